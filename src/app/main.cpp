@@ -1,0 +1,7 @@
+#include "platform/log.h"
+
+int main() {
+  gw::Log::setEcho(true);
+  gw::Log::info("groundworks");
+  return 0;
+}

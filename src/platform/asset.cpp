@@ -1,0 +1,5 @@
+#include "platform/asset.h"
+
+namespace gw {
+Asset::~Asset() = default;
+}  // namespace gw

@@ -1,0 +1,58 @@
+#include "platform/component.h"
+
+#include "platform/log.h"
+#include "platform/reflect.h"
+#include "platform/scene.h"
+#include "platform/scene_error.h"
+
+namespace gw {
+
+Component::~Component() { HandleTable::release(handle_); }
+
+Transform& Component::transform() const { return object_->transform(); }
+Scene& Component::scene() const { return object_->scene(); }
+const std::string& Component::className() const { return class_->name; }
+
+void Component::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  object_->scene().componentEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && object_->activeInHierarchy();
+}
+
+void Component::startSequence(Task task) {
+  Scene& s = scene();
+  // A sequence belongs to an active object; one started on an inactive object (or in a scene
+  // being unloaded) would stop at once, so it is not begun at all.
+  if (s.unloading() || destroyed_) return;
+  if (!object_->activeInHierarchy()) {
+    Log::warning(class_->name + " on " + object_->path() +
+                 ": a sequence was not started because the object is inactive");
+    return;
+  }
+  s.sequencer().start(*this, std::move(task));
+}
+
+void Component::startSequence(std::string_view name) {
+  const SequenceDesc* d = class_->findSequence(name);
+  if (!d) throw SceneError(class_->name + " has no sequence named \"" + std::string(name) + "\"");
+  startSequence(d->make(*this));
+}
+
+void Component::stopAllSequences() { scene().sequencer().stopAll(*this); }
+
+void Component::invoke(std::string_view name, double seconds) {
+  const Operation* op = class_->findOperation(name);
+  if (!op || op->arg != ArgKind::None) {
+    throw SceneError(class_->name + " has no operation named \"" + std::string(name) +
+                     "\" without arguments");
+  }
+  scene().invoke(*this, *op, seconds);
+}
+
+void Component::cancelInvokes() { scene().cancelInvokes(*this); }
+
+}  // namespace gw

@@ -1,0 +1,91 @@
+// Component: a behaviour attached to a scene object. The runtime calls its hooks at fixed moments
+// of the frame (see Runtime::frame for the order). Only the hooks a class overrides cost anything:
+// a class sits on the per-frame lists of just the hooks it defines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/handle.h"
+
+namespace gw {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+struct Collision;
+class Task;
+struct ClassInfo;
+
+// The per-frame hooks that put a component on a list; the others are called directly.
+enum ListedHook : uint32_t {
+  kHookUpdate = 0,
+  kHookFixedUpdate = 1,
+  kHookLateUpdate = 2,
+  kListedHookCount = 3,
+};
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  GameObject& gameObject() const { return *object_; }
+  Transform& transform() const;
+  Scene& scene() const;
+  const ClassInfo& classInfo() const { return *class_; }
+  const std::string& className() const;
+  Handle handle() const { return handle_; }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  // Starts a timed sequence owned by this component; its first step runs before this returns.
+  void startSequence(Task task);
+  // Starts a sequence registered under name; an unknown name is a scene error.
+  void startSequence(std::string_view name);
+  void stopAllSequences();
+  // Runs the registered operation `name` (no argument) after `seconds` of scaled game time.
+  void invoke(std::string_view name, double seconds);
+  void cancelInvokes();
+
+  // Hooks. All optional.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixedUpdate() {}
+  virtual void lateUpdate() {}
+  virtual void onDestroy() {}
+  virtual void onTriggerEnter(Collider& /*other*/) {}
+  virtual void onTriggerStay(Collider& /*other*/) {}
+  virtual void onTriggerExit(Collider& /*other*/) {}
+  virtual void onCollisionEnter(const Collision& /*collision*/) {}
+  virtual void onCollisionStay(const Collision& /*collision*/) {}
+  virtual void onCollisionExit(const Collision& /*collision*/) {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class Sequencer;
+
+  GameObject* object_ = nullptr;
+  const ClassInfo* class_ = nullptr;
+  Handle handle_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool pendingStart_ = false;
+  bool destroyed_ = false;
+  int32_t listSlot_[kListedHookCount] = {-1, -1, -1};
+  std::vector<uint32_t> sequences_;  // slots in the scene's sequencer
+};
+
+}  // namespace gw

@@ -1,0 +1,68 @@
+#include "platform/log.h"
+
+#include <array>
+#include <cstdio>
+
+namespace gw {
+namespace {
+
+constexpr std::size_t kKeptLines = 4096;
+
+struct LogState {
+  std::deque<LogLine> lines;
+  std::array<std::size_t, 5> counts{};
+  bool echo = false;
+  bool echoDebug = true;
+};
+
+LogState& state() {
+  static LogState s;
+  return s;
+}
+
+}  // namespace
+
+const char* toString(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Debug: return "debug";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    case LogLevel::SceneError: return "scene error";
+  }
+  return "?";
+}
+
+void Log::write(LogLevel level, std::string_view text) {
+  LogState& s = state();
+  s.counts[static_cast<std::size_t>(level)]++;
+  if (s.lines.size() == kKeptLines) s.lines.pop_front();
+  s.lines.push_back({level, std::string(text)});
+  if (s.echo && (level != LogLevel::Debug || s.echoDebug)) {
+    if (level == LogLevel::Info) {
+      std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    } else {
+      std::fprintf(stderr, "%s: %.*s\n", toString(level), static_cast<int>(text.size()),
+                   text.data());
+    }
+  }
+}
+
+void Log::setEcho(bool on) { state().echo = on; }
+void Log::setEchoDebug(bool on) { state().echoDebug = on; }
+const std::deque<LogLine>& Log::recent() { return state().lines; }
+std::size_t Log::count(LogLevel level) { return state().counts[static_cast<std::size_t>(level)]; }
+
+bool Log::contains(LogLevel level, std::string_view text) {
+  for (const LogLine& l : state().lines) {
+    if (l.level == level && l.text.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void Log::clear() {
+  state().lines.clear();
+  state().counts.fill(0);
+}
+
+}  // namespace gw

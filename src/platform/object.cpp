@@ -1,0 +1,122 @@
+#include "platform/object.h"
+
+#include "platform/scene.h"
+#include "platform/scene_error.h"
+
+namespace gw {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+  handle_ = HandleTable::acquire(this);
+}
+
+GameObject::~GameObject() { HandleTable::release(handle_); }
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  if (parent_) propagateActive(parent_->activeInHierarchy_);
+}
+
+void GameObject::propagateActive(bool parentActive) {
+  bool now = parentActive && activeSelf_ && !destroyed_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (now) {
+    scene_->objectActivated(*this);
+  } else {
+    scene_->objectDeactivated(*this);
+  }
+  // Index loop: hooks may add children.
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    children_[i]->propagateActive(activeInHierarchy_);
+  }
+}
+
+GameObject* GameObject::parent() const {
+  return parent_ && parent_ != &scene_->root() ? parent_ : nullptr;
+}
+
+GameObject& GameObject::child(std::size_t index) const {
+  if (index >= children_.size()) {
+    throw SceneError("child " + std::to_string(index) + " of " + path() + " does not exist (it has " +
+                     std::to_string(children_.size()) + ")");
+  }
+  return *children_[index];
+}
+
+GameObject* GameObject::find(std::string_view relativePath) const {
+  const GameObject* at = this;
+  while (!relativePath.empty()) {
+    std::size_t slash = relativePath.find('/');
+    std::string_view part = relativePath.substr(0, slash);
+    relativePath = slash == std::string_view::npos ? std::string_view{} : relativePath.substr(slash + 1);
+    if (part.empty()) continue;
+    const GameObject* next = nullptr;
+    for (const auto& c : at->children_) {
+      if (c->name_ == part && !c->destroyed_) {
+        next = c.get();
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    at = next;
+  }
+  return const_cast<GameObject*>(at);
+}
+
+std::string GameObject::path() const {
+  if (!parent_) return "/";
+  std::string p = parent() ? parent()->path() : std::string();
+  return p + "/" + name_;
+}
+
+Component& GameObject::addComponent(const ClassInfo& info) {
+  if (!info.createComponent) {
+    throw SceneError("component class " + info.name + " cannot be created (abstract)");
+  }
+  return attach(info.createComponent(), info);
+}
+
+Component& GameObject::attach(std::unique_ptr<Component> c, const ClassInfo& info) {
+  Component& ref = *c;
+  ref.object_ = this;
+  ref.class_ = &info;
+  ref.handle_ = HandleTable::acquire(&ref);
+  bindReferenceSites(erase(ref), info.type, info.name.c_str(), &ref);
+  components_.push_back(std::move(c));
+  scene_->componentAttached(ref);
+  return ref;
+}
+
+void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
+  GameObject* target = newParent ? newParent : &scene_->root();
+  if (target == parent_) return;
+  for (GameObject* p = target; p; p = p->parent_) {
+    if (p == this) throw SceneError("cannot make " + path() + " a child of its own descendant");
+  }
+  Vec3 worldPos = transform_.position();
+  Quat worldRot = transform_.rotation();
+  Vec3 worldScale = transform_.lossyScale();
+  auto& siblings = parent_->children_;
+  std::unique_ptr<GameObject> self;
+  for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+    if (it->get() == this) {
+      self = std::move(*it);
+      siblings.erase(it);
+      break;
+    }
+  }
+  parent_ = target;
+  target->children_.push_back(std::move(self));
+  if (keepWorldPose) {
+    transform_.setPosition(worldPos);
+    transform_.setRotation(worldRot);
+    Vec3 ps = target == &scene_->root() ? Vec3::one() : target->transform_.lossyScale();
+    auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
+    transform_.setLocalScale(
+        {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
+  }
+  propagateActive(target->activeInHierarchy_);
+}
+
+}  // namespace gw

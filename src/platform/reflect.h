@@ -1,0 +1,413 @@
+// Field and operation reflection. Each component, asset and record type describes itself once in
+// a static describe(ClassBuilder<T>&): its fields by name, its named operations, its sequences
+// started by name. That one description drives scene loading, validation, reference naming and
+// the debug dump.
+//
+//   void Crane::describe(gw::ClassBuilder<Crane>& c) {
+//     c.field("jib", &Crane::jib);
+//     c.op("Lower", &Crane::Lower);
+//     c.sequence("Swing", &Crane::Swing);
+//   }
+//   GW_REGISTER(Crane)
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/asset.h"
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/sequence.h"
+
+namespace gw {
+
+template <class T>
+class Ref;
+
+enum class Kind {
+  Bool,
+  Int,
+  Float,
+  Double,
+  String,
+  Vec3,
+  Color,
+  Enum,
+  ObjectRef,     // Ref<GameObject>, Ref<Transform>
+  ComponentRef,  // Ref<SomeComponent>
+  AssetRef,      // Ref<SomeAsset>
+  List,          // std::vector<T>
+  Record,        // a struct with describe()
+  Binding,       // a control's call of a named operation
+};
+
+struct TypeDesc;
+struct ClassInfo;
+
+enum FieldFlags : uint32_t {
+  kConfigurable = 1,  // scene data may set it
+  kCodeOwned = 0,     // reflected for the debug dump only; scene data may not set it
+};
+
+struct FieldDesc {
+  std::string name;
+  const TypeDesc* type = nullptr;
+  std::function<void*(void*)> access;  // owner (erased as in unerase) -> field storage
+  uint32_t flags = kConfigurable;
+  bool configurable() const { return (flags & kConfigurable) != 0; }
+};
+
+// Operations on a reference field, so the loader can fill it without knowing T.
+struct RefOps {
+  const ClassInfo& (*target)() = nullptr;  // the referenced class; null for object references
+  Handle (*getHandle)(const void* ref) = nullptr;
+  void (*setHandle)(void* ref, Handle h) = nullptr;
+  void (*bindSite)(void* ref, const char* cls, const char* field, const Component* owner) = nullptr;
+};
+
+struct ListOps {
+  std::size_t (*size)(const void* list) = nullptr;
+  void (*resize)(void* list, std::size_t n) = nullptr;
+  void* (*at)(void* list, std::size_t i) = nullptr;
+};
+
+struct TypeDesc {
+  Kind kind = Kind::Int;
+  std::string name;
+  std::vector<FieldDesc> fields;                             // Record
+  const TypeDesc* element = nullptr;                         // List
+  ListOps list;                                              // List
+  std::vector<std::pair<std::string, int32_t>> enumerators;  // Enum
+  void (*setEnum)(void*, int32_t) = nullptr;                 // Enum
+  int32_t (*getEnum)(const void*) = nullptr;                 // Enum
+  RefOps ref;                                                // ObjectRef, ComponentRef, AssetRef
+  const FieldDesc* findField(std::string_view n) const;
+};
+
+enum class ArgKind { None, Int, Float, String };
+const char* toString(ArgKind k);
+
+struct OpArg {
+  int32_t i = 0;
+  float f = 0;
+  std::string s;
+};
+
+struct Operation {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  std::function<void(Component&, const OpArg&)> call;
+};
+
+struct SequenceDesc {
+  std::string name;
+  std::function<Task(Component&)> make;
+};
+
+struct ClassInfo {
+  enum class Category { Record, Component, Asset };
+
+  std::string name;
+  Category category = Category::Record;
+  uint32_t typeIndex = 0;  // dense among component classes, for grouping per-frame lists
+  TypeDesc type;           // Kind::Record with the fields
+  std::unique_ptr<Component> (*createComponent)() = nullptr;  // null for abstract classes
+  std::unique_ptr<Asset> (*createAsset)() = nullptr;
+  bool (*isInstance)(const void* componentOrAsset) = nullptr;  // Component* or Asset*
+  std::vector<Operation> operations;
+  std::vector<SequenceDesc> sequences;
+  uint32_t listedHooks = 0;  // bit per ListedHook
+
+  const Operation* findOperation(std::string_view n) const;
+  const SequenceDesc* findSequence(std::string_view n) const;
+  bool listens(ListedHook h) const { return (listedHooks >> h) & 1u; }
+};
+
+class ClassRegistry {
+ public:
+  static bool add(const ClassInfo& info);
+  static const ClassInfo* find(std::string_view name);
+  static const std::vector<const ClassInfo*>& all();
+  static uint32_t nextComponentIndex();
+};
+
+template <class T>
+T* unerase(void* p) {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    return static_cast<T*>(static_cast<Component*>(p));
+  } else if constexpr (std::is_base_of_v<Asset, T>) {
+    return static_cast<T*>(static_cast<Asset*>(p));
+  } else {
+    return static_cast<T*>(p);
+  }
+}
+
+// The erased pointer that field accessors of a class expect.
+inline void* erase(Component& c) { return static_cast<void*>(&c); }
+inline void* erase(Asset& a) { return static_cast<void*>(&a); }
+
+template <class T>
+struct TypeOf;  // TypeOf<T>::get() -> const TypeDesc&
+template <class T>
+const TypeDesc& typeOf() {
+  return TypeOf<T>::get();
+}
+
+template <class T>
+const ClassInfo& classInfoOf();
+
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  template <class M, class C>
+    requires std::is_base_of_v<C, T>
+  ClassBuilder& field(const char* name, M C::*member, uint32_t flags = kConfigurable) {
+    info_.type.fields.push_back(
+        FieldDesc{name, &typeOf<M>(),
+                  [member](void* p) -> void* { return &(static_cast<C*>(unerase<T>(p))->*member); },
+                  flags});
+    return *this;
+  }
+
+  template <class C>
+    requires std::is_base_of_v<C, T>
+  ClassBuilder& op(const char* name, void (C::*fn)()) {
+    return addOp(name, ArgKind::None, [fn](Component& c, const OpArg&) {
+      (static_cast<T&>(c).*fn)();
+    });
+  }
+  template <class C>
+    requires std::is_base_of_v<C, T>
+  ClassBuilder& op(const char* name, void (C::*fn)(int32_t)) {
+    return addOp(name, ArgKind::Int, [fn](Component& c, const OpArg& a) {
+      (static_cast<T&>(c).*fn)(a.i);
+    });
+  }
+  template <class C>
+    requires std::is_base_of_v<C, T>
+  ClassBuilder& op(const char* name, void (C::*fn)(float)) {
+    return addOp(name, ArgKind::Float, [fn](Component& c, const OpArg& a) {
+      (static_cast<T&>(c).*fn)(a.f);
+    });
+  }
+  template <class C>
+    requires std::is_base_of_v<C, T>
+  ClassBuilder& op(const char* name, void (C::*fn)(const std::string&)) {
+    return addOp(name, ArgKind::String, [fn](Component& c, const OpArg& a) {
+      (static_cast<T&>(c).*fn)(a.s);
+    });
+  }
+
+  template <class C>
+    requires std::is_base_of_v<C, T>
+  ClassBuilder& sequence(const char* name, Task (C::*fn)()) {
+    info_.sequences.push_back(
+        SequenceDesc{name, [fn](Component& c) -> Task { return (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+
+  // Takes over a base class's fields, operations and sequences.
+  template <class B>
+    requires std::is_base_of_v<B, T>
+  ClassBuilder& inherit() {
+    const ClassInfo& b = classInfoOf<B>();
+    for (const FieldDesc& f : b.type.fields) {
+      FieldDesc copy = f;
+      // The base accessor expects the erased pointer of a B; ours is of a T.
+      copy.access = [base = f.access](void* p) -> void* {
+        B* asBase = unerase<T>(p);
+        if constexpr (std::is_base_of_v<Component, B>) {
+          return base(static_cast<void*>(static_cast<Component*>(asBase)));
+        } else if constexpr (std::is_base_of_v<Asset, B>) {
+          return base(static_cast<void*>(static_cast<Asset*>(asBase)));
+        } else {
+          return base(static_cast<void*>(asBase));
+        }
+      };
+      info_.type.fields.push_back(std::move(copy));
+    }
+    for (const Operation& o : b.operations) info_.operations.push_back(o);
+    for (const SequenceDesc& s : b.sequences) info_.sequences.push_back(s);
+    return *this;
+  }
+
+ private:
+  ClassBuilder& addOp(const char* name, ArgKind kind,
+                      std::function<void(Component&, const OpArg&)> fn) {
+    info_.operations.push_back(Operation{name, kind, std::move(fn)});
+    return *this;
+  }
+  ClassInfo& info_;
+};
+
+template <class T>
+concept Describable = requires(ClassBuilder<T>& b) { T::describe(b); };
+
+namespace detail {
+
+template <class T>
+uint32_t listedHooksOf() {
+  uint32_t m = 0;
+  if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) {
+    m |= 1u << kHookUpdate;
+  }
+  if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) {
+    m |= 1u << kHookFixedUpdate;
+  }
+  if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) {
+    m |= 1u << kHookLateUpdate;
+  }
+  return m;
+}
+
+std::string demangledName(const char* mangled);
+
+}  // namespace detail
+
+// The class's description, built on first use. Its name is the unqualified C++ class name.
+template <class T>
+const ClassInfo& classInfoOf() {
+  static const ClassInfo info = [] {
+    ClassInfo i;
+    i.name = detail::demangledName(typeid(T).name());
+    i.type.kind = Kind::Record;
+    i.type.name = i.name;
+    if constexpr (std::is_base_of_v<Component, T>) {
+      i.category = ClassInfo::Category::Component;
+      i.typeIndex = ClassRegistry::nextComponentIndex();
+      i.listedHooks = detail::listedHooksOf<T>();
+      i.isInstance = [](const void* p) {
+        return dynamic_cast<const T*>(static_cast<const Component*>(p)) != nullptr;
+      };
+      if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+        i.createComponent = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+      }
+    } else if constexpr (std::is_base_of_v<Asset, T>) {
+      i.category = ClassInfo::Category::Asset;
+      i.isInstance = [](const void* p) {
+        return dynamic_cast<const T*>(static_cast<const Asset*>(p)) != nullptr;
+      };
+      if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+        i.createAsset = []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); };
+      }
+    }
+    if constexpr (Describable<T>) {
+      ClassBuilder<T> b(i);
+      T::describe(b);
+    }
+    return i;
+  }();
+  return info;
+}
+
+// Records (plain structs with describe) reflect as their class description's type.
+template <class T>
+  requires Describable<T> && (!std::is_base_of_v<Component, T>) && (!std::is_base_of_v<Asset, T>)
+struct TypeOf<T> {
+  static const TypeDesc& get() { return classInfoOf<T>().type; }
+};
+
+#define GW_DECLARE_PRIMITIVE_TYPE(T) \
+  template <>                        \
+  struct TypeOf<T> {                 \
+    static const TypeDesc& get();    \
+  };
+GW_DECLARE_PRIMITIVE_TYPE(bool)
+GW_DECLARE_PRIMITIVE_TYPE(int32_t)
+GW_DECLARE_PRIMITIVE_TYPE(float)
+GW_DECLARE_PRIMITIVE_TYPE(double)
+GW_DECLARE_PRIMITIVE_TYPE(std::string)
+GW_DECLARE_PRIMITIVE_TYPE(Vec3)
+GW_DECLARE_PRIMITIVE_TYPE(Color)
+#undef GW_DECLARE_PRIMITIVE_TYPE
+
+// Enumerations: specialise EnumTraits with the value names, e.g.
+//   template <> struct gw::EnumTraits<Modes> {
+//     static constexpr std::pair<const char*, Modes> values[] = {{"a", Modes::a}, ...};
+//   };
+template <class E>
+struct EnumTraits;
+
+template <class E>
+  requires std::is_enum_v<E> && requires { EnumTraits<E>::values; }
+struct TypeOf<E> {
+  static const TypeDesc& get() {
+    static const TypeDesc d = [] {
+      TypeDesc t;
+      t.kind = Kind::Enum;
+      t.name = detail::demangledName(typeid(E).name());
+      for (const auto& [n, v] : EnumTraits<E>::values) t.enumerators.emplace_back(n, int32_t(v));
+      t.setEnum = [](void* p, int32_t v) { *static_cast<E*>(p) = static_cast<E>(v); };
+      t.getEnum = [](const void* p) { return static_cast<int32_t>(*static_cast<const E*>(p)); };
+      return t;
+    }();
+    return d;
+  }
+};
+
+template <class E>
+struct TypeOf<std::vector<E>> {
+  static const TypeDesc& get() {
+    static const TypeDesc d = [] {
+      TypeDesc t;
+      t.kind = Kind::List;
+      t.element = &typeOf<E>();
+      t.name = "list of " + t.element->name;
+      t.list.size = [](const void* p) { return static_cast<const std::vector<E>*>(p)->size(); };
+      t.list.resize = [](void* p, std::size_t n) { static_cast<std::vector<E>*>(p)->resize(n); };
+      t.list.at = [](void* p, std::size_t i) -> void* {
+        return &(*static_cast<std::vector<E>*>(p))[i];
+      };
+      return t;
+    }();
+    return d;
+  }
+};
+
+template <class T>
+struct TypeOf<Ref<T>> {
+  static const TypeDesc& get() {
+    static const TypeDesc d = [] {
+      TypeDesc t;
+      if constexpr (std::is_base_of_v<Component, T>) {
+        t.kind = Kind::ComponentRef;
+        t.ref.target = &classInfoOf<T>;
+      } else if constexpr (std::is_base_of_v<Asset, T>) {
+        t.kind = Kind::AssetRef;
+        t.ref.target = &classInfoOf<T>;
+      } else {
+        t.kind = Kind::ObjectRef;
+      }
+      t.name = "reference to " + detail::demangledName(typeid(T).name());
+      t.ref.getHandle = [](const void* p) { return static_cast<const Ref<T>*>(p)->handle(); };
+      t.ref.setHandle = [](void* p, Handle h) { static_cast<Ref<T>*>(p)->setHandle(h); };
+      t.ref.bindSite = [](void* p, const char* cls, const char* field, const Component* owner) {
+        static_cast<Ref<T>*>(p)->bindSite(cls, field, owner);
+      };
+      return t;
+    }();
+    return d;
+  }
+};
+
+// Walks a value's fields and tells every reference which class, field and component own it.
+void bindReferenceSites(void* value, const TypeDesc& type, const char* className,
+                        const Component* owner);
+
+}  // namespace gw
+
+#define GW_REGISTER(T)                                        \
+  namespace {                                                 \
+  [[maybe_unused]] const bool gw_registered_##T =             \
+      ::gw::ClassRegistry::add(::gw::classInfoOf<T>());       \
+  }

@@ -1,0 +1,68 @@
+#include "platform/runtime.h"
+
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scene_error.h"
+
+namespace gw {
+namespace {
+Runtime* g_current = nullptr;
+}
+
+Runtime::Runtime(RuntimeOptions options)
+    : options_(std::move(options)), clock_(options_.frameDt, options_.realTime), scenes_(*this) {
+  if (g_current) throw std::logic_error("only one runtime may live at a time");
+  g_current = this;
+}
+
+Runtime::~Runtime() {
+  scenes_.unloadActive();
+  services_.clear();
+  g_current = nullptr;
+}
+
+Runtime& Runtime::current() {
+  if (!g_current) throw std::logic_error("no runtime is running");
+  return *g_current;
+}
+
+bool Runtime::exists() { return g_current != nullptr; }
+
+Prefs& Runtime::prefs() {
+  if (!prefs_) {
+    auto dir = options_.dataDir.empty() ? Prefs::defaultDir() : options_.dataDir;
+    prefs_ = std::make_unique<Prefs>(dir);
+    for (const std::string& w : prefs_->warnings()) Log::warning(w);
+  }
+  return *prefs_;
+}
+
+void Runtime::frame() {
+  int physicsSteps = clock_.beginFrame();
+  Scene* scene = scenes_.active();
+  if (scene) {
+    scene->sequencer().beginFrame(clock_.frameCount(), clock_.time());
+    scene->runPendingStarts();
+    for (int i = 0; i < physicsSteps; ++i) scene->runFixedUpdate(clock_.fixedDeltaTime());
+    scene->runUpdate();
+    scene->runResumes();
+    scene->runLateUpdate();
+  }
+  if (onDraw) onDraw();
+  if (scene) {
+    scene->runEndOfFrame();
+    scene->flushDestroyed();
+  }
+  scenes_.endOfFrame();
+}
+
+void Runtime::runFor(double seconds) {
+  double end = clock_.time() + seconds;
+  while (clock_.time() + 1e-9 < end && !quit_) frame();
+}
+
+void Runtime::runFrames(int frames) {
+  for (int i = 0; i < frames && !quit_; ++i) frame();
+}
+
+}  // namespace gw

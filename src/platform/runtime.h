@@ -1,0 +1,95 @@
+// Runtime: the clock, the scene manager, the preference store and the services, and the one
+// function that owns the order of a frame. One runtime lives at a time; the game reaches it
+// through Runtime::current().
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+#include "platform/clock.h"
+#include "platform/scene_manager.h"
+
+namespace gw {
+
+class Prefs;
+
+struct RuntimeOptions {
+  double frameDt = 1.0 / 60.0;  // headless frame time, seconds
+  bool realTime = false;        // frames follow the wall clock (desktop client)
+  std::filesystem::path assetsDir;
+  std::filesystem::path dataDir;  // empty: the default data folder
+  int deviceMemoryMb = 0;         // 0: the machine's
+  bool adsAvailable = true;
+  std::map<std::string, std::string> settings;  // switches for services, mainly for tests
+};
+
+// A process-wide service that lives as long as the runtime (device, ads, analytics...).
+class Service {
+ public:
+  virtual ~Service() = default;
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeOptions options = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime& current();
+  static bool exists();
+
+  const RuntimeOptions& options() const { return options_; }
+  Clock& clock() { return clock_; }
+  SceneManager& scenes() { return scenes_; }
+  Scene* activeScene() const { return scenes_.active(); }
+  Prefs& prefs();  // opened on first use
+
+  // Services by type, created on first use.
+  template <class T>
+  T& service() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it != services_.end()) return static_cast<T&>(*it->second);
+    auto s = std::make_unique<T>(*this);
+    T& ref = *s;
+    services_.emplace(std::type_index(typeid(T)), std::move(s));
+    return ref;
+  }
+
+  // Runs one frame. The order, in full:
+  //   1. the clock advances (scaled time is read once, here, for the whole frame);
+  //   2. pending starts: components enabled since the last frame get start();
+  //   3. physics steps, as many as the scaled time asks (at most 8): each runs the components'
+  //      fixedUpdate(), then the scene systems (integration, contacts, trigger and collision
+  //      events);
+  //   4. frame updates: update(), then the systems' afterUpdate();
+  //   5. sequences whose waits are due, then due delayed calls;
+  //   6. late updates: lateUpdate() (camera follow);
+  //   7. drawing (the client's hook);
+  //   8. sequences waiting for the end of the frame;
+  //   9. deferred destruction, then a due scene switch.
+  void frame();
+  // Runs frames until the scaled time has advanced by `seconds` (or quit is asked).
+  void runFor(double seconds);
+  void runFrames(int frames);
+
+  std::function<void()> onDraw;  // step 7
+
+  void requestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+ private:
+  RuntimeOptions options_;
+  Clock clock_;
+  SceneManager scenes_;
+  std::unique_ptr<Prefs> prefs_;
+  std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
+  bool quit_ = false;
+};
+
+}  // namespace gw

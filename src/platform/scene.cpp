@@ -1,0 +1,327 @@
+#include "platform/scene.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/reflect.h"
+#include "platform/scene_error.h"
+
+namespace gw {
+namespace {
+constexpr double kTimeEpsilon = 1e-9;
+
+bool laterInvoke(const auto& a, const auto& b) {
+  return a.due != b.due ? a.due > b.due : a.order > b.order;
+}
+}  // namespace
+
+void reportComponentError(const Component* c, const char* where, const std::exception& e) {
+  std::string text;
+  if (c) {
+    text = c->className() + " on " + c->gameObject().path() + " (" + where + "): ";
+  } else {
+    text = std::string(where) + ": ";
+  }
+  text += e.what();
+  Log::sceneError(text);
+}
+
+Scene::Scene(std::string name, int buildIndex)
+    : name_(std::move(name)), buildIndex_(buildIndex) {
+  root_ = std::make_unique<GameObject>(*this, "");
+  for (HookList& l : lists_) l.byClass.reserve(64);
+  pendingStarts_.reserve(256);
+  pendingStartsSwap_.reserve(256);
+  invokes_.reserve(32);
+}
+
+Scene::~Scene() {
+  unloading_ = true;
+  sequencer_.stopEverything();
+  invokes_.clear();
+  // Objects go before the systems they may be registered with.
+  for (std::size_t i = root_->children_.size(); i-- > 0;) teardown(*root_->children_[i]);
+  root_->children_.clear();
+  for (auto& a : assets_) HandleTable::release(a->handle_);
+}
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+  GameObject* p = parent ? parent : root_.get();
+  p->children_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& obj = *p->children_.back();
+  obj.parent_ = p;
+  ++objectCount_;
+  obj.propagateActive(p->activeInHierarchy_);
+  return obj;
+}
+
+GameObject* Scene::find(std::string_view path) const {
+  if (path.empty() || path == "/") return nullptr;
+  return root_->find(path);
+}
+
+void Scene::adoptAsset(std::unique_ptr<Asset> a, const ClassInfo& info, std::string name) {
+  a->name_ = std::move(name);
+  a->class_ = &info;
+  a->handle_ = HandleTable::acquire(a.get());
+  bindReferenceSites(erase(*a), info.type, info.name.c_str(), nullptr);
+  assetsByName_[a->name_] = a.get();
+  assets_.push_back(std::move(a));
+}
+
+Asset& Scene::addAsset(const ClassInfo& info, std::string name) {
+  if (!info.createAsset) throw SceneError("asset class " + info.name + " cannot be created");
+  auto a = info.createAsset();
+  Asset& ref = *a;
+  adoptAsset(std::move(a), info, std::move(name));
+  return ref;
+}
+
+Asset* Scene::findAsset(std::string_view name) const {
+  auto it = assetsByName_.find(std::string(name));
+  return it == assetsByName_.end() ? nullptr : it->second;
+}
+
+void Scene::destroy(GameObject& obj) { destroyObjects_.push_back(obj.handle()); }
+void Scene::destroy(Component& c) { destroyComponents_.push_back(c.handle()); }
+
+// --- Activation and the per-frame lists -----------------------------------------------------
+
+void Scene::awakeAll() {
+  if (awake_) return;
+  awake_ = true;
+  // The root becomes active: every active object gets creation (and enable) in scene order.
+  root_->activeInHierarchy_ = true;
+  for (std::size_t i = 0; i < root_->children_.size(); ++i) {
+    root_->children_[i]->propagateActive(true);
+  }
+}
+
+void Scene::objectActivated(GameObject& obj) {
+  auto& cs = obj.components_;
+  for (std::size_t i = 0; i < cs.size() && obj.activeInHierarchy_; ++i) {
+    Component& c = *cs[i];
+    if (c.destroyed_) continue;
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      guarded(&c, "awake", [&] { c.awake(); });
+    }
+    if (c.enabled_ && obj.activeInHierarchy_) guarded(&c, "onEnable", [&] { c.onEnable(); });
+    refreshListing(c);
+  }
+}
+
+void Scene::objectDeactivated(GameObject& obj) {
+  auto& cs = obj.components_;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    Component& c = *cs[i];
+    if (c.destroyed_) continue;
+    if (c.enabled_ && c.awoken_) guarded(&c, "onDisable", [&] { c.onDisable(); });
+    sequencer_.stopAll(c);
+    refreshListing(c);
+  }
+}
+
+void Scene::componentAttached(Component& c) {
+  GameObject& obj = c.gameObject();
+  if (!obj.activeInHierarchy_) return;
+  c.awoken_ = true;
+  guarded(&c, "awake", [&] { c.awake(); });
+  if (c.enabled_ && obj.activeInHierarchy_) guarded(&c, "onEnable", [&] { c.onEnable(); });
+  refreshListing(c);
+}
+
+void Scene::componentEnabledChanged(Component& c) {
+  GameObject& obj = c.gameObject();
+  if (!obj.activeInHierarchy_ || c.destroyed_) return;
+  if (c.enabled_) {
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      guarded(&c, "awake", [&] { c.awake(); });
+    }
+    guarded(&c, "onEnable", [&] { c.onEnable(); });
+  } else if (c.awoken_) {
+    guarded(&c, "onDisable", [&] { c.onDisable(); });
+  }
+  refreshListing(c);
+}
+
+void Scene::refreshListing(Component& c) {
+  bool live = c.enabled_ && !c.destroyed_ && c.gameObject().activeInHierarchy_;
+  if (!live || !c.started_) {
+    for (uint32_t h = 0; h < kListedHookCount; ++h) unlist(c, ListedHook(h));
+    if (live && !c.pendingStart_) {
+      c.pendingStart_ = true;
+      pendingStarts_.push_back(c.handle_);
+    }
+    return;
+  }
+  for (uint32_t h = 0; h < kListedHookCount; ++h) {
+    if (c.class_->listens(ListedHook(h))) list(c, ListedHook(h));
+  }
+}
+
+void Scene::list(Component& c, ListedHook h) {
+  if (c.listSlot_[h] >= 0) return;
+  auto& byClass = lists_[h].byClass;
+  uint32_t k = c.class_->typeIndex;
+  if (byClass.size() <= k) byClass.resize(k + 1);
+  c.listSlot_[h] = static_cast<int32_t>(byClass[k].size());
+  byClass[k].push_back(&c);
+}
+
+void Scene::unlist(Component& c, ListedHook h) {
+  int32_t slot = c.listSlot_[h];
+  if (slot < 0) return;
+  uint32_t k = c.class_->typeIndex;
+  lists_[h].byClass[k][static_cast<std::size_t>(slot)] = nullptr;
+  lists_[h].dirtyClasses.push_back(k);
+  c.listSlot_[h] = -1;
+}
+
+void Scene::compactLists() {
+  for (uint32_t h = 0; h < kListedHookCount; ++h) {
+    HookList& l = lists_[h];
+    for (uint32_t k : l.dirtyClasses) {
+      auto& bucket = l.byClass[k];
+      std::size_t out = 0;
+      for (Component* c : bucket) {
+        if (!c) continue;
+        c->listSlot_[h] = static_cast<int32_t>(out);
+        bucket[out++] = c;
+      }
+      bucket.resize(out);
+    }
+    l.dirtyClasses.clear();
+  }
+}
+
+template <class F>
+void Scene::runList(ListedHook h, const char* where, F&& f) {
+  compactLists();
+  auto& byClass = lists_[h].byClass;
+  // Index loops that re-read sizes: hooks may list and unlist components as they run.
+  for (std::size_t k = 0; k < byClass.size(); ++k) {
+    for (std::size_t i = 0; i < byClass[k].size(); ++i) {
+      Component* c = byClass[k][i];
+      if (c) guarded(c, where, [&] { f(*c); });
+    }
+  }
+}
+
+// --- Frame phases ---------------------------------------------------------------------------
+
+void Scene::startComponent(Component& c) {
+  c.started_ = true;
+  guarded(&c, "start", [&] { c.start(); });
+  refreshListing(c);
+}
+
+void Scene::runPendingStarts() {
+  pendingStartsSwap_.clear();
+  std::swap(pendingStarts_, pendingStartsSwap_);
+  for (Handle h : pendingStartsSwap_) {
+    auto* c = static_cast<Component*>(HandleTable::get(h));
+    if (!c) continue;
+    c->pendingStart_ = false;
+    if (!c->started_ && c->isActiveAndEnabled()) startComponent(*c);
+  }
+}
+
+void Scene::runFixedUpdate(double dt) {
+  runList(kHookFixedUpdate, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(*this, dt);
+}
+
+void Scene::runUpdate() {
+  runList(kHookUpdate, "update", [](Component& c) { c.update(); });
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterUpdate(*this);
+}
+
+void Scene::runResumes() {
+  sequencer_.resumeDue();
+  double now = sequencer_.now();
+  uint64_t frame = sequencer_.frame();
+  invokesDeferred_.clear();
+  while (!invokes_.empty() && invokes_.front().due <= now + kTimeEpsilon) {
+    std::pop_heap(invokes_.begin(), invokes_.end(), laterInvoke<Invoke, Invoke>);
+    Invoke inv = invokes_.back();
+    invokes_.pop_back();
+    if (inv.frame >= frame) {
+      invokesDeferred_.push_back(inv);
+      continue;
+    }
+    auto* c = static_cast<Component*>(HandleTable::get(inv.component));
+    if (!c || c->destroyed_) continue;
+    guarded(c, inv.op->name.c_str(), [&] { inv.op->call(*c, OpArg{}); });
+  }
+  for (const Invoke& inv : invokesDeferred_) {
+    invokes_.push_back(inv);
+    std::push_heap(invokes_.begin(), invokes_.end(), laterInvoke<Invoke, Invoke>);
+  }
+}
+
+void Scene::runLateUpdate() {
+  runList(kHookLateUpdate, "lateUpdate", [](Component& c) { c.lateUpdate(); });
+}
+
+void Scene::runEndOfFrame() { sequencer_.resumeEndOfFrame(); }
+
+void Scene::invoke(Component& c, const Operation& op, double seconds) {
+  if (unloading_) return;
+  invokes_.push_back(
+      Invoke{sequencer_.now() + seconds, invokeOrder_++, sequencer_.frame(), c.handle(), &op});
+  std::push_heap(invokes_.begin(), invokes_.end(), laterInvoke<Invoke, Invoke>);
+}
+
+void Scene::cancelInvokes(const Component& c) {
+  Handle h = c.handle();
+  std::erase_if(invokes_, [h](const Invoke& i) { return i.component == h; });
+  std::make_heap(invokes_.begin(), invokes_.end(), laterInvoke<Invoke, Invoke>);
+}
+
+// --- Destruction ----------------------------------------------------------------------------
+
+void Scene::flushDestroyed() {
+  // Destruction hooks may destroy more: index loops over growing queues.
+  for (std::size_t i = 0; i < destroyComponents_.size(); ++i) {
+    auto* c = static_cast<Component*>(HandleTable::get(destroyComponents_[i]));
+    if (!c) continue;
+    GameObject& owner = c->gameObject();
+    if (c->enabled_ && c->awoken_ && owner.activeInHierarchy_) {
+      guarded(c, "onDisable", [&] { c->onDisable(); });
+    }
+    teardownComponent(*c);
+    std::erase_if(owner.components_, [c](const auto& u) { return u.get() == c; });
+  }
+  destroyComponents_.clear();
+  for (std::size_t i = 0; i < destroyObjects_.size(); ++i) {
+    auto* obj = static_cast<GameObject*>(HandleTable::get(destroyObjects_[i]));
+    if (!obj) continue;
+    GameObject* parent = obj->parent_;
+    teardown(*obj);
+    std::erase_if(parent->children_, [obj](const auto& u) { return u.get() == obj; });
+  }
+  destroyObjects_.clear();
+}
+
+void Scene::teardown(GameObject& obj) {
+  if (obj.activeInHierarchy_) obj.propagateActive(false);
+  obj.destroyed_ = true;
+  for (auto& c : obj.components_) teardownComponent(*c);
+  for (auto& child : obj.children_) teardown(*child);
+  HandleTable::release(obj.handle_);
+  --objectCount_;
+}
+
+void Scene::teardownComponent(Component& c) {
+  if (c.destroyed_) return;
+  sequencer_.stopAll(c);
+  for (uint32_t h = 0; h < kListedHookCount; ++h) unlist(c, ListedHook(h));
+  if (c.awoken_) guarded(&c, "onDestroy", [&] { c.onDestroy(); });
+  sequencer_.stopAll(c);  // onDestroy may have started one
+  c.destroyed_ = true;
+  HandleTable::release(c.handle_);
+}
+
+}  // namespace gw

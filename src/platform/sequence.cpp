@@ -1,0 +1,235 @@
+#include "platform/sequence.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include "platform/boundary.h"
+#include "platform/component.h"
+
+namespace gw {
+namespace {
+
+// Deadlines within this of the frame time count as reached, so a 2 s wait at 1/60 s frames
+// resumes on frame 120 whatever the rounding of 120 x (1/60).
+constexpr double kTimeEpsilon = 1e-9;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReuseFrames = false;
+#else
+constexpr bool kReuseFrames = true;
+#endif
+
+constexpr std::size_t kGranule = 64;
+constexpr std::size_t kClasses = 64;  // pooled frames up to 4 KiB
+
+struct PoolState {
+  void* heads[kClasses] = {};
+  std::size_t heapAllocations = 0;
+};
+
+PoolState& pool() {
+  static PoolState p;
+  return p;
+}
+
+}  // namespace
+
+void* FramePool::allocate(std::size_t size) {
+  std::size_t cls = (size + kGranule - 1) / kGranule;
+  PoolState& p = pool();
+  if (kReuseFrames && cls < kClasses && p.heads[cls]) {
+    void* block = p.heads[cls];
+    p.heads[cls] = *static_cast<void**>(block);
+    return block;
+  }
+  ++p.heapAllocations;
+  std::size_t bytes = cls < kClasses ? cls * kGranule : size;
+  return ::operator new(bytes);
+}
+
+void FramePool::release(void* block, std::size_t size) noexcept {
+  std::size_t cls = (size + kGranule - 1) / kGranule;
+  if (kReuseFrames && cls < kClasses) {
+    PoolState& p = pool();
+    *static_cast<void**>(block) = p.heads[cls];
+    p.heads[cls] = block;
+    return;
+  }
+  ::operator delete(block);
+}
+
+std::size_t FramePool::heapAllocations() { return pool().heapAllocations; }
+
+void WaitSeconds::await_suspend(Task::Handle h) const {
+  h.promise().sequencer->waitSeconds(h.promise().slot, seconds);
+}
+void WaitNextFrame::await_suspend(Task::Handle h) const {
+  h.promise().sequencer->waitNextFrame(h.promise().slot);
+}
+void WaitEndOfFrame::await_suspend(Task::Handle h) const {
+  h.promise().sequencer->waitEndOfFrame(h.promise().slot);
+}
+
+Sequencer::Sequencer() {
+  slots_.reserve(64);
+  timers_.reserve(64);
+  deferred_.reserve(64);
+  nextFrame_.reserve(64);
+  nextFrameSwap_.reserve(64);
+  endOfFrame_.reserve(16);
+  endOfFrameSwap_.reserve(16);
+}
+
+Sequencer::~Sequencer() { stopEverything(); }
+
+void Sequencer::start(Component& owner, Task task) {
+  Task::Handle h = task.release();
+  if (!h) return;
+  uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& s = slots_[slot];
+  s.handle = h;
+  s.owner = &owner;
+  s.stopped = false;
+  s.ownerIndex = static_cast<uint32_t>(owner.sequences_.size());
+  owner.sequences_.push_back(slot);
+  h.promise().sequencer = this;
+  h.promise().slot = slot;
+  ++live_;
+  resume(slot, s.generation);
+}
+
+void Sequencer::resume(uint32_t slot, uint32_t generation) {
+  if (slot >= slots_.size()) return;
+  Slot& s = slots_[slot];
+  if (s.generation != generation || !s.handle || s.stopped) return;
+  Task::Handle h = s.handle;
+  s.running = true;
+  h.resume();
+  Slot& after = slots_[slot];  // the vector may have grown during the step
+  after.running = false;
+  if (h.done()) {
+    if (h.promise().error) {
+      try {
+        std::rethrow_exception(h.promise().error);
+      } catch (const std::exception& e) {
+        reportComponentError(after.owner, "sequence", e);
+      } catch (...) {
+        reportComponentError(after.owner, "sequence", std::runtime_error("unknown exception"));
+      }
+    }
+    finish(slot);
+  } else if (after.stopped) {
+    finish(slot);
+  }
+}
+
+void Sequencer::finish(uint32_t slot) {
+  Slot& s = slots_[slot];
+  Component* owner = s.owner;
+  if (owner) {
+    auto& list = owner->sequences_;
+    uint32_t moved = list.back();
+    list[s.ownerIndex] = moved;
+    slots_[moved].ownerIndex = s.ownerIndex;
+    list.pop_back();
+  }
+  destroySlot(slot);
+}
+
+void Sequencer::destroySlot(uint32_t slot) {
+  Slot& s = slots_[slot];
+  Task::Handle h = s.handle;
+  s.handle = {};
+  s.owner = nullptr;
+  s.stopped = false;
+  ++s.generation;
+  free_.push_back(slot);
+  --live_;
+  if (h) h.destroy();
+}
+
+void Sequencer::stopAll(Component& owner) {
+  // Copy-free: finishing removes from the owner's list by swap, so walk from the back.
+  auto& list = owner.sequences_;
+  for (std::size_t i = list.size(); i-- > 0;) {
+    uint32_t slot = list[i];
+    Slot& s = slots_[slot];
+    if (s.running) {
+      s.stopped = true;  // dropped when its step ends
+    } else {
+      finish(slot);
+    }
+  }
+}
+
+void Sequencer::stopEverything() {
+  for (uint32_t i = 0; i < slots_.size(); ++i) {
+    Slot& s = slots_[i];
+    if (!s.handle) continue;
+    if (s.running) {
+      s.stopped = true;
+    } else {
+      finish(i);
+    }
+  }
+  timers_.clear();
+  nextFrame_.clear();
+  endOfFrame_.clear();
+}
+
+void Sequencer::waitSeconds(uint32_t slot, double seconds) {
+  timers_.push_back(Timer{now_ + seconds, order_++, frame_, slot, slots_[slot].generation});
+  std::push_heap(timers_.begin(), timers_.end(), later);
+}
+
+void Sequencer::waitNextFrame(uint32_t slot) {
+  nextFrame_.push_back(Waiter{frame_, slot, slots_[slot].generation});
+}
+
+void Sequencer::waitEndOfFrame(uint32_t slot) {
+  endOfFrame_.push_back(Waiter{frame_, slot, slots_[slot].generation});
+}
+
+void Sequencer::resumeDue() {
+  // Next-frame waiters of earlier frames; those added while resuming wait for the next frame.
+  nextFrameSwap_.clear();
+  std::swap(nextFrame_, nextFrameSwap_);
+  for (const Waiter& w : nextFrameSwap_) {
+    if (w.frame < frame_) {
+      resume(w.slot, w.generation);
+    } else {
+      nextFrame_.push_back(w);
+    }
+  }
+  deferred_.clear();
+  while (!timers_.empty() && timers_.front().due <= now_ + kTimeEpsilon) {
+    std::pop_heap(timers_.begin(), timers_.end(), later);
+    Timer t = timers_.back();
+    timers_.pop_back();
+    if (t.frame >= frame_) {
+      deferred_.push_back(t);  // began this frame: not before the next
+      continue;
+    }
+    resume(t.slot, t.generation);
+  }
+  for (const Timer& t : deferred_) {
+    timers_.push_back(t);
+    std::push_heap(timers_.begin(), timers_.end(), later);
+  }
+}
+
+void Sequencer::resumeEndOfFrame() {
+  endOfFrameSwap_.clear();
+  std::swap(endOfFrame_, endOfFrameSwap_);
+  for (const Waiter& w : endOfFrameSwap_) resume(w.slot, w.generation);
+}
+
+}  // namespace gw

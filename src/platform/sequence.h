@@ -1,0 +1,180 @@
+// Timed sequences: C++20 coroutines owned by the component they run on.
+//
+//   gw::Task Crane::Swing() {
+//     jib->setActive(true);
+//     co_await gw::wait(2.0);   // scaled seconds
+//     co_await gw::nextFrame();
+//     co_await gw::endOfFrame();
+//   }
+//
+// A sequence runs its first step inside the call that starts it. It stops for good, without
+// resuming, when its owner's object becomes inactive in hierarchy or is destroyed, or its scene
+// unloads; disabling the component alone does not stop it. A wait of t seconds resumes on the
+// first frame at which at least t seconds of scaled time have passed since the wait began, and
+// never in the frame it began. A running step is never cut short: a sequence that deactivates
+// its own object finishes the step and is dropped at its next wait.
+#pragma once
+
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+namespace gw {
+
+class Component;
+class Sequencer;
+
+// Frames of finished coroutines are kept for reuse, so starting a sequence in steady state makes
+// no heap allocation. Sanitizer builds hand each frame back to the heap instead, so a use after
+// the end of a sequence is caught.
+class FramePool {
+ public:
+  static void* allocate(std::size_t size);
+  static void release(void* p, std::size_t size) noexcept;
+  static std::size_t heapAllocations();  // frames taken from the heap so far
+};
+
+class Task {
+ public:
+  struct promise_type {
+    static void* operator new(std::size_t size) { return FramePool::allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept {
+      FramePool::release(p, size);
+    }
+    Task get_return_object() {
+      return Task(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept { error = std::current_exception(); }
+
+    std::exception_ptr error;
+    Sequencer* sequencer = nullptr;
+    uint32_t slot = 0;
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Task() = default;
+  Task(Task&& o) noexcept : h_(o.h_) { o.h_ = {}; }
+  Task& operator=(Task&& o) noexcept {
+    if (this != &o) {
+      if (h_) h_.destroy();
+      h_ = o.h_;
+      o.h_ = {};
+    }
+    return *this;
+  }
+  ~Task() {
+    if (h_) h_.destroy();
+  }
+  Handle release() {
+    Handle h = h_;
+    h_ = {};
+    return h;
+  }
+  explicit operator bool() const { return bool(h_); }
+
+ private:
+  explicit Task(Handle h) : h_(h) {}
+  Handle h_;
+};
+
+struct WaitSeconds {
+  double seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Task::Handle h) const;
+  void await_resume() const noexcept {}
+};
+struct WaitNextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Task::Handle h) const;
+  void await_resume() const noexcept {}
+};
+struct WaitEndOfFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Task::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+inline WaitSeconds wait(double seconds) { return {seconds}; }
+inline WaitNextFrame nextFrame() { return {}; }
+inline WaitEndOfFrame endOfFrame() { return {}; }
+
+// The running sequences of one scene and the waits they sleep in.
+class Sequencer {
+ public:
+  Sequencer();
+  ~Sequencer();
+  Sequencer(const Sequencer&) = delete;
+  Sequencer& operator=(const Sequencer&) = delete;
+
+  // Registers the task with its owner and runs its first step.
+  void start(Component& owner, Task task);
+  // Drops every sequence of the owner: suspended ones at once, a running one at its next wait.
+  void stopAll(Component& owner);
+  void stopEverything();
+
+  // Frame phases. `now` is the frame's scaled time, read once at the frame's start.
+  void beginFrame(uint64_t frame, double now) {
+    frame_ = frame;
+    now_ = now;
+  }
+  void resumeDue();
+  void resumeEndOfFrame();
+
+  std::size_t running() const { return live_; }
+  uint64_t frame() const { return frame_; }
+  double now() const { return now_; }
+
+  // Used by the awaitables.
+  void waitSeconds(uint32_t slot, double seconds);
+  void waitNextFrame(uint32_t slot);
+  void waitEndOfFrame(uint32_t slot);
+
+ private:
+  struct Slot {
+    Task::Handle handle;
+    Component* owner = nullptr;
+    uint32_t generation = 1;
+    uint32_t ownerIndex = 0;  // position in the owner's list
+    bool running = false;
+    bool stopped = false;
+  };
+  struct Timer {
+    double due;
+    uint64_t order;  // equal deadlines resume in the order they were set
+    uint64_t frame;  // the frame the wait began in
+    uint32_t slot;
+    uint32_t generation;
+  };
+  struct Waiter {
+    uint64_t frame;
+    uint32_t slot;
+    uint32_t generation;
+  };
+  static bool later(const Timer& a, const Timer& b) {
+    return a.due != b.due ? a.due > b.due : a.order > b.order;
+  }
+
+  void resume(uint32_t slot, uint32_t generation);
+  void finish(uint32_t slot);
+  void destroySlot(uint32_t slot);
+
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> free_;
+  std::vector<Timer> timers_;  // a min-heap on (due, order)
+  std::vector<Timer> deferred_;
+  std::vector<Waiter> nextFrame_;
+  std::vector<Waiter> nextFrameSwap_;
+  std::vector<Waiter> endOfFrame_;
+  std::vector<Waiter> endOfFrameSwap_;
+  uint64_t order_ = 0;
+  uint64_t frame_ = 0;
+  double now_ = 0;
+  std::size_t live_ = 0;
+};
+
+}  // namespace gw

@@ -1,0 +1,59 @@
+#include "platform/transform.h"
+
+#include "platform/object.h"
+
+namespace gw {
+
+Transform* Transform::parent() const {
+  GameObject* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+std::size_t Transform::childCount() const { return owner_->childCount(); }
+
+Transform& Transform::child(std::size_t index) const { return owner_->child(index).transform(); }
+
+void Transform::setParent(Transform* parent, bool keepWorldPose) {
+  owner_->setParent(parent ? &parent->gameObject() : nullptr, keepWorldPose);
+}
+
+Vec3 Transform::position() const {
+  const Transform* p = parent();
+  return p ? p->transformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(Vec3 world) {
+  const Transform* p = parent();
+  localPosition_ = p ? p->inverseTransformPoint(world) : world;
+}
+
+Quat Transform::rotation() const {
+  const Transform* p = parent();
+  return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::setRotation(Quat world) {
+  const Transform* p = parent();
+  setLocalRotation(p ? p->rotation().inverse() * world : world);
+}
+
+Vec3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  return p ? scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+  Vec3 own = localPosition_ + localRotation_.rotate(scale(localScale_, local));
+  const Transform* p = parent();
+  return p ? p->transformPoint(own) : own;
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+  const Transform* p = parent();
+  Vec3 inParent = p ? p->inverseTransformPoint(world) : world;
+  Vec3 v = localRotation_.inverse().rotate(inParent - localPosition_);
+  auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.f; };
+  return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
+}
+
+}  // namespace gw

@@ -1,0 +1,65 @@
+// Transform: the pose of a scene object relative to its parent. Rotations are unit quaternions;
+// Euler angles are degrees. World values are derived through the parents on each read.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/math.h"
+
+namespace gw {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform* parent() const;
+  std::size_t childCount() const;
+  Transform& child(std::size_t index) const;  // scene error when out of range
+  // Moves under a new parent (nullptr: the scene's top level), keeping the world pose by default.
+  void setParent(Transform* parent, bool keepWorldPose = true);
+
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
+
+  Vec3 position() const;
+  void setPosition(Vec3 world);
+  Quat rotation() const;
+  void setRotation(Quat world);
+  Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
+  Vec3 lossyScale() const;
+
+  // Incremental rotation about the object's own axes, Euler angles in degrees.
+  void rotate(Vec3 eulerDegrees) { setLocalRotation(localRotation_ * Quat::euler(eulerDegrees)); }
+  void rotate(Vec3 axis, float degrees) {
+    setLocalRotation(localRotation_ * Quat::angleAxis(degrees, axis));
+  }
+  // Moves by a world-space offset.
+  void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
+
+  Vec3 forward() const { return rotation().rotate(Vec3::forward()); }
+  Vec3 right() const { return rotation().rotate(Vec3::right()); }
+  Vec3 up() const { return rotation().rotate(Vec3::up()); }
+
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  Vec3 transformDirection(Vec3 local) const { return rotation().rotate(local); }
+  Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse().rotate(world); }
+
+ private:
+  GameObject* owner_;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::one();
+};
+
+}  // namespace gw
