@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <mutex>
 
 namespace gw {
 namespace {
@@ -13,6 +14,7 @@ struct LogState {
   std::array<std::size_t, 5> counts{};
   bool echo = false;
   bool echoDebug = true;
+  std::mutex mutex;  // the analytics completion may log from its own thread
 };
 
 LogState& state() {
@@ -35,6 +37,7 @@ const char* toString(LogLevel level) {
 
 void Log::write(LogLevel level, std::string_view text) {
   LogState& s = state();
+  std::lock_guard lock(s.mutex);
   s.counts[static_cast<std::size_t>(level)]++;
   if (s.lines.size() == kKeptLines) s.lines.pop_front();
   s.lines.push_back({level, std::string(text)});
@@ -54,6 +57,7 @@ const std::deque<LogLine>& Log::recent() { return state().lines; }
 std::size_t Log::count(LogLevel level) { return state().counts[static_cast<std::size_t>(level)]; }
 
 bool Log::contains(LogLevel level, std::string_view text) {
+  std::lock_guard lock(state().mutex);
   for (const LogLine& l : state().lines) {
     if (l.level == level && l.text.find(text) != std::string::npos) return true;
   }
@@ -61,6 +65,7 @@ bool Log::contains(LogLevel level, std::string_view text) {
 }
 
 void Log::clear() {
+  std::lock_guard lock(state().mutex);
   state().lines.clear();
   state().counts.fill(0);
 }

@@ -1,6 +1,7 @@
 // The one log of the process: progress lines a person can follow, the game's debug and error
 // lines, and scene errors (faults in scene data found while the game runs). Lines are echoed to
-// stderr when echo is on and the most recent ones are kept for tests and the client.
+// stderr when echo is on and the most recent ones are kept for tests and the client. Writing is
+// safe from any thread; reading recent() is for the main thread when no other thread logs.
 #pragma once
 
 #include <cstddef>
