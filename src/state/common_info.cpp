@@ -1,0 +1,3 @@
+#include "state/common_info.h"
+
+GW_REGISTER(CommonInfo)

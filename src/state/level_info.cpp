@@ -1,0 +1,25 @@
+#include "state/level_info.h"
+
+void LevelInfo::describe(gw::ClassBuilder<LevelInfo>& c) {
+  c.field("level", &LevelInfo::level);
+  c.field("playerVehicle", &LevelInfo::playerVehicle);
+  c.field("tpsMan", &LevelInfo::tpsMan);
+  c.field("tpsCamera", &LevelInfo::tpsCamera);
+  c.field("dummyMan", &LevelInfo::dummyMan);
+  c.field("dummyCamera", &LevelInfo::dummyCamera);
+  c.field("instructionFirst", &LevelInfo::instructionFirst);
+  c.field("instructionSecond", &LevelInfo::instructionSecond);
+  c.field("timeInSeconds", &LevelInfo::timeInSeconds);
+}
+
+void LevelInfos::describe(gw::ClassBuilder<LevelInfos>& c) {
+  c.field("level", &LevelInfos::level);
+  c.field("playerVehicle", &LevelInfos::playerVehicle);
+  c.field("startAnimation", &LevelInfos::startAnimation);
+  c.field("victoryEffect", &LevelInfos::victoryEffect);
+  c.field("endCamera", &LevelInfos::endCamera);
+  c.field("instructionFirst", &LevelInfos::instructionFirst);
+  c.field("timeInSeconds", &LevelInfos::timeInSeconds);
+  c.field("tpsDistance", &LevelInfos::tpsDistance);
+  c.field("tpsHeight", &LevelInfos::tpsHeight);
+}
