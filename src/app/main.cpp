@@ -1,7 +1,61 @@
-#include "platform/log.h"
+// groundworks: the command line's dispatch to check-scenes, walkthroughs, the headless runner and
+// the desktop client.
+#include <iostream>
 
-int main() {
+#include "app/headless_runner.h"
+#include "app/options.h"
+#include "app/startup.h"
+#include "app/walkthrough.h"
+#include "app/walkthrough_runner.h"
+#include "platform/log.h"
+#include "platform/scene_check.h"
+
+#ifdef GW_HAS_CLIENT
+#include "app/client/client.h"
+#endif
+
+namespace {
+
+int checkScenes(const gw::AppOptions& o) {
+  std::filesystem::path dir = o.checkDir.empty() ? gw::defaultAssetsDir() : o.checkDir;
+  if (!std::filesystem::is_directory(dir)) {
+    std::cerr << "groundworks: check-scenes: no folder " << dir.string() << "\n";
+    return 2;
+  }
+  std::vector<gw::LoadError> errors = gw::checkScenes(dir, gw::validateWalkthrough);
+  for (const gw::LoadError& e : errors) std::cout << e.toString() << "\n";
+  std::cout << "check-scenes " << dir.string() << ": " << errors.size() << " fault"
+            << (errors.size() == 1 ? "" : "s") << std::endl;
+  return errors.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gw::ParsedArgs parsed = gw::parseArgs(argc, argv);
+  if (!parsed.ok()) {
+    std::cerr << "groundworks: " << parsed.error << "\nTry 'groundworks --help'.\n";
+    return 2;
+  }
+  const gw::AppOptions& o = parsed.options;
   gw::Log::setEcho(true);
-  gw::Log::info("groundworks");
-  return 0;
+  switch (o.command) {
+    case gw::Command::Help:
+      std::cout << gw::usageText();
+      return 0;
+    case gw::Command::CheckScenes:
+      return checkScenes(o);
+    case gw::Command::Walkthrough:
+      return gw::runWalkthroughs(o);
+    case gw::Command::Play:
+      break;
+  }
+  if (o.headless) return gw::runHeadless(o);
+#ifdef GW_HAS_CLIENT
+  return gw::runDesktopClient(o);
+#else
+  std::cout << "groundworks: the desktop client is not built here (SDL2, OpenGL or Dear ImGui "
+               "missing); running headless\n";
+  return gw::runHeadless(o);
+#endif
 }

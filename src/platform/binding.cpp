@@ -1,5 +1,7 @@
 #include "platform/binding.h"
 
+#include <sstream>
+
 #include "platform/scene_error.h"
 
 namespace gw {
@@ -35,8 +37,19 @@ void Binding::invoke(float value) const {
 std::string Binding::describe() const {
   std::string s = className + "." + operation;
   if (hasArg) {
+    const ClassInfo* info = ClassRegistry::find(className);
+    const Operation* op = info ? info->findOperation(operation) : nullptr;
+    ArgKind kind = op ? op->arg : (arg.s.empty() ? ArgKind::Int : ArgKind::String);
     s += "(";
-    s += arg.s.empty() ? std::to_string(arg.i) : "\"" + arg.s + "\"";
+    if (kind == ArgKind::String) {
+      s += "\"" + arg.s + "\"";
+    } else if (kind == ArgKind::Float) {
+      std::ostringstream f;
+      f << arg.f;
+      s += f.str();
+    } else {
+      s += std::to_string(arg.i);
+    }
     s += ")";
   }
   if (GameObject* obj = target.tryGet()) s += " on " + obj->path();

@@ -51,7 +51,9 @@ class Component {
   // Starts a sequence registered under name; an unknown name is a scene error.
   void startSequence(std::string_view name);
   void stopAllSequences();
-  // Runs the registered operation `name` (no argument) after `seconds` of scaled game time.
+  // Runs the registered operation `name` (no argument) after `seconds` of scaled game time, never
+  // in the frame it was asked in. Destroying the component or unloading its scene cancels it;
+  // deactivating the object or disabling the component does not (the call still runs then).
   void invoke(std::string_view name, double seconds);
   void cancelInvokes();
 
@@ -81,11 +83,12 @@ class Component {
   Handle handle_;
   bool enabled_ = true;
   bool awoken_ = false;
+  bool enableDelivered_ = false;  // onEnable ran and onDisable has not yet: keeps them paired
   bool started_ = false;
   bool pendingStart_ = false;
   bool destroyed_ = false;
   int32_t listSlot_[kListedHookCount] = {-1, -1, -1};
-  std::vector<uint32_t> sequences_;  // slots in the scene's sequencer
+  uint32_t firstSequence_ = UINT32_MAX;  // head of its sequences' list in the scene's sequencer
 };
 
 }  // namespace gw

@@ -3,8 +3,9 @@
 namespace gw {
 
 HandleTable& HandleTable::table() {
-  static HandleTable t;
-  return t;
+  // Never destroyed: objects and static references may be torn down after other statics.
+  static HandleTable* t = new HandleTable;
+  return *t;
 }
 
 Handle HandleTable::acquire(void* target) {

@@ -54,7 +54,10 @@ void Log::write(LogLevel level, std::string_view text) {
 void Log::setEcho(bool on) { state().echo = on; }
 void Log::setEchoDebug(bool on) { state().echoDebug = on; }
 const std::deque<LogLine>& Log::recent() { return state().lines; }
-std::size_t Log::count(LogLevel level) { return state().counts[static_cast<std::size_t>(level)]; }
+std::size_t Log::count(LogLevel level) {
+  std::lock_guard lock(state().mutex);
+  return state().counts[static_cast<std::size_t>(level)];
+}
 
 bool Log::contains(LogLevel level, std::string_view text) {
   std::lock_guard lock(state().mutex);

@@ -17,26 +17,31 @@ Quat Quat::euler(Vec3 d) {
 }
 
 Vec3 Quat::eulerAngles() const {
-  // Rows of the rotation matrix that the three angles are read from.
-  float m02 = 2 * (x * z + w * y);
-  float m12 = 2 * (y * z - w * x);
-  float m22 = 1 - 2 * (x * x + y * y);
-  float m10 = 2 * (x * y + w * z);
-  float m11 = 1 - 2 * (x * x + z * z);
-  float m00 = 1 - 2 * (y * y + z * z);
-  float m20 = 2 * (x * z - w * y);
-  float sinPitch = std::clamp(-m12, -1.f, 1.f);
-  float pitch = std::asin(sinPitch);
-  float yaw, roll;
-  if (std::abs(sinPitch) < 0.9999f) {
-    yaw = std::atan2(m02, m22);
-    roll = std::atan2(m10, m11);
-  } else {  // gimbal lock: fold the roll into the yaw
-    yaw = std::atan2(-m20, m00);
-    roll = 0;
-  }
-  return {wrapDegrees(pitch * kRadToDeg), wrapDegrees(yaw * kRadToDeg),
-          wrapDegrees(roll * kRadToDeg)};
+  // In double: near a pitch of +-90 degrees yaw and roll are ill-conditioned in float.
+  double qx = x, qy = y, qz = z, qw = w;
+  double m02 = 2 * (qx * qz + qw * qy);
+  double m12 = 2 * (qy * qz - qw * qx);
+  double m22 = 1 - 2 * (qx * qx + qy * qy);
+  double m10 = 2 * (qx * qy + qw * qz);
+  double m11 = 1 - 2 * (qx * qx + qz * qz);
+  double m00 = 1 - 2 * (qy * qy + qz * qz);
+  double m20 = 2 * (qx * qz - qw * qy);
+  double cosPitch = std::hypot(m10, m11);
+  double pitch = std::atan2(-m12, cosPitch);
+  // At gimbal lock only yaw minus roll is defined: read it as yaw.
+  double yaw = cosPitch > 1e-6 ? std::atan2(m02, m22) : std::atan2(-m20, m00);
+  // Roll is what remains of the rotation once yaw and pitch are undone, so that the three angles
+  // rebuild this rotation even where roll alone is poorly determined.
+  double sy = std::sin(yaw / 2), cy = std::cos(yaw / 2);
+  double sp = std::sin(pitch / 2), cp = std::cos(pitch / 2);
+  double ax = cy * sp, ay = sy * cp, az = -sy * sp, aw = cy * cp;  // yaw * pitch
+  double rz = aw * qz - ax * qy + ay * qx - az * qw;
+  double rw = aw * qw + ax * qx + ay * qy + az * qz;
+  double roll = 2 * std::atan2(rz, rw);
+  constexpr double kToDeg = 180.0 / 3.14159265358979323846;
+  return {wrapDegrees(static_cast<float>(pitch * kToDeg)),
+          wrapDegrees(static_cast<float>(yaw * kToDeg)),
+          wrapDegrees(static_cast<float>(roll * kToDeg))};
 }
 
 Quat Quat::normalized() const {

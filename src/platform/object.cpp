@@ -70,6 +70,10 @@ std::string GameObject::path() const {
   return p + "/" + name_;
 }
 
+void throwMissingComponent(const GameObject& obj, const ClassInfo& info) {
+  throw SceneError(obj.path() + " has no " + info.name);
+}
+
 Component& GameObject::addComponent(const ClassInfo& info) {
   if (!info.createComponent) {
     throw SceneError("component class " + info.name + " cannot be created (abstract)");
@@ -91,6 +95,11 @@ Component& GameObject::attach(std::unique_ptr<Component> c, const ClassInfo& inf
 void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
   GameObject* target = newParent ? newParent : &scene_->root();
   if (target == parent_) return;
+  if (!parent_) throw SceneError("the scene root cannot be given a parent");
+  if (target->scene_ != scene_) {
+    throw SceneError("cannot move " + path() + " under " + target->path() +
+                     ": objects stay in their own scene");
+  }
   for (GameObject* p = target; p; p = p->parent_) {
     if (p == this) throw SceneError("cannot make " + path() + " a child of its own descendant");
   }

@@ -74,6 +74,9 @@ class GameObject {
     }
     return nullptr;
   }
+  // The first T; a scene error naming the object when there is none.
+  template <class T>
+  T& require() const;
   template <class T>
   T& addComponent();
   Component& addComponent(const ClassInfo& info);
@@ -106,6 +109,14 @@ class GameObject {
 #include "platform/reflect.h"
 
 namespace gw {
+
+[[noreturn]] void throwMissingComponent(const GameObject& obj, const ClassInfo& info);
+
+template <class T>
+T& GameObject::require() const {
+  if (T* t = getComponent<T>()) return *t;
+  throwMissingComponent(*this, classInfoOf<T>());
+}
 
 template <class T>
 T& GameObject::addComponent() {

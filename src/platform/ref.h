@@ -13,6 +13,10 @@ namespace gw {
 
 [[noreturn]] void throwAbsentReference(const char* className, const char* field,
                                        const Component* owner, bool wasSet);
+// As above, with the owner by handle: a reference copied out of its component (into a static,
+// say) may outlive it, and then names no object.
+[[noreturn]] void throwAbsentReference(const char* className, const char* field, Handle owner,
+                                       bool wasSet);
 
 template <class T>
 class Ref {
@@ -66,7 +70,7 @@ class Ref {
   void bindSite(const char* className, const char* field, const Component* owner) {
     class_ = className;
     field_ = field;
-    owner_ = owner;
+    owner_ = owner ? owner->handle() : Handle{};
   }
   void setHandle(Handle h) { handle_ = h; }
 
@@ -82,7 +86,7 @@ class Ref {
   Handle handle_;
   const char* class_ = nullptr;
   const char* field_ = nullptr;
-  const Component* owner_ = nullptr;
+  Handle owner_;  // by handle: the owner may be gone when the error is raised
 };
 
 }  // namespace gw

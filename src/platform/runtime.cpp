@@ -1,5 +1,6 @@
 #include "platform/runtime.h"
 
+#include "platform/boundary.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene_error.h"
@@ -38,6 +39,7 @@ Prefs& Runtime::prefs() {
 }
 
 void Runtime::frame() {
+  scenes_.frameRunning_ = true;
   int physicsSteps = clock_.beginFrame();
   Scene* scene = scenes_.active();
   if (scene) {
@@ -48,17 +50,23 @@ void Runtime::frame() {
     scene->runResumes();
     scene->runLateUpdate();
   }
-  if (onDraw) onDraw();
+  if (onDraw) guarded(nullptr, "drawing", onDraw);
   if (scene) {
     scene->runEndOfFrame();
     scene->flushDestroyed();
   }
+  scenes_.frameRunning_ = false;
   scenes_.endOfFrame();
 }
 
 void Runtime::runFor(double seconds) {
   double end = clock_.time() + seconds;
-  while (clock_.time() + 1e-9 < end && !quit_) frame();
+  while (clock_.time() + 1e-9 < end && !quit_) {
+    double scaledBefore = clock_.time();
+    double unscaledBefore = clock_.unscaledTime();
+    frame();
+    if (clock_.time() == scaledBefore) end -= clock_.unscaledTime() - unscaledBefore;
+  }
 }
 
 void Runtime::runFrames(int frames) {

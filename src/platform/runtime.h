@@ -74,7 +74,8 @@ class Runtime {
   //   8. sequences waiting for the end of the frame;
   //   9. deferred destruction, then a due scene switch.
   void frame();
-  // Runs frames until the scaled time has advanced by `seconds` (or quit is asked).
+  // Runs frames until the scaled time has advanced by `seconds` (or quit is asked). Frames run
+  // while the time scale is 0 count their unscaled time, so a paused game does not hang it.
   void runFor(double seconds);
   void runFrames(int frames);
 

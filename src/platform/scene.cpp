@@ -46,6 +46,10 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
+  if (parent && parent->scene_ != this) {
+    throw SceneError("cannot create " + name + " under " + parent->path() + ": it is in scene " +
+                     parent->scene_->name() + ", not " + name_);
+  }
   GameObject* p = parent ? parent : root_.get();
   p->children_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& obj = *p->children_.back();
@@ -82,8 +86,16 @@ Asset* Scene::findAsset(std::string_view name) const {
   return it == assetsByName_.end() ? nullptr : it->second;
 }
 
-void Scene::destroy(GameObject& obj) { destroyObjects_.push_back(obj.handle()); }
-void Scene::destroy(Component& c) { destroyComponents_.push_back(c.handle()); }
+// Each scene tears down only its own objects, with its own sequencer.
+void Scene::destroy(GameObject& obj) {
+  if (obj.scene_ != this) return obj.scene_->destroy(obj);
+  if (&obj == root_.get()) return;
+  destroyObjects_.push_back(obj.handle());
+}
+void Scene::destroy(Component& c) {
+  if (&c.scene() != this) return c.scene().destroy(c);
+  destroyComponents_.push_back(c.handle());
+}
 
 // --- Activation and the per-frame lists -----------------------------------------------------
 
@@ -106,7 +118,7 @@ void Scene::objectActivated(GameObject& obj) {
       c.awoken_ = true;
       guarded(&c, "awake", [&] { c.awake(); });
     }
-    if (c.enabled_ && obj.activeInHierarchy_) guarded(&c, "onEnable", [&] { c.onEnable(); });
+    if (c.enabled_ && obj.activeInHierarchy_) deliverEnable(c);
     refreshListing(c);
   }
 }
@@ -116,7 +128,7 @@ void Scene::objectDeactivated(GameObject& obj) {
   for (std::size_t i = 0; i < cs.size(); ++i) {
     Component& c = *cs[i];
     if (c.destroyed_) continue;
-    if (c.enabled_ && c.awoken_) guarded(&c, "onDisable", [&] { c.onDisable(); });
+    deliverDisable(c);
     sequencer_.stopAll(c);
     refreshListing(c);
   }
@@ -127,7 +139,7 @@ void Scene::componentAttached(Component& c) {
   if (!obj.activeInHierarchy_) return;
   c.awoken_ = true;
   guarded(&c, "awake", [&] { c.awake(); });
-  if (c.enabled_ && obj.activeInHierarchy_) guarded(&c, "onEnable", [&] { c.onEnable(); });
+  if (c.enabled_ && obj.activeInHierarchy_ && !c.destroyed_) deliverEnable(c);
   refreshListing(c);
 }
 
@@ -139,11 +151,25 @@ void Scene::componentEnabledChanged(Component& c) {
       c.awoken_ = true;
       guarded(&c, "awake", [&] { c.awake(); });
     }
-    guarded(&c, "onEnable", [&] { c.onEnable(); });
-  } else if (c.awoken_) {
-    guarded(&c, "onDisable", [&] { c.onDisable(); });
+    if (c.enabled_ && obj.activeInHierarchy_) deliverEnable(c);
+  } else {
+    deliverDisable(c);
   }
   refreshListing(c);
+}
+
+// Enable and disable strictly alternate, whatever the hooks do to the object or the component
+// while they run (an awake that deactivates its object gets neither).
+void Scene::deliverEnable(Component& c) {
+  if (c.enableDelivered_) return;
+  c.enableDelivered_ = true;
+  guarded(&c, "onEnable", [&] { c.onEnable(); });
+}
+
+void Scene::deliverDisable(Component& c) {
+  if (!c.enableDelivered_) return;
+  c.enableDelivered_ = false;
+  guarded(&c, "onDisable", [&] { c.onDisable(); });
 }
 
 void Scene::refreshListing(Component& c) {
@@ -163,9 +189,13 @@ void Scene::refreshListing(Component& c) {
 
 void Scene::list(Component& c, ListedHook h) {
   if (c.listSlot_[h] >= 0) return;
-  auto& byClass = lists_[h].byClass;
+  HookList& l = lists_[h];
+  auto& byClass = l.byClass;
   uint32_t k = c.class_->typeIndex;
-  if (byClass.size() <= k) byClass.resize(k + 1);
+  if (byClass.size() <= k) {
+    byClass.resize(k + 1);
+    l.dirty.resize(k + 1);
+  }
   c.listSlot_[h] = static_cast<int32_t>(byClass[k].size());
   byClass[k].push_back(&c);
 }
@@ -174,8 +204,13 @@ void Scene::unlist(Component& c, ListedHook h) {
   int32_t slot = c.listSlot_[h];
   if (slot < 0) return;
   uint32_t k = c.class_->typeIndex;
-  lists_[h].byClass[k][static_cast<std::size_t>(slot)] = nullptr;
-  lists_[h].dirtyClasses.push_back(k);
+  HookList& l = lists_[h];
+  l.byClass[k][static_cast<std::size_t>(slot)] = nullptr;
+  // Once per class: a mass disable must not compact the same bucket once per component.
+  if (!l.dirty[k]) {
+    l.dirty[k] = 1;
+    l.dirtyClasses.push_back(k);
+  }
   c.listSlot_[h] = -1;
 }
 
@@ -191,6 +226,7 @@ void Scene::compactLists() {
         bucket[out++] = c;
       }
       bucket.resize(out);
+      l.dirty[k] = 0;
     }
     l.dirtyClasses.clear();
   }
@@ -230,12 +266,16 @@ void Scene::runPendingStarts() {
 
 void Scene::runFixedUpdate(double dt) {
   runList(kHookFixedUpdate, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(*this, dt);
+  for (std::size_t i = 0; i < systems_.size(); ++i) {
+    guarded(nullptr, "physics step", [&] { systems_[i]->physicsStep(*this, dt); });
+  }
 }
 
 void Scene::runUpdate() {
   runList(kHookUpdate, "update", [](Component& c) { c.update(); });
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterUpdate(*this);
+  for (std::size_t i = 0; i < systems_.size(); ++i) {
+    guarded(nullptr, "after update", [&] { systems_[i]->afterUpdate(*this); });
+  }
 }
 
 void Scene::runResumes() {
@@ -288,9 +328,7 @@ void Scene::flushDestroyed() {
     auto* c = static_cast<Component*>(HandleTable::get(destroyComponents_[i]));
     if (!c) continue;
     GameObject& owner = c->gameObject();
-    if (c->enabled_ && c->awoken_ && owner.activeInHierarchy_) {
-      guarded(c, "onDisable", [&] { c->onDisable(); });
-    }
+    deliverDisable(*c);
     teardownComponent(*c);
     std::erase_if(owner.components_, [c](const auto& u) { return u.get() == c; });
   }
@@ -308,8 +346,9 @@ void Scene::flushDestroyed() {
 void Scene::teardown(GameObject& obj) {
   if (obj.activeInHierarchy_) obj.propagateActive(false);
   obj.destroyed_ = true;
-  for (auto& c : obj.components_) teardownComponent(*c);
-  for (auto& child : obj.children_) teardown(*child);
+  // Index loops: onDestroy may add components or children, which go too.
+  for (std::size_t i = 0; i < obj.components_.size(); ++i) teardownComponent(*obj.components_[i]);
+  for (std::size_t i = 0; i < obj.children_.size(); ++i) teardown(*obj.children_[i]);
   HandleTable::release(obj.handle_);
   --objectCount_;
 }
@@ -320,6 +359,7 @@ void Scene::teardownComponent(Component& c) {
   for (uint32_t h = 0; h < kListedHookCount; ++h) unlist(c, ListedHook(h));
   if (c.awoken_) guarded(&c, "onDestroy", [&] { c.onDestroy(); });
   sequencer_.stopAll(c);  // onDestroy may have started one
+  if (!invokes_.empty()) cancelInvokes(c);
   c.destroyed_ = true;
   HandleTable::release(c.handle_);
 }

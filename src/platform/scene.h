@@ -127,6 +127,7 @@ class Scene {
   struct HookList {
     std::vector<std::vector<Component*>> byClass;
     std::vector<uint32_t> dirtyClasses;
+    std::vector<uint8_t> dirty;  // per class: already in dirtyClasses
   };
 
   template <class F>
@@ -140,6 +141,8 @@ class Scene {
   void objectDeactivated(GameObject& obj);  // it stopped being active in hierarchy
   void componentAttached(Component& c);
   void componentEnabledChanged(Component& c);
+  void deliverEnable(Component& c);
+  void deliverDisable(Component& c);
   void refreshListing(Component& c);
   void list(Component& c, ListedHook h);
   void unlist(Component& c, ListedHook h);

@@ -1,19 +1,74 @@
 #include "platform/scene_loader.h"
 
+#include <unordered_set>
+#include <utility>
+
+#include "platform/loader/description.h"
+#include "platform/loader/instantiator.h"
+#include "platform/loader/json_text.h"
+#include "platform/loader/prefab_library.h"
+#include "platform/loader/template_reader.h"
+
 namespace gw {
+namespace {
+
+// One error per fault: a prefab's faults met again through its other instances are dropped.
+void collect(std::vector<loader::Issue>& issues, std::unordered_set<std::string>& seen,
+             std::vector<LoadError>& out) {
+  for (loader::Issue& issue : issues) {
+    LoadError& e = issue.error;
+    if (!seen.insert(e.file + '\n' + e.pointer + '\n' + e.message).second) continue;
+    for (const std::string& w : issue.where) {
+      e.where += e.where.empty() ? "" : " > ";
+      e.where += w;
+    }
+    out.push_back(std::move(e));
+  }
+}
+
+}  // namespace
 
 std::string LoadError::toString() const {
-  return file + (pointer.empty() ? "" : ":" + pointer) + ": " + message;
+  std::string s = file + (pointer.empty() ? "" : ":" + pointer) + ": " + message;
+  if (!where.empty()) s += " (in the prefab instance at " + where + ")";
+  return s;
 }
 
 SceneLoader::SceneLoader(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
 
-LoadResult SceneLoader::loadFile(const std::filesystem::path& file, std::string, int) {
-  return {nullptr, {LoadError{file.string(), "", "scene files cannot be read yet"}}};
+LoadResult SceneLoader::loadFile(const std::filesystem::path& file, std::string sceneName,
+                                 int buildIndex) {
+  std::string text;
+  if (!loader::readTextFile(file, text)) {
+    return {nullptr, {LoadError{file.string(), "", "cannot read the file", ""}}};
+  }
+  return loadText(text, file.string(), std::move(sceneName), buildIndex);
 }
 
-LoadResult SceneLoader::loadText(std::string_view, std::string fileLabel, std::string, int) {
-  return {nullptr, {LoadError{fileLabel, "", "scene files cannot be read yet"}}};
+LoadResult SceneLoader::loadText(std::string_view json, std::string fileLabel,
+                                 std::string sceneName, int buildIndex) {
+  loader::LoadRun run;
+  loader::FileInfo& file = run.files.emplace_back();
+  file.label = std::move(fileLabel);
+  std::string error;
+  if (!loader::parseJson(json, file.doc, error)) {
+    return {nullptr, {LoadError{file.label, "", error, ""}}};
+  }
+
+  loader::Template description;
+  description.file = 0;
+  description.scopes.push_back(loader::Scope{});
+  loader::PrefabLibrary prefabs(run, assetsDir_);
+  loader::TemplateReader(run, prefabs, description).readScene(file.doc);
+
+  loader::Instantiator instantiator(run, description);
+  LoadResult result;
+  result.scene = instantiator.build(std::move(sceneName), buildIndex);
+  std::unordered_set<std::string> seen;
+  collect(description.issues, seen, result.errors);
+  collect(instantiator.issues(), seen, result.errors);
+  if (!result.errors.empty()) result.scene.reset();
+  return result;
 }
 
 }  // namespace gw

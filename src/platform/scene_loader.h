@@ -2,6 +2,50 @@
 // that references between objects resolve whatever their order in the file. Every fault found is
 // reported with the file and the JSON pointer of the bad value; a file with faults yields no
 // scene.
+//
+// A scene file:
+//   {"assets":  [{"type": "Material", "name": "Snow1", "color": [1, 1, 1, 1], "mainTexture":
+//   "SnowTex"}],
+//    "objects": [object, ...]}
+// An object:
+//   {"name": "Level0", "tag": "Untagged", "active": true,
+//    "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],   local; rotation in
+//                                                                          Euler degrees
+//    "components": [{"type": "BoxCollider", "enabled": true, "size": [2, 1, 2]}, ...],
+//    "children": [object, ...]}
+// "name" is required; the others default as shown. Names used in paths must not hold "/".
+//
+// Component and asset entries: "type" is a registered class; every other key is a field of the
+// class's description (inherited fields too), except the reserved "enabled" (components) and
+// "name" (assets). Fields the class marks code-owned are rejected. Values by field kind:
+//   bool true/false · int an integer (a whole number like 2.0 too; in int32 range) · float,
+//   double a number · string · vector [x, y, z] or [x, y] (z 0) · colour [r, g, b] or
+//   [r, g, b, a] · enum the value's name, or its number · list an array · record an object of
+//   the record's fields · object reference "/A/B" or null · component reference "/A/B" (the
+//   first component of the field's class there) or "/A/B:BoxCollider" (the first of that class,
+//   which must be a kind of the field's class) or null · asset reference an asset name of the
+//   file the value is written in, or null · binding
+//   {"target": "/Canvas/Ui", "call": "UiManager.Ok", "arg": 3 | 1.5 | "text"}: the class and
+//   operation must be registered, the argument must be of the operation's kind (operations on a
+//   float may omit it: the control passes its value) and the target must have that component.
+//
+// Paths start at the scene's top level ("/Level0/Zones/Park") and must name a single object: a
+// step matching two siblings of the same name is an ambiguous path. Values are read in the file
+// they are written in: inside a prefab file "/" is the prefab's root and "/Boom/Bucket" a
+// descendant, re-rooted at each instance, and asset names are the prefab's own "assets".
+//
+// Prefabs: assetsDir/prefabs/<name>.json holds {"assets": [...], "root": object}. An object of
+// the form
+//   {"prefab": "vehicles/dumper", "name": "Dumper1", "position": [3, 0, 4],
+//    "override": {".": {"tag": "Player"},
+//                 "Body": {"active": false, "components": {"Rigidbody": {"drag": 3}}}},
+//    "components": [...], "children": [...]}
+// instances it: name/tag/active/position/rotation/scale replace the root's; "override" maps a
+// path inside the prefab ("." is the root) to a patch of name, tag, active, position, rotation,
+// scale and "components": {Class: {field: value, "enabled": bool}} for components the object
+// already has; "components" and "children" are added to the instance root. Prefabs may
+// instance prefabs; a cycle is a fault. A rename by an override does not break the prefab's own
+// paths: each file sees the names it gave. A prefab's assets join the scene as "<prefab>:<name>".
 #pragma once
 
 #include <filesystem>
@@ -18,6 +62,9 @@ struct LoadError {
   std::string file;
   std::string pointer;  // JSON pointer of the bad value, "" for the whole file
   std::string message;
+  // For a fault inside a prefab: the instances it was met through, outermost first,
+  // "scenes/road.json:/objects/3 > prefabs/dumper.json:/root/children/0".
+  std::string where;
   std::string toString() const;  // "file:/objects/3/components/0/speed: wrong kind, ..."
 };
 
@@ -31,6 +78,7 @@ class SceneLoader {
   // Prefabs are looked up by name under assetsDir/prefabs.
   explicit SceneLoader(std::filesystem::path assetsDir);
 
+  // The scene is not awake: the caller activates it.
   LoadResult loadFile(const std::filesystem::path& file, std::string sceneName, int buildIndex);
   // `fileLabel` stands for the file in error messages.
   LoadResult loadText(std::string_view json, std::string fileLabel, std::string sceneName,

@@ -82,6 +82,9 @@ std::unique_ptr<Scene> SceneManager::build(int buildIndex) {
   const BuildEntry& e = entries_[static_cast<std::size_t>(buildIndex)];
   if (e.build) {
     auto scene = std::make_unique<Scene>(e.name, buildIndex);
+    // Delayed calls and waits asked for while building count from now.
+    Clock& clock = runtime_.clock();
+    scene->sequencer().beginFrame(clock.frameCount(), clock.time());
     e.build(*scene);
     return scene;
   }
@@ -96,6 +99,11 @@ bool SceneManager::loadNow(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(entries_.size())) {
     Log::error("no scene with build index " + std::to_string(buildIndex));
     return false;
+  }
+  if (frameRunning_) {
+    // Destroying the scene under the running frame would pull it from under its callers.
+    Log::warning("a scene switch asked for inside a frame takes effect at the frame's end");
+    return request(buildIndex, 0);
   }
   pendingIndex_ = -1;
   // The old scene ends before the new one is built, so its singletons read as absent when the

@@ -43,7 +43,8 @@ class SceneManager {
   // Switch a few frames from now.
   bool loadSceneAsync(int buildIndex);
   bool loadSceneAsync(std::string_view name);
-  // Switch now; for start-up and tests, never from inside a frame.
+  // Switch now; for start-up and tests. Asked from inside a frame, it waits for the frame's end
+  // (the running frame still uses the old scene).
   bool loadNow(int buildIndex);
 
   Scene* active() const { return active_.get(); }
@@ -56,6 +57,8 @@ class SceneManager {
   void unloadActive();
 
  private:
+  friend class Runtime;
+
   bool request(int buildIndex, int framesFromNow);
   std::unique_ptr<Scene> build(int buildIndex);
 
@@ -65,6 +68,7 @@ class SceneManager {
   int pendingIndex_ = -1;
   int pendingFrames_ = 0;
   std::size_t switches_ = 0;
+  bool frameRunning_ = false;  // set by Runtime::frame
 };
 
 }  // namespace gw

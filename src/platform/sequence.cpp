@@ -1,6 +1,6 @@
 #include "platform/sequence.h"
 
-#include <algorithm>
+#include <utility>
 #include <cstdlib>
 #include <new>
 
@@ -73,8 +73,6 @@ void WaitEndOfFrame::await_suspend(Task::Handle h) const {
 
 Sequencer::Sequencer() {
   slots_.reserve(64);
-  timers_.reserve(64);
-  deferred_.reserve(64);
   nextFrame_.reserve(64);
   nextFrameSwap_.reserve(64);
   endOfFrame_.reserve(16);
@@ -86,10 +84,9 @@ Sequencer::~Sequencer() { stopEverything(); }
 void Sequencer::start(Component& owner, Task task) {
   Task::Handle h = task.release();
   if (!h) return;
-  uint32_t slot;
-  if (!free_.empty()) {
-    slot = free_.back();
-    free_.pop_back();
+  uint32_t slot = free_;
+  if (slot != kNone) {
+    free_ = slots_[slot].next;
   } else {
     slot = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
@@ -98,8 +95,10 @@ void Sequencer::start(Component& owner, Task task) {
   s.handle = h;
   s.owner = &owner;
   s.stopped = false;
-  s.ownerIndex = static_cast<uint32_t>(owner.sequences_.size());
-  owner.sequences_.push_back(slot);
+  s.prev = kNone;
+  s.next = owner.firstSequence_;
+  if (s.next != kNone) slots_[s.next].prev = slot;
+  owner.firstSequence_ = slot;
   h.promise().sequencer = this;
   h.promise().slot = slot;
   ++live_;
@@ -131,42 +130,39 @@ void Sequencer::resume(uint32_t slot, uint32_t generation) {
   }
 }
 
+// Unlinks the slot from its owner, frees it, then destroys the frame: the frame's locals may run
+// code of their own as they unwind, and find the sequencer consistent.
 void Sequencer::finish(uint32_t slot) {
   Slot& s = slots_[slot];
-  Component* owner = s.owner;
-  if (owner) {
-    auto& list = owner->sequences_;
-    uint32_t moved = list.back();
-    list[s.ownerIndex] = moved;
-    slots_[moved].ownerIndex = s.ownerIndex;
-    list.pop_back();
+  if (s.prev != kNone) {
+    slots_[s.prev].next = s.next;
+  } else if (s.owner) {
+    s.owner->firstSequence_ = s.next;
   }
-  destroySlot(slot);
-}
-
-void Sequencer::destroySlot(uint32_t slot) {
-  Slot& s = slots_[slot];
+  if (s.next != kNone) slots_[s.next].prev = s.prev;
   Task::Handle h = s.handle;
   s.handle = {};
   s.owner = nullptr;
   s.stopped = false;
+  s.prev = kNone;
   ++s.generation;
-  free_.push_back(slot);
+  s.next = free_;
+  free_ = slot;
   --live_;
   if (h) h.destroy();
 }
 
 void Sequencer::stopAll(Component& owner) {
-  // Copy-free: finishing removes from the owner's list by swap, so walk from the back.
-  auto& list = owner.sequences_;
-  for (std::size_t i = list.size(); i-- > 0;) {
-    uint32_t slot = list[i];
+  uint32_t slot = owner.firstSequence_;
+  while (slot != kNone) {
     Slot& s = slots_[slot];
+    uint32_t next = s.next;
     if (s.running) {
       s.stopped = true;  // dropped when its step ends
     } else {
       finish(slot);
     }
+    slot = next;
   }
 }
 
@@ -186,8 +182,10 @@ void Sequencer::stopEverything() {
 }
 
 void Sequencer::waitSeconds(uint32_t slot, double seconds) {
-  timers_.push_back(Timer{now_ + seconds, order_++, frame_, slot, slots_[slot].generation});
-  std::push_heap(timers_.begin(), timers_.end(), later);
+  // A wait that would be due in this very frame (zero, negative, not a number) lasts one frame.
+  double due = now_ + seconds;
+  if (!(due > now_ + kTimeEpsilon)) return waitNextFrame(slot);
+  timers_.push(due, TimerQueue::Entry{slot, slots_[slot].generation});
 }
 
 void Sequencer::waitNextFrame(uint32_t slot) {
@@ -209,21 +207,9 @@ void Sequencer::resumeDue() {
       nextFrame_.push_back(w);
     }
   }
-  deferred_.clear();
-  while (!timers_.empty() && timers_.front().due <= now_ + kTimeEpsilon) {
-    std::pop_heap(timers_.begin(), timers_.end(), later);
-    Timer t = timers_.back();
-    timers_.pop_back();
-    if (t.frame >= frame_) {
-      deferred_.push_back(t);  // began this frame: not before the next
-      continue;
-    }
-    resume(t.slot, t.generation);
-  }
-  for (const Timer& t : deferred_) {
-    timers_.push_back(t);
-    std::push_heap(timers_.begin(), timers_.end(), later);
-  }
+  // Timers set while resuming are due later than the limit, as popDue asks.
+  timers_.popDue(now_ + kTimeEpsilon,
+                 [this](TimerQueue::Entry e) { resume(e.slot, e.generation); });
 }
 
 void Sequencer::resumeEndOfFrame() {

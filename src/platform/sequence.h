@@ -21,6 +21,8 @@
 #include <exception>
 #include <vector>
 
+#include "platform/timer_queue.h"
+
 namespace gw {
 
 class Component;
@@ -135,43 +137,35 @@ class Sequencer {
   void waitEndOfFrame(uint32_t slot);
 
  private:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  // A running sequence. Each owner's sequences form a list through prev/next; free slots form
+  // one through next.
   struct Slot {
     Task::Handle handle;
     Component* owner = nullptr;
     uint32_t generation = 1;
-    uint32_t ownerIndex = 0;  // position in the owner's list
+    uint32_t prev = kNone;
+    uint32_t next = kNone;
     bool running = false;
     bool stopped = false;
-  };
-  struct Timer {
-    double due;
-    uint64_t order;  // equal deadlines resume in the order they were set
-    uint64_t frame;  // the frame the wait began in
-    uint32_t slot;
-    uint32_t generation;
   };
   struct Waiter {
     uint64_t frame;
     uint32_t slot;
     uint32_t generation;
   };
-  static bool later(const Timer& a, const Timer& b) {
-    return a.due != b.due ? a.due > b.due : a.order > b.order;
-  }
-
   void resume(uint32_t slot, uint32_t generation);
   void finish(uint32_t slot);
-  void destroySlot(uint32_t slot);
 
   std::vector<Slot> slots_;
-  std::vector<uint32_t> free_;
-  std::vector<Timer> timers_;  // a min-heap on (due, order)
-  std::vector<Timer> deferred_;
+  uint32_t free_ = kNone;
+  // Only waits that cannot be due in the frame they began in become timers (the others wait for
+  // the next frame), so a due timer is always one from an earlier frame.
+  TimerQueue timers_;
   std::vector<Waiter> nextFrame_;
   std::vector<Waiter> nextFrameSwap_;
   std::vector<Waiter> endOfFrame_;
   std::vector<Waiter> endOfFrameSwap_;
-  uint64_t order_ = 0;
   uint64_t frame_ = 0;
   double now_ = 0;
   std::size_t live_ = 0;

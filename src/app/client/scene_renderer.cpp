@@ -1,0 +1,412 @@
+#include "app/client/scene_renderer.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "app/client/gl_program.h"
+#include "app/client/pattern_images.h"
+
+namespace gw::client {
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec4 iColor1;
+layout(location = 8) in vec4 iColor2;
+layout(location = 9) in vec4 iUv;
+layout(location = 10) in vec4 iLayer;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor1;
+out vec4 vColor2;
+flat out float vLayer;
+void main() {
+  mat4 m = mat4(iM0, iM1, iM2, iM3);
+  vec4 w = m * vec4(aPos, 1.0);
+  mat3 a = mat3(m);
+  // The cofactor matrix turns normals correctly under any scale, without an inverse.
+  mat3 cof = mat3(cross(a[1], a[2]), cross(a[2], a[0]), cross(a[0], a[1]));
+  vWorld = w.xyz;
+  vNormal = cof * aNormal;
+  vUv = aUv * iUv.xy + iUv.zw;
+  vColor1 = iColor1;
+  vColor2 = iColor2;
+  vLayer = iLayer.x;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor1;
+in vec4 vColor2;
+flat in float vLayer;
+uniform sampler2DArray uPatterns;
+uniform vec3 uEye;
+uniform vec3 uLightDir;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 outColor;
+void main() {
+  vec3 toEye = uEye - vWorld;
+  vec3 n = normalize(vNormal);
+  if (dot(n, toEye) < 0.0) n = -n;  // lit from the side the eye sees
+  float mask = texture(uPatterns, vec3(vUv, vLayer)).r;
+  vec4 albedo = mix(vColor2, vColor1, mask);
+  float diffuse = max(dot(n, uLightDir), 0.0);
+  vec3 lit = albedo.rgb * (uAmbient + vec3(0.75) * diffuse);
+  float d = length(toEye) * uFogDensity;
+  float fog = 1.0 - exp(-d * d);
+  outColor = vec4(mix(lit, uFogColor, fog), albedo.a);
+}
+)";
+
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform vec3 uForward;
+uniform vec3 uRight;  // scaled by the half-width of the view at distance 1
+uniform vec3 uUp;     // scaled by the half-height
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform float uRotation;  // radians
+uniform float uClouds;
+out vec4 outColor;
+void main() {
+  vec3 dir = normalize(uForward + vNdc.x * uRight + vNdc.y * uUp);
+  float e = dir.y;
+  float az = atan(dir.x, dir.z) + uRotation;
+  vec3 sky = mix(uHorizon, uZenith, smoothstep(0.0, 0.45, e));
+  float band = 0.5 + 0.25 * sin(az * 7.0 + 2.0 * sin(az * 3.0)) + 0.25 * sin(az * 13.0 + e * 25.0);
+  float cloud = uClouds * smoothstep(0.6, 0.85, band) * smoothstep(0.02, 0.1, e) *
+                (1.0 - smoothstep(0.22, 0.45, e));
+  sky = mix(sky, vec3(0.97), cloud * 0.8);
+  float c = cos(uRotation), s = sin(uRotation);
+  vec3 sun = normalize(vec3(c * uSunDir.x - s * uSunDir.z, uSunDir.y, s * uSunDir.x + c * uSunDir.z));
+  sky += vec3(1.0, 0.9, 0.7) * pow(max(dot(dir, sun), 0.0), 300.0);
+  vec3 below = mix(uHorizon, uGround, smoothstep(0.0, 0.05, -e));
+  outColor = vec4(e >= 0.0 ? sky : below, 1.0);
+}
+)";
+
+const char* kBlobVertex = R"(#version 330 core
+layout(location = 0) in vec4 iCentreRadius;
+layout(location = 1) in vec4 iAlpha;
+uniform mat4 uViewProj;
+out vec2 vLocal;
+out float vAlpha;
+void main() {
+  vec2 corner = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1) * 2.0 - 1.0;
+  vLocal = corner;
+  vAlpha = iAlpha.x;
+  vec3 p = iCentreRadius.xyz + vec3(corner.x, 0.0, corner.y) * iCentreRadius.w;
+  gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* kBlobFragment = R"(#version 330 core
+in vec2 vLocal;
+in float vAlpha;
+out vec4 outColor;
+void main() {
+  float r = length(vLocal);
+  outColor = vec4(0.0, 0.0, 0.0, vAlpha * (1.0 - smoothstep(0.35, 1.0, r)));
+}
+)";
+
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec4 iPosSize;
+layout(location = 1) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+out vec2 vLocal;
+out vec4 vColor;
+void main() {
+  vec2 corner = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1) * 2.0 - 1.0;
+  vLocal = corner;
+  vColor = iColor;
+  vec3 p = iPosSize.xyz + (corner.x * uCamRight + corner.y * uCamUp) * iPosSize.w * 0.5;
+  gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(#version 330 core
+in vec2 vLocal;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+  float r2 = dot(vLocal, vLocal);
+  if (r2 > 1.0) discard;
+  outColor = vec4(vColor.rgb, vColor.a * (1.0 - r2));
+}
+)";
+
+constexpr float kHazeDensity = 0.0025f;
+constexpr float kFogDensity = 0.02f;
+const Vec3 kSunDir = Vec3{-0.4f, 0.8f, -0.45f}.normalized();
+
+void uniform3(GLuint program, const char* name, Vec3 v) {
+  float f[3] = {v.x, v.y, v.z};
+  gl::Uniform3fv(gl::GetUniformLocation(program, name), 1, f);
+}
+void uniform3(GLuint program, const char* name, Color c) { uniform3(program, name, Vec3{c.r, c.g, c.b}); }
+
+Color mixColor(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
+void floatAttribute(GLuint location, int size, GLsizei stride, std::size_t offset, bool perInstance) {
+  gl::EnableVertexAttribArray(location);
+  gl::VertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
+  if (perInstance) gl::VertexAttribDivisor(location, 1);
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  if (!gl::DeleteBuffers) return;  // never initialised
+  auto release = [](Mesh& m) {
+    gl::DeleteBuffers(1, &m.vertices);
+    gl::DeleteBuffers(1, &m.indices);
+    gl::DeleteBuffers(1, &m.instances);
+    gl::DeleteVertexArrays(1, &m.vao);
+  };
+  for (Mesh& m : meshes_) release(m);
+  release(ground_);
+  gl::DeleteBuffers(1, &blobBuffer_);
+  gl::DeleteBuffers(1, &particleBuffer_);
+  gl::DeleteVertexArrays(1, &blobVao_);
+  gl::DeleteVertexArrays(1, &particleVao_);
+  gl::DeleteVertexArrays(1, &emptyVao_);
+  gl::DeleteTextures(1, &patterns_);
+  for (GLuint p : {meshProgram_, skyProgram_, blobProgram_, particleProgram_}) {
+    if (p) gl::DeleteProgram(p);
+  }
+}
+
+bool SceneRenderer::init(std::string& error) {
+  meshProgram_ = buildProgram("mesh", kMeshVertex, kMeshFragment, error);
+  skyProgram_ = meshProgram_ ? buildProgram("sky", kSkyVertex, kSkyFragment, error) : 0;
+  blobProgram_ = skyProgram_ ? buildProgram("shadow", kBlobVertex, kBlobFragment, error) : 0;
+  particleProgram_ =
+      blobProgram_ ? buildProgram("particle", kParticleVertex, kParticleFragment, error) : 0;
+  if (!particleProgram_) return false;
+
+  auto makeMesh = [](Mesh& mesh, const MeshData& data) {
+    gl::GenVertexArrays(1, &mesh.vao);
+    gl::BindVertexArray(mesh.vao);
+    gl::GenBuffers(1, &mesh.vertices);
+    gl::BindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                   data.vertices.data(), GL_STATIC_DRAW);
+    const auto vs = static_cast<GLsizei>(sizeof(MeshVertex));
+    floatAttribute(0, 3, vs, offsetof(MeshVertex, position), false);
+    floatAttribute(1, 3, vs, offsetof(MeshVertex, normal), false);
+    floatAttribute(2, 2, vs, offsetof(MeshVertex, uv), false);
+    gl::GenBuffers(1, &mesh.indices);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                   data.indices.data(), GL_STATIC_DRAW);
+    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    gl::GenBuffers(1, &mesh.instances);
+    gl::BindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+    const auto is = static_cast<GLsizei>(sizeof(MeshInstance));
+    for (int c = 0; c < 4; ++c) {
+      floatAttribute(static_cast<GLuint>(3 + c), 4, is, offsetof(MeshInstance, model) + c * 16, true);
+    }
+    floatAttribute(7, 4, is, offsetof(MeshInstance, color1), true);
+    floatAttribute(8, 4, is, offsetof(MeshInstance, color2), true);
+    floatAttribute(9, 4, is, offsetof(MeshInstance, uv), true);
+    floatAttribute(10, 4, is, offsetof(MeshInstance, layer), true);
+    gl::BindVertexArray(0);
+  };
+  for (int p = 0; p < kPrimitiveCount; ++p) {
+    makeMesh(meshes_[static_cast<std::size_t>(p)], buildPrimitive(static_cast<MeshPrimitive>(p)));
+  }
+  makeMesh(ground_, buildPrimitive(MeshPrimitive::Plane));
+
+  // One layer per pattern.
+  gl::GenTextures(1, &patterns_);
+  gl::BindTexture(GL_TEXTURE_2D_ARRAY, patterns_);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  std::vector<uint8_t> layers;
+  for (int p = 0; p < kPatternCount; ++p) {
+    std::vector<uint8_t> img = buildPattern(static_cast<TexturePattern>(p));
+    layers.insert(layers.end(), img.begin(), img.end());
+  }
+  gl::TexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, kPatternSize, kPatternSize, kPatternCount, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, layers.data());
+  gl::GenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
+  gl::GenVertexArrays(1, &emptyVao_);
+  auto makeSprites = [](GLuint& vao, GLuint& buffer, GLsizei stride) {
+    gl::GenVertexArrays(1, &vao);
+    gl::BindVertexArray(vao);
+    gl::GenBuffers(1, &buffer);
+    gl::BindBuffer(GL_ARRAY_BUFFER, buffer);
+    floatAttribute(0, 4, stride, 0, true);
+    floatAttribute(1, 4, stride, 16, true);
+    gl::BindVertexArray(0);
+  };
+  makeSprites(blobVao_, blobBuffer_, sizeof(ShadowBlob));
+  makeSprites(particleVao_, particleBuffer_, sizeof(ParticleSprite));
+
+  // A wide field under everything: rock-patterned grass, one pattern repeat every 10 m.
+  MeshInstance g{};
+  Mat4 pose = Mat4::pose({0, kGroundY, 0}, Quat::identity(), {200, 1, 200});
+  for (int i = 0; i < 16; ++i) g.model[i] = pose.m[i];
+  Color c1{0.40f, 0.47f, 0.30f, 1}, c2{0.30f, 0.36f, 0.22f, 1};
+  float uv[4] = {200, 200, 0, 0};
+  for (int i = 0; i < 4; ++i) {
+    g.color1[i] = (&c1.r)[i];
+    g.color2[i] = (&c2.r)[i];
+    g.uv[i] = uv[i];
+  }
+  g.layer[0] = static_cast<float>(TexturePattern::Rock);
+  groundList_.assign(1, g);
+  uploadInstances(ground_, groundList_);
+  return true;
+}
+
+void SceneRenderer::uploadInstances(Mesh& mesh, const std::vector<MeshInstance>& list) {
+  gl::BindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+  std::size_t bytes = list.size() * sizeof(MeshInstance);
+  if (list.size() > mesh.capacity) {
+    mesh.capacity = list.size() + list.size() / 2;
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.capacity * sizeof(MeshInstance)),
+                   nullptr, GL_STREAM_DRAW);
+  }
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.data());
+}
+
+void SceneRenderer::drawBatch(Mesh& mesh, const std::vector<MeshInstance>& list) {
+  if (list.empty()) return;
+  uploadInstances(mesh, list);
+  gl::BindVertexArray(mesh.vao);
+  gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(list.size()));
+  ++drawCalls_;
+}
+
+template <class T>
+void SceneRenderer::uploadSprites(GLuint buffer, std::size_t& capacity, const std::vector<T>& list) {
+  gl::BindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (list.size() > capacity) {
+    capacity = list.size() + list.size() / 2;
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(T)), nullptr,
+                   GL_STREAM_DRAW);
+  }
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.size() * sizeof(T)), list.data());
+}
+
+void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const SkyLook& sky,
+                         const LightLook& light, int width, int height) {
+  drawCalls_ = 0;
+  gl::Viewport(0, 0, width, height);
+  gl::ClearColor(0, 0, 0, 1);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
+  const Mat4 viewProj =
+      Mat4::perspective(camera.fieldOfView, aspect, camera.nearClip, camera.farClip) *
+      Mat4::view(camera.position, camera.rotation);
+  const Vec3 forward = camera.rotation.rotate({0, 0, 1});
+  const Vec3 right = camera.rotation.rotate({1, 0, 0});
+  const Vec3 up = camera.rotation.rotate({0, 1, 0});
+  const float halfHeight = std::tan(camera.fieldOfView * kDegToRad * 0.5f);
+  const Color horizon = mixColor(sky.zenith, Color{0.86f, 0.9f, 0.95f, 1}, 0.65f);
+  const Color below{0.42f, 0.45f, 0.40f, 1};
+
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  gl::Disable(GL_BLEND);
+  gl::UseProgram(skyProgram_);
+  uniform3(skyProgram_, "uForward", forward);
+  uniform3(skyProgram_, "uRight", right * (halfHeight * aspect));
+  uniform3(skyProgram_, "uUp", up * halfHeight);
+  uniform3(skyProgram_, "uZenith", sky.zenith);
+  uniform3(skyProgram_, "uHorizon", horizon);
+  uniform3(skyProgram_, "uGround", below);
+  uniform3(skyProgram_, "uSunDir", kSunDir);
+  gl::Uniform1f(gl::GetUniformLocation(skyProgram_, "uRotation"), sky.rotationDegrees * kDegToRad);
+  gl::Uniform1f(gl::GetUniformLocation(skyProgram_, "uClouds"), sky.clouds ? 1.f : 0.f);
+  gl::BindVertexArray(emptyVao_);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LESS);
+  gl::DepthMask(GL_TRUE);
+  gl::UseProgram(meshProgram_);
+  gl::UniformMatrix4fv(gl::GetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
+  uniform3(meshProgram_, "uEye", camera.position);
+  uniform3(meshProgram_, "uLightDir", kSunDir);
+  uniform3(meshProgram_, "uAmbient", light.ambient);
+  uniform3(meshProgram_, "uFogColor", horizon);
+  gl::Uniform1f(gl::GetUniformLocation(meshProgram_, "uFogDensity"),
+                light.denseFog ? kFogDensity : kHazeDensity);
+  gl::Uniform1i(gl::GetUniformLocation(meshProgram_, "uPatterns"), 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D_ARRAY, patterns_);
+  gl::BindVertexArray(ground_.vao);
+  gl::DrawElementsInstanced(GL_TRIANGLES, ground_.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+  ++drawCalls_;
+  for (std::size_t m = 0; m < meshes_.size(); ++m) drawBatch(meshes_[m], list.opaque[m]);
+
+  gl::Enable(GL_BLEND);
+  gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  gl::DepthMask(GL_FALSE);
+  if (!list.blobs.empty()) {
+    uploadSprites(blobBuffer_, blobCapacity_, list.blobs);
+    gl::UseProgram(blobProgram_);
+    gl::UniformMatrix4fv(gl::GetUniformLocation(blobProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
+    gl::BindVertexArray(blobVao_);
+    gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.blobs.size()));
+    ++drawCalls_;
+  }
+  gl::UseProgram(meshProgram_);
+  for (std::size_t m = 0; m < meshes_.size(); ++m) drawBatch(meshes_[m], list.transparent[m]);
+  if (!list.particles.empty()) {
+    uploadSprites(particleBuffer_, particleCapacity_, list.particles);
+    gl::UseProgram(particleProgram_);
+    gl::UniformMatrix4fv(gl::GetUniformLocation(particleProgram_, "uViewProj"), 1, GL_FALSE,
+                         viewProj.m);
+    uniform3(particleProgram_, "uCamRight", right);
+    uniform3(particleProgram_, "uCamUp", up);
+    gl::BindVertexArray(particleVao_);
+    gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.particles.size()));
+    ++drawCalls_;
+  }
+  gl::DepthMask(GL_TRUE);
+  gl::Disable(GL_BLEND);
+  gl::BindVertexArray(0);
+}
+
+}  // namespace gw::client

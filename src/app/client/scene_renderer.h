@@ -1,0 +1,74 @@
+// SceneRenderer: draws a gathered frame with OpenGL 3.3: the sky gradient (turned by the sky
+// material's "_Rotation"), a ground, every mesh instance batched by primitive in one instanced
+// call per batch, lit by one directional light with the scene's ambient colour and fogged with
+// distance, then shadow blobs and particle sprites. GPU buffers grow to the largest frame seen
+// and are reused, so steady frames allocate nothing.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "app/client/camera_source.h"
+#include "app/client/draw_list.h"
+#include "app/client/gl_api.h"
+#include "app/client/mat4.h"
+#include "platform/math.h"
+
+namespace gw::client {
+
+struct SkyLook {
+  Color zenith{0.32f, 0.52f, 0.85f, 1};
+  float rotationDegrees = 0;  // the sky material's "_Rotation"
+  bool clouds = true;
+};
+
+struct LightLook {
+  Color ambient{0.5f, 0.5f, 0.55f, 1};
+  bool denseFog = false;  // the scene asks for fog: thicker than the depth haze
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Needs a current context with the functions loaded. False with a reason on failure.
+  bool init(std::string& error);
+
+  void draw(const DrawList& list, const CameraPose& camera, const SkyLook& sky,
+            const LightLook& light, int width, int height);
+
+  // Draw calls issued by the last draw, for tests and the benchmark.
+  int lastDrawCalls() const { return drawCalls_; }
+
+  // Where the ground sits, a little below y = 0 so scene floors at 0 draw over it.
+  static constexpr float kGroundY = -0.05f;
+
+ private:
+  struct Mesh {
+    GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+    GLsizei indexCount = 0;
+    std::size_t capacity = 0;  // instances the buffer holds
+  };
+
+  void uploadInstances(Mesh& mesh, const std::vector<MeshInstance>& list);
+  void drawBatch(Mesh& mesh, const std::vector<MeshInstance>& list);
+  template <class T>
+  void uploadSprites(GLuint buffer, std::size_t& capacity, const std::vector<T>& list);
+
+  std::array<Mesh, kPrimitiveCount> meshes_;
+  Mesh ground_;
+  GLuint meshProgram_ = 0, skyProgram_ = 0, blobProgram_ = 0, particleProgram_ = 0;
+  GLuint patterns_ = 0;
+  GLuint emptyVao_ = 0;
+  GLuint blobVao_ = 0, blobBuffer_ = 0;
+  std::size_t blobCapacity_ = 0;
+  GLuint particleVao_ = 0, particleBuffer_ = 0;
+  std::size_t particleCapacity_ = 0;
+  std::vector<MeshInstance> groundList_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace gw::client

@@ -1,0 +1,112 @@
+#include "app/headless_runner.h"
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <limits>
+
+#include "app/script_player.h"
+#include "app/startup.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+
+namespace gw {
+namespace {
+
+constexpr double kDefaultSecondsUnscripted = 60;
+
+void printErrors(const std::vector<LoadError>& errors) {
+  for (const LoadError& e : errors)
+    Log::error(e.toString());
+}
+
+}  // namespace
+
+std::string RunReport::summary() const {
+  char head[96];
+  std::snprintf(head, sizeof head, "summary: %llu frames, %.1f s game time, %zu scene error%s",
+                static_cast<unsigned long long>(frames), gameSeconds, sceneErrors,
+                sceneErrors == 1 ? "" : "s");
+  std::string s = head;
+  if (!scripted) {
+    s += ", no script";
+  } else if (scriptPassed) {
+    s += ", script passed (" + std::to_string(scriptSteps) + " steps)";
+  } else {
+    s += ", script " + scriptError;
+  }
+  if (quit) s += ", quit requested";
+  if (!fatalError.empty()) s += ", fatal error: " + fatalError;
+  return s;
+}
+
+RunReport runFrames(Runtime& rt, ScriptPlayer* script, RunUntil until) {
+  RunReport r;
+  const std::size_t errorsBefore = Log::count(LogLevel::SceneError);
+  const double start = rt.clock().unscaledTime();
+  const double limit = until.seconds.value_or(std::numeric_limits<double>::infinity());
+  Clock& clock = rt.clock();
+  for (;;) {
+    if (rt.quitRequested()) {
+      r.quit = true;
+      break;
+    }
+    if (clock.unscaledTime() - start + 1e-9 >= limit) break;
+    if (script && script->running()) script->tick(rt);
+    if (script && script->failed()) break;
+    if (script && script->finished() && (until.scriptEnd || !until.seconds)) break;
+    if (!script && !until.seconds) break;
+    try {
+      rt.frame();
+    } catch (const std::exception& e) {
+      r.fatalError = e.what();
+      Log::error(std::string("fatal: ") + e.what());
+      break;
+    }
+    ++r.frames;
+    if (!rt.activeScene()) {
+      r.fatalError = "a scene could not be loaded (see the errors above)";
+      break;
+    }
+  }
+  r.gameSeconds = clock.unscaledTime() - start;
+  r.sceneErrors = Log::count(LogLevel::SceneError) - errorsBefore;
+  if (script) {
+    r.scripted = true;
+    r.scriptSteps = script->stepCount();
+    script->stop(rt);
+    r.scriptPassed = script->finished();
+    if (script->failed()) r.scriptError = "failed at " + script->error();
+    if (script->stopped()) r.scriptError = "unfinished at " + script->position();
+  }
+  return r;
+}
+
+int runHeadless(const AppOptions& options) {
+  RuntimeOptions ro = runtimeOptionsFor(options);
+  StartScript startScript = loadStartScript(options, ro.assetsDir);
+  if (!startScript.errors.empty()) {
+    printErrors(startScript.errors);
+    std::cout << "summary: not started, the script has " << startScript.errors.size() << " error"
+              << (startScript.errors.size() == 1 ? "" : "s") << "\n";
+    return 1;
+  }
+  Runtime rt(ro);
+  if (auto err = startGame(rt, options)) {
+    Log::error(err->message);
+    std::cout << "summary: not started, " << err->message << "\n";
+    return err->exitStatus;
+  }
+  std::optional<ScriptPlayer> player;
+  if (startScript.script) player.emplace(std::move(*startScript.script));
+  // --max-seconds runs that long whatever the script does; else the script's end (or the
+  // walkthrough's time limit) ends the run.
+  RunUntil until{options.maxSeconds, !options.maxSeconds};
+  if (!until.seconds) until.seconds = startScript.timeLimit;
+  if (!until.seconds && !player) until.seconds = kDefaultSecondsUnscripted;
+  RunReport report = runFrames(rt, player ? &*player : nullptr, until);
+  std::cout << report.summary() << std::endl;
+  return report.exitStatus();
+}
+
+}  // namespace gw

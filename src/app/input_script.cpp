@@ -1,0 +1,470 @@
+#include "app/input_script.h"
+
+#include "app/json_file.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+namespace gw::script {
+namespace {
+
+using nlohmann::json;
+
+std::string inQuotes(const std::string& s) {
+  return "\"" + s + "\"";
+}
+
+std::optional<int32_t> asInt32(const json& v) {
+  if (v.is_number_unsigned()) {
+    if (v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) return std::nullopt;
+    return static_cast<int32_t>(v.get<uint64_t>());
+  }
+  if (!v.is_number_integer()) return std::nullopt;
+  int64_t n = v.get<int64_t>();
+  if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(n);
+}
+
+// Reads one step, collecting every fault.
+class StepReader {
+ public:
+  StepReader(const json& step, std::string pointer, const std::string& file,
+             std::vector<LoadError>& errors)
+      : step_(step), pointer_(std::move(pointer)), file_(file), errors_(errors) {}
+
+  std::string at(const std::string& key) const { return pointer_ + "/" + escapeKey(key); }
+  void fail(const std::string& pointer, const std::string& message) {
+    errors_.push_back(makeError(file_, pointer, message));
+    failed_ = true;
+  }
+  bool failed() const { return failed_; }
+  void markFailed() { failed_ = true; }
+  // A reader of the object at key, reporting into the same error list.
+  StepReader nested(const std::string& key) const {
+    return StepReader(step_.at(key), at(key), file_, errors_);
+  }
+  // The value as written, for step descriptions.
+  std::string valueText(const std::string& key) const {
+    return has(key) ? step_.at(key).dump() : "?";
+  }
+  const json& value(const std::string& key) const { return step_.at(key); }
+  bool has(const std::string& key) const { return step_.contains(key); }
+
+  std::string path(const std::string& key) {
+    const json& v = step_.at(key);
+    if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
+      fail(at(key), "expected an object path such as \"/Canvas/Panel\"");
+      return {};
+    }
+    return v.get<std::string>();
+  }
+  std::string text(const std::string& key) {
+    const json& v = step_.at(key);
+    if (!v.is_string()) {
+      fail(at(key), "expected text");
+      return {};
+    }
+    return v.get<std::string>();
+  }
+  std::optional<double> number(const std::string& key, double min, double max, bool minOpen,
+                               const char* what) {
+    if (!has(key)) return std::nullopt;
+    const json& v = step_.at(key);
+    double d = v.is_number() ? v.get<double>() : NAN;
+    if (!std::isfinite(d) || d < min || d > max || (minOpen && d == min)) {
+      fail(at(key), std::string("expected ") + what);
+      return std::nullopt;
+    }
+    return d;
+  }
+  double seconds(const std::string& key, double fallback, bool required) {
+    if (!has(key)) {
+      if (required) fail(pointer_, "needs \"" + key + "\" (seconds)");
+      return fallback;
+    }
+    return number(key, 0, 1e9, key == "timeout", "a number of seconds").value_or(fallback);
+  }
+  float axis(const std::string& key, double min) {
+    return static_cast<float>(
+        number(key, min, 1, false, min < 0 ? "a number from -1 to 1" : "a number from 0 to 1")
+            .value_or(0));
+  }
+  std::optional<bool> boolean(const std::string& key) {
+    if (!has(key)) return std::nullopt;
+    if (!step_.at(key).is_boolean()) {
+      fail(at(key), "expected true or false");
+      return std::nullopt;
+    }
+    return step_.at(key).get<bool>();
+  }
+  const ClassInfo* componentClass(const std::string& name, const std::string& pointer) {
+    const ClassInfo* info = ClassRegistry::find(name);
+    if (!info || info->category != ClassInfo::Category::Component) {
+      fail(pointer, "unknown component class " + inQuotes(name));
+      return nullptr;
+    }
+    return info;
+  }
+
+ private:
+  const json& step_;
+  std::string pointer_;
+  const std::string& file_;
+  std::vector<LoadError>& errors_;
+  bool failed_ = false;
+};
+
+struct ActionSpec {
+  std::set<std::string> keys;  // the action's own keys besides its name
+  std::function<Action(StepReader&, const std::string& name, std::string& describe)> read;
+};
+
+Action readExpect(StepReader& r, std::string& describe) {
+  Expect e;
+  e.path = r.path("expect");
+  e.active = r.boolean("active");
+  if (r.has("text")) e.text = r.text("text");
+  if (r.has("enabled")) {
+    const json& m = r.value("enabled");
+    if (!m.is_object()) r.fail(r.at("enabled"), "expected {\"Class\": true|false, ...}");
+    for (auto it = m.begin(); m.is_object() && it != m.end(); ++it) {
+      std::string ptr = r.at("enabled") + "/" + escapeKey(it.key());
+      const ClassInfo* cls = r.componentClass(it.key(), ptr);
+      if (!it->is_boolean()) {
+        r.fail(ptr, "expected true or false");
+      } else if (cls) {
+        e.enabled.emplace_back(cls, it->get<bool>());
+      }
+    }
+  }
+  describe = "expect " + e.path;
+  if (e.active) describe += *e.active ? " active" : " inactive";
+  if (e.text) describe += " text " + inQuotes(*e.text);
+  for (const auto& [cls, on] : e.enabled)
+    describe += " " + cls->name + (on ? " enabled" : " disabled");
+  return e;
+}
+
+Action readExpectPref(StepReader& r, std::string& describe) {
+  ExpectPref e;
+  e.key = r.text("expectPref");
+  if (r.has("int") == r.has("float")) {
+    r.fail(r.at("expectPref"), "needs exactly one of \"int\" or \"float\"");
+  } else if (r.has("int")) {
+    if (auto n = asInt32(r.value("int"))) {
+      e.value = *n;
+    } else {
+      r.fail(r.at("int"), "expected a whole number");
+    }
+  } else {
+    e.value = static_cast<float>(r.number("float", -3e38, 3e38, false, "a number").value_or(0));
+  }
+  describe = "expectPref " + inQuotes(e.key) + " = " + r.valueText(r.has("int") ? "int" : "float");
+  return e;
+}
+
+Action readCall(StepReader& r, std::string& describe) {
+  Call c;
+  std::string name = r.text("call");
+  if (!r.has("on")) {
+    r.fail(r.at("call"), "needs \"on\": the path of the object whose component is called");
+  } else {
+    c.path = r.path("on");
+  }
+  auto dot = name.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) {
+    r.fail(r.at("call"), "expected \"Class.Operation\", got " + inQuotes(name));
+  } else {
+    c.cls = r.componentClass(name.substr(0, dot), r.at("call"));
+    if (c.cls) {
+      c.op = c.cls->findOperation(name.substr(dot + 1));
+      if (!c.op)
+        r.fail(r.at("call"), c.cls->name + " has no operation " + inQuotes(name.substr(dot + 1)));
+    }
+  }
+  if (c.op) {
+    bool has = r.has("arg");
+    const json& a = has ? r.value("arg") : json();
+    switch (c.op->arg) {
+      case ArgKind::None:
+        if (has) r.fail(r.at("arg"), name + " takes no argument");
+        break;
+      case ArgKind::Int:
+        if (auto n = has ? asInt32(a) : std::nullopt) {
+          c.arg.i = *n;
+        } else {
+          r.fail(has ? r.at("arg") : r.at("call"), name + " takes a whole number \"arg\"");
+        }
+        break;
+      case ArgKind::Float:
+        if (!has || !a.is_number() || !std::isfinite(a.get<double>())) {
+          r.fail(has ? r.at("arg") : r.at("call"), name + " takes a number \"arg\"");
+        } else {
+          c.arg.f = a.get<float>();
+        }
+        break;
+      case ArgKind::String:
+        if (!has || !a.is_string()) {
+          r.fail(has ? r.at("arg") : r.at("call"), name + " takes a text \"arg\"");
+        } else {
+          c.arg.s = a.get<std::string>();
+        }
+        break;
+    }
+  }
+  describe =
+      "call " + name + (r.has("arg") ? "(" + r.valueText("arg") + ")" : "") + " on " + c.path;
+  return c;
+}
+
+Action readDrive(StepReader& r, std::string& describe) {
+  Drive d;
+  const json& in = r.value("drive");
+  if (!in.is_object()) {
+    r.fail(r.at("drive"),
+           "expected {\"throttle\": T, \"steer\": S, \"brake\": B, \"handbrake\": bool}");
+  } else {
+    StepReader inputs = r.nested("drive");
+    for (auto it = in.begin(); it != in.end(); ++it) {
+      if (it.key() != "throttle" && it.key() != "steer" && it.key() != "brake" &&
+          it.key() != "handbrake") {
+        inputs.fail(inputs.at(it.key()), "unknown driving input " + inQuotes(it.key()) +
+                                             ": expected throttle, steer, brake, handbrake");
+      }
+    }
+    d.throttle = inputs.axis("throttle", -1);
+    d.steer = inputs.axis("steer", -1);
+    d.brake = inputs.axis("brake", 0);
+    d.handbrake = inputs.boolean("handbrake").value_or(false);
+    if (inputs.failed()) r.markFailed();
+  }
+  d.seconds = r.seconds("seconds", 0, true);
+  describe = "drive " + in.dump() + " for " + r.valueText("seconds") + " s";
+  return d;
+}
+
+const std::map<std::string, ActionSpec>& actions() {
+  static const std::map<std::string, ActionSpec> table = {
+      {"wait",
+       {{},
+        [](StepReader& r, const std::string&, std::string& d) -> Action {
+          Wait w{r.seconds("wait", 0, true)};
+          d = "wait " + r.valueText("wait") + " s";
+          return w;
+        }}},
+      {"waitActive",
+       {{"timeout"},
+        [](StepReader& r, const std::string&, std::string& d) -> Action {
+          WaitActive w{r.path("waitActive"), true, r.seconds("timeout", kDefaultTimeout, false)};
+          d = "waitActive " + w.path;
+          return w;
+        }}},
+      {"waitInactive",
+       {{"timeout"},
+        [](StepReader& r, const std::string&, std::string& d) -> Action {
+          WaitActive w{r.path("waitInactive"), false, r.seconds("timeout", kDefaultTimeout, false)};
+          d = "waitInactive " + w.path;
+          return w;
+        }}},
+      {"expect",
+       {{"active", "text", "enabled"},
+        [](StepReader& r, const std::string&, std::string& d) { return readExpect(r, d); }}},
+      {"expectPref",
+       {{"int", "float"},
+        [](StepReader& r, const std::string&, std::string& d) { return readExpectPref(r, d); }}},
+      {"call",
+       {{"on", "arg"},
+        [](StepReader& r, const std::string&, std::string& d) { return readCall(r, d); }}},
+      {"press",
+       {{},
+        [](StepReader& r, const std::string&, std::string& d) -> Action {
+          Press p{r.path("press")};
+          d = "press " + p.path;
+          return p;
+        }}},
+      {"slider",
+       {{"value"},
+        [](StepReader& r, const std::string& name, std::string& d) -> Action {
+          SetValue s{r.path(name), 0, false};
+          if (!r.has("value")) r.fail(r.at(name), "needs \"value\"");
+          s.value =
+              static_cast<float>(r.number("value", -3e38, 3e38, false, "a number").value_or(0));
+          d = "slider " + s.path + " = " + r.valueText("value");
+          return s;
+        }}},
+      {"scrollbar",
+       {{"value"},
+        [](StepReader& r, const std::string& name, std::string& d) -> Action {
+          SetValue s{r.path(name), 0, true};
+          if (!r.has("value")) r.fail(r.at(name), "needs \"value\"");
+          s.value = r.axis("value", 0);
+          d = "scrollbar " + s.path + " = " + r.valueText("value");
+          return s;
+        }}},
+      {"joystick",
+       {{"x", "y", "seconds"},
+        [](StepReader& r, const std::string&, std::string& d) -> Action {
+          HoldJoystick j;
+          j.target = r.text("joystick");
+          if (j.target.empty()) r.fail(r.at("joystick"), "expected a path or a joystick name");
+          j.x = r.axis("x", -1);
+          j.y = r.axis("y", -1);
+          j.seconds = r.seconds("seconds", 0, true);
+          d = "joystick " + j.target + " at (" + r.valueText("x") + ", " + r.valueText("y") + ")";
+          return j;
+        }}},
+      {"drive",
+       {{"seconds"},
+        [](StepReader& r, const std::string&, std::string& d) { return readDrive(r, d); }}},
+      {"driveTo",
+       {{"timeout", "radius"},
+        [](StepReader& r, const std::string& name, std::string& d) -> Action {
+          GoTo g{r.path(name), false, r.seconds("timeout", kDefaultTimeout, false),
+                 static_cast<float>(r.number("radius", 0, 1e6, true, "a distance more than 0")
+                                        .value_or(kDefaultArrivalRadius))};
+          d = "driveTo " + g.path;
+          return g;
+        }}},
+      {"walkTo",
+       {{"timeout", "radius"},
+        [](StepReader& r, const std::string& name, std::string& d) -> Action {
+          GoTo g{r.path(name), true, r.seconds("timeout", kDefaultTimeout, false),
+                 static_cast<float>(r.number("radius", 0, 1e6, true, "a distance more than 0")
+                                        .value_or(kDefaultArrivalRadius))};
+          d = "walkTo " + g.path;
+          return g;
+        }}},
+      {"log",
+       {{},
+        [](StepReader& r, const std::string&, std::string& d) -> Action {
+          Print p{r.text("log")};
+          d = "log " + inQuotes(p.text);
+          return p;
+        }}},
+  };
+  return table;
+}
+
+std::string actionNames() {
+  std::string s;
+  for (const auto& [name, spec] : actions())
+    s += (s.empty() ? "" : ", ") + name;
+  return s;
+}
+
+std::optional<Step> readStep(const json& j, const std::string& pointer, const std::string& file,
+                             std::vector<LoadError>& errors) {
+  if (!j.is_object()) {
+    errors.push_back(makeError(file, pointer, "a step is an object such as {\"wait\": 1}"));
+    return std::nullopt;
+  }
+  StepReader r(j, pointer, file, errors);
+  std::vector<std::string> found;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (actions().count(it.key())) found.push_back(it.key());
+  }
+  if (found.size() != 1) {
+    std::string msg = found.empty() ? "a step needs one action: " + actionNames()
+                                    : "a step has one action, found " + inQuotes(found[0]) +
+                                          " and " + inQuotes(found[1]);
+    r.fail(pointer, msg);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (!actions().count(it.key()) && it.key() != "comment") {
+        r.fail(r.at(it.key()), "unknown step key " + inQuotes(it.key()));
+      }
+    }
+    return std::nullopt;
+  }
+  const std::string& name = found[0];
+  const ActionSpec& spec = actions().at(name);
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& k = it.key();
+    if (k == name) continue;
+    if (k == "comment") {
+      if (!it->is_string()) r.fail(r.at(k), "expected text");
+    } else if (!spec.keys.count(k)) {
+      r.fail(r.at(k), "unknown key " + inQuotes(k) + " for a " + name + " step");
+    }
+  }
+  Step step;
+  step.pointer = pointer;
+  step.action = spec.read(r, name, step.describe);
+  if (r.failed()) return std::nullopt;
+  return step;
+}
+
+}  // namespace
+
+LoadError makeError(std::string file, std::string pointer, std::string message) {
+  LoadError e;
+  e.file = std::move(file);
+  e.pointer = std::move(pointer);
+  e.message = std::move(message);
+  return e;
+}
+
+std::string escapeKey(const std::string& key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') {
+      out += "~0";
+    } else if (c == '/') {
+      out += "~1";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+ReadResult parseSteps(const json& steps, const std::string& file, const std::string& pointer) {
+  ReadResult out;
+  if (!steps.is_array()) {
+    out.errors.push_back(makeError(file, pointer, "expected a list of steps"));
+    return out;
+  }
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    auto step = readStep(steps[i], pointer + "/" + std::to_string(i), file, out.errors);
+    if (step) out.script.steps.push_back(std::move(*step));
+  }
+  if (!out.ok()) out.script.steps.clear();
+  return out;
+}
+
+ReadResult parseScript(const json& doc, const std::string& file) {
+  ReadResult out;
+  if (!doc.is_object()) {
+    out.errors.push_back(makeError(file, "", "a script is an object {\"steps\": [...]}"));
+    return out;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    if (it.key() != "steps" && it.key() != "comment") {
+      out.errors.push_back(
+          makeError(file, "/" + escapeKey(it.key()), "unknown script key " + inQuotes(it.key())));
+    }
+  }
+  if (!doc.contains("steps")) {
+    out.errors.push_back(makeError(file, "", "a script needs \"steps\""));
+    return out;
+  }
+  ReadResult steps = parseSteps(doc.at("steps"), file, "/steps");
+  steps.errors.insert(steps.errors.begin(), out.errors.begin(), out.errors.end());
+  if (!steps.ok()) steps.script.steps.clear();
+  return steps;
+}
+
+std::vector<LoadError> validateScript(const json& doc, const std::string& file) {
+  return parseScript(doc, file).errors;
+}
+
+ReadResult readScriptFile(const std::filesystem::path& file) {
+  ReadResult out;
+  auto doc = readJsonFile(file, out.errors);
+  if (!doc) return out;
+  return parseScript(*doc, file.string());
+}
+
+}  // namespace gw::script

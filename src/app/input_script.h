@@ -1,0 +1,153 @@
+// Input scripts: a scripted player for headless runs, tests and the client's autoplay. This file
+// defines the format and reads it; ScriptPlayer (script_player.h) plays it.
+//
+// A script is a JSON object {"steps": [STEP, ...]}. Each step is an object with exactly one action
+// key, the action's own keys, and optionally "comment" (any text, ignored). Steps run in order;
+// each starts when the previous one has ended. Times are seconds of unscaled game time, so a
+// paused game (time scale 0) does not stop a wait or a timeout. Object paths are absolute
+// ("/Canvas/Menu/Play") and are looked up in the active scene each time they are needed, so a
+// step may wait across a scene switch.
+//
+//   {"wait": S}                                  let S seconds pass
+//   {"waitActive": "/path", "timeout": S}        until the object is active in hierarchy
+//   {"waitInactive": "/path", "timeout": S}      until it is absent or inactive in hierarchy
+//                                                (timeout: 60 s when left out; fails then)
+//   {"expect": "/path", "active": B, "text": "...", "enabled": {"Class": B, ...}}
+//                                                checks the object now: it exists; active in
+//                                                hierarchy or not; its label's text (the first
+//                                                component with a "text" string field, such as
+//                                                Text); whether its component of each class is
+//                                                enabled. Each check is optional.
+//   {"expectPref": "key", "int": N}              the preference store holds the integer N
+//   {"expectPref": "key", "float": X}            ... or the float X (within 1e-4)
+//   {"call": "Class.Operation", "on": "/path", "arg": V}
+//                                                a test hook: calls a registered operation on
+//                                                the object's component of that class; "arg"
+//                                                as the operation takes (int, float, text, none)
+//   {"press": "/path"}                           clicks a button as a player would
+//   {"slider": "/path", "value": X}              sets a slider as a player would
+//   {"scrollbar": "/path", "value": X}           sets a scrollbar (0..1)
+//   {"joystick": "/path" | "Name", "x": H, "y": V, "seconds": S}
+//                                                holds an on-screen joystick (by path, or by its
+//                                                joystick name) at the axes (-1..1), then lets go
+//   {"drive": {"throttle": T, "steer": S, "brake": B, "handbrake": bool}, "seconds": S}
+//                                                holds the active vehicle's driving input, then
+//                                                releases it (left-out inputs are 0)
+//   {"driveTo": "/path", "timeout": S, "radius": R}
+//                                                steers the active vehicle to the object until
+//                                                the vehicle is inside one of the object's
+//                                                trigger colliders (or, when it has none, within
+//                                                R metres of it, default 2); fails at the timeout
+//   {"walkTo": "/path", "timeout": S, "radius": R}
+//                                                the same for the on-foot character
+//   {"log": "text"}                              prints the text
+//
+// A step that acts on the game (call, press, slider, scrollbar) lets one frame run before the
+// next step starts, so the next step sees what the action caused; checks and logs take no frame.
+// Every fault in a script (an unknown action or key, a value of the wrong kind, an unknown class
+// or operation) is found when the script is read, each reported with its JSON pointer.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/reflect.h"
+#include "platform/scene_loader.h"
+
+namespace gw::script {
+
+inline constexpr double kDefaultTimeout = 60;
+inline constexpr float kDefaultArrivalRadius = 2;
+
+struct Wait {
+  double seconds = 0;
+};
+struct WaitActive {
+  std::string path;
+  bool active = true;  // false: waitInactive
+  double timeout = kDefaultTimeout;
+};
+struct Expect {
+  std::string path;
+  std::optional<bool> active;
+  std::optional<std::string> text;
+  std::vector<std::pair<const ClassInfo*, bool>> enabled;
+};
+struct ExpectPref {
+  std::string key;
+  std::variant<int32_t, float> value;
+};
+struct Call {
+  std::string path;
+  const ClassInfo* cls = nullptr;
+  const Operation* op = nullptr;
+  OpArg arg;
+};
+struct Press {
+  std::string path;
+};
+struct SetValue {
+  std::string path;
+  float value = 0;
+  bool scrollbar = false;  // false: a slider
+};
+struct HoldJoystick {
+  std::string target;  // a path (starts with '/') or a joystick name
+  float x = 0, y = 0;
+  double seconds = 0;
+};
+struct Drive {
+  float throttle = 0, steer = 0, brake = 0;
+  bool handbrake = false;
+  double seconds = 0;
+};
+struct GoTo {
+  std::string path;
+  bool walk = false;  // false: drive the active vehicle
+  double timeout = kDefaultTimeout;
+  float radius = kDefaultArrivalRadius;
+};
+struct Print {
+  std::string text;
+};
+
+using Action = std::variant<Wait, WaitActive, Expect, ExpectPref, Call, Press, SetValue,
+                            HoldJoystick, Drive, GoTo, Print>;
+
+struct Step {
+  std::string pointer;   // "/steps/3", for messages
+  std::string describe;  // "press /Canvas/Menu/Play"
+  Action action;
+};
+
+struct Script {
+  std::vector<Step> steps;
+};
+
+struct ReadResult {
+  Script script;
+  std::vector<LoadError> errors;  // the script is unusable unless this is empty
+  bool ok() const { return errors.empty(); }
+};
+
+LoadError makeError(std::string file, std::string pointer, std::string message);
+// A key as a JSON pointer step: "~" becomes "~0" and "/" becomes "~1".
+std::string escapeKey(const std::string& key);
+
+// A step list at `pointer` of a document (a script's "/steps", say); `file` names the document
+// in errors.
+ReadResult parseSteps(const nlohmann::json& steps, const std::string& file,
+                      const std::string& pointer);
+// A whole script document: {"steps": [...]} and nothing else.
+ReadResult parseScript(const nlohmann::json& doc, const std::string& file);
+std::vector<LoadError> validateScript(const nlohmann::json& doc, const std::string& file = "");
+ReadResult readScriptFile(const std::filesystem::path& file);
+
+}  // namespace gw::script

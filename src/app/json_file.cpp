@@ -1,0 +1,29 @@
+// GCC 12 at -O3 without assertions reports a false out-of-bounds access inside nlohmann-json's
+// parser; it is kept to this file, the one place the app parses JSON.
+#pragma GCC diagnostic ignored "-Warray-bounds"
+
+#include "app/json_file.h"
+
+#include <fstream>
+
+#include "app/input_script.h"
+
+namespace gw {
+
+std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file,
+                                           std::vector<LoadError>& errors) {
+  std::ifstream in(file);
+  if (!in) {
+    errors.push_back(script::makeError(file.string(), "", "cannot read the file"));
+    return std::nullopt;
+  }
+  try {
+    return nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    errors.push_back(
+        script::makeError(file.string(), "", std::string("not valid JSON: ") + e.what()));
+    return std::nullopt;
+  }
+}
+
+}  // namespace gw

@@ -1,0 +1,58 @@
+// The command line of the groundworks executable: the commands, the flags and their checks. A bad
+// command line yields one clear error line; the caller prints it with a hint to --help and exits
+// with status 2.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gw {
+
+enum class Command {
+  Play,         // desktop client, or the headless runner with --headless
+  CheckScenes,  // validate every scene and walkthrough
+  Walkthrough,  // run walkthrough files headless
+  Help,         // print the usage text
+};
+
+struct AppOptions {
+  Command command = Command::Play;
+
+  bool headless = false;
+  std::string scene;                 // --scene NAME|INDEX; empty: build index 0
+  std::string mode;                  // --mode road|tunnel|snow; empty: none
+  bool legacy = false;               // --legacy
+  std::optional<int> level;          // --level N (with --mode or --legacy)
+  std::filesystem::path script;      // --script FILE
+  bool autoplay = false;             // --autoplay
+  std::filesystem::path dataDir;     // --data-dir DIR; empty: the default data folder
+  int deviceMemoryMb = 0;            // --device-memory-mb N; 0: the machine's
+  double frameDt = 1.0 / 60.0;       // --frame-dt S, headless frame time in seconds
+  std::optional<double> maxSeconds;  // --max-seconds S of game time
+  bool noAds = false;                // --no-ads
+
+  // Desktop client only.
+  int windowWidth = 1280;  // --window WxH
+  int windowHeight = 720;
+  bool fullscreen = false;             // --fullscreen
+  std::filesystem::path screenshot;    // --screenshot FILE
+  std::optional<double> screenshotAt;  // --at SECONDS of game time
+
+  std::filesystem::path checkDir;                   // check-scenes [DIR]; empty: the assets folder
+  std::vector<std::filesystem::path> walkthroughs;  // walkthrough FILE...
+};
+
+struct ParsedArgs {
+  AppOptions options;
+  std::string error;  // empty when the command line is good
+  bool ok() const { return error.empty(); }
+};
+
+// argv[0] is the program name. `--flag value` and `--flag=value` are both accepted.
+ParsedArgs parseArgs(int argc, const char* const* argv);
+
+std::string usageText();
+
+}  // namespace gw

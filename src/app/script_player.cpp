@@ -1,0 +1,326 @@
+#include "app/script_player.h"
+
+#include <cmath>
+#include <exception>
+
+#include "app/steering.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/runtime.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/ui_input.h"
+#include "platform/vehicles/character_controller.h"
+#include "platform/vehicles/vehicle_controller.h"
+#include "platform/vehicles/vehicles.h"
+
+namespace gw {
+namespace {
+
+constexpr double kTimeEpsilon = 1e-9;
+// The steering bot backs off for this long when it has not moved this far for this long.
+constexpr double kStuckSeconds = 2;
+constexpr float kStuckDistance = 0.5f;
+constexpr double kReverseSeconds = 1.5;
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+Component* componentOf(const GameObject& obj, const ClassInfo& cls) {
+  for (const auto& c : obj.components()) {
+    if (cls.isInstance(c.get())) return c.get();
+  }
+  return nullptr;
+}
+
+// The label text of obj: the first component with a "text" string field (Text, and any game
+// label class described the same way).
+const std::string* labelText(const GameObject& obj) {
+  for (const auto& c : obj.components()) {
+    const FieldDesc* f = c->classInfo().type.findField("text");
+    if (f && f->type->kind == Kind::String) {
+      return static_cast<const std::string*>(f->access(erase(*c)));
+    }
+  }
+  return nullptr;
+}
+
+std::string inQuotes(const std::string& s) {
+  return "\"" + s + "\"";
+}
+
+std::string seconds(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f s", s);
+  return buf;
+}
+
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(script::Script script) : script_(std::move(script)) {}
+
+double ScriptPlayer::elapsed(Runtime& rt) const {
+  return rt.clock().unscaledTime() - stepStart_;
+}
+
+GameObject* ScriptPlayer::find(Runtime& rt, const std::string& path) const {
+  Scene* scene = rt.activeScene();
+  return scene ? scene->find(path) : nullptr;
+}
+
+GameObject* ScriptPlayer::findJoystick(Runtime& rt, const std::string& target) const {
+  if (!target.empty() && target[0] == '/') return find(rt, target);
+  Joystick* j = Joystick::find(target);
+  return j ? &j->gameObject() : nullptr;
+}
+
+bool ScriptPlayer::tick(Runtime& rt) {
+  while (running() && index_ < script_.steps.size()) {
+    const script::Step& step = script_.steps[index_];
+    if (!stepBegun_) {
+      stepBegun_ = true;
+      stepStart_ = rt.clock().unscaledTime();
+      firstTick_ = true;
+      Log::info("script step " + std::to_string(index_ + 1) + "/" +
+                std::to_string(script_.steps.size()) + ": " + step.describe);
+    }
+    Outcome o = run(rt, step);
+    firstTick_ = false;
+    if (o == Outcome::Failed) {
+      error_ = position() + ": " + reason_;
+      failed_ = true;
+      release(rt);
+      Log::error("script failed at " + error_);
+      return false;
+    }
+    if (o == Outcome::Waiting) return true;
+    ++index_;
+    stepBegun_ = false;
+    if (o == Outcome::DoneAfterFrame) return true;
+  }
+  if (running()) {
+    finished_ = true;
+    Log::info("script passed (" + std::to_string(script_.steps.size()) + " steps)");
+  }
+  return false;
+}
+
+void ScriptPlayer::stop(Runtime& rt) {
+  release(rt);
+  if (running()) stopped_ = true;
+}
+
+std::string ScriptPlayer::position() const {
+  std::string s = "step " + std::to_string(index_ + 1) + " of " + std::to_string(stepCount());
+  if (index_ < stepCount()) {
+    const script::Step& step = script_.steps[index_];
+    s += " (" + step.pointer + ", " + step.describe + ")";
+  }
+  return s;
+}
+
+void ScriptPlayer::release(Runtime& rt) {
+  if (!heldJoystick_.empty()) {
+    if (GameObject* obj = findJoystick(rt, heldJoystick_)) (void)UiInput::releaseJoystick(*obj);
+    heldJoystick_.clear();
+  }
+  if (holdingDrive_) rt.service<Vehicles>().setDriveInput({});
+  if (holdingWalk_) rt.service<Vehicles>().setFootInput({});
+  holdingDrive_ = holdingWalk_ = false;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::fail(std::string reason) {
+  reason_ = std::move(reason);
+  return Outcome::Failed;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::run(Runtime& rt, const script::Step& step) {
+  return std::visit(Overloaded{
+                        [&](const script::Wait& w) {
+                          return elapsed(rt) + kTimeEpsilon >= w.seconds ? Outcome::Done
+                                                                         : Outcome::Waiting;
+                        },
+                        [&](const script::WaitActive& w) { return waitActive(rt, w); },
+                        [&](const script::Expect& e) { return expect(rt, e); },
+                        [&](const script::ExpectPref& e) { return expectPref(rt, e); },
+                        [&](const script::Call& c) { return call(rt, c); },
+                        [&](const script::Press& p) { return press(rt, p); },
+                        [&](const script::SetValue& s) { return setValue(rt, s); },
+                        [&](const script::HoldJoystick& j) { return joystick(rt, j); },
+                        [&](const script::Drive& d) { return drive(rt, d); },
+                        [&](const script::GoTo& g) { return goTo(rt, g); },
+                        [&](const script::Print& p) {
+                          Log::info("script: " + p.text);
+                          return Outcome::Done;
+                        },
+                    },
+                    step.action);
+}
+
+ScriptPlayer::Outcome ScriptPlayer::waitActive(Runtime& rt, const script::WaitActive& w) {
+  GameObject* obj = find(rt, w.path);
+  bool active = obj && obj->activeInHierarchy();
+  if (active == w.active) return Outcome::Done;
+  if (elapsed(rt) + kTimeEpsilon < w.timeout) return Outcome::Waiting;
+  std::string state = !obj       ? "there is no such object"
+                      : w.active ? "it is inactive"
+                                 : "it is active";
+  return fail("timed out after " + seconds(w.timeout) + " waiting for " + w.path + " to be " +
+              (w.active ? "active" : "inactive") + ": " + state);
+}
+
+ScriptPlayer::Outcome ScriptPlayer::expect(Runtime& rt, const script::Expect& e) {
+  GameObject* obj = find(rt, e.path);
+  if (!obj) return fail("there is no object " + e.path);
+  if (e.active && obj->activeInHierarchy() != *e.active) {
+    return fail("expected " + e.path + " to be " + (*e.active ? "active" : "inactive") +
+                ", it is " + (*e.active ? "inactive" : "active"));
+  }
+  if (e.text) {
+    const std::string* text = labelText(*obj);
+    if (!text) return fail(e.path + " has no text label");
+    if (*text != *e.text) {
+      return fail("expected the text of " + e.path + " to be " + inQuotes(*e.text) + ", it is " +
+                  inQuotes(*text));
+    }
+  }
+  for (const auto& [cls, on] : e.enabled) {
+    Component* c = componentOf(*obj, *cls);
+    if (!c) return fail(e.path + " has no " + cls->name);
+    if (c->enabled() != on) {
+      return fail("expected " + cls->name + " on " + e.path + " to be " +
+                  (on ? "enabled" : "disabled") + ", it is " + (on ? "disabled" : "enabled"));
+    }
+  }
+  return Outcome::Done;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::expectPref(Runtime& rt, const script::ExpectPref& e) {
+  Prefs& prefs = rt.prefs();
+  std::string want = std::holds_alternative<int32_t>(e.value)
+                         ? std::to_string(std::get<int32_t>(e.value))
+                         : std::to_string(std::get<float>(e.value));
+  if (!prefs.hasKey(e.key)) {
+    return fail("expected the stored " + inQuotes(e.key) + " to be " + want + ", it is not set");
+  }
+  if (std::holds_alternative<int32_t>(e.value)) {
+    int32_t have = prefs.getInt(e.key);
+    if (have == std::get<int32_t>(e.value)) return Outcome::Done;
+    return fail("expected the stored " + inQuotes(e.key) + " to be " + want + ", it is " +
+                std::to_string(have));
+  }
+  float have = prefs.getFloat(e.key);
+  if (std::abs(have - std::get<float>(e.value)) <= 1e-4f) return Outcome::Done;
+  return fail("expected the stored " + inQuotes(e.key) + " to be " + want + ", it is " +
+              std::to_string(have));
+}
+
+ScriptPlayer::Outcome ScriptPlayer::call(Runtime& rt, const script::Call& c) {
+  GameObject* obj = find(rt, c.path);
+  if (!obj) return fail("there is no object " + c.path);
+  Component* target = componentOf(*obj, *c.cls);
+  if (!target) return fail(c.path + " has no " + c.cls->name);
+  try {
+    c.op->call(*target, c.arg);
+  } catch (const std::exception& e) {
+    return fail(c.cls->name + "." + c.op->name + " raised: " + e.what());
+  }
+  return Outcome::DoneAfterFrame;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::press(Runtime& rt, const script::Press& p) {
+  GameObject* obj = find(rt, p.path);
+  if (!obj) return fail("there is no object " + p.path);
+  if (UiResult r = UiInput::press(*obj); !r) return fail(r.error);
+  return Outcome::DoneAfterFrame;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::setValue(Runtime& rt, const script::SetValue& s) {
+  GameObject* obj = find(rt, s.path);
+  if (!obj) return fail("there is no object " + s.path);
+  UiResult r = s.scrollbar ? UiInput::setScrollbarValue(*obj, s.value)
+                           : UiInput::setSliderValue(*obj, s.value);
+  if (!r) return fail(r.error);
+  return Outcome::DoneAfterFrame;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::joystick(Runtime& rt, const script::HoldJoystick& j) {
+  if (firstTick_) {
+    GameObject* obj = findJoystick(rt, j.target);
+    if (!obj) {
+      return fail(j.target[0] == '/' ? "there is no object " + j.target
+                                     : "no joystick named " + inQuotes(j.target) + " is shown");
+    }
+    if (UiResult r = UiInput::dragJoystick(*obj, j.x, j.y); !r) return fail(r.error);
+    heldJoystick_ = j.target;
+  }
+  if (elapsed(rt) + kTimeEpsilon < j.seconds) return Outcome::Waiting;
+  release(rt);
+  return Outcome::Done;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::drive(Runtime& rt, const script::Drive& d) {
+  Vehicles& vehicles = rt.service<Vehicles>();
+  if (elapsed(rt) + kTimeEpsilon >= d.seconds) {
+    release(rt);
+    return Outcome::Done;
+  }
+  if (!vehicles.active()) return fail("there is no active vehicle");
+  vehicles.setDriveInput(DriveInput{d.throttle, d.brake, d.steer, d.handbrake});
+  holdingDrive_ = true;
+  return Outcome::Waiting;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::goTo(Runtime& rt, const script::GoTo& g) {
+  Vehicles& vehicles = rt.service<Vehicles>();
+  Component* mover = g.walk ? static_cast<Component*>(vehicles.activeCharacter())
+                            : static_cast<Component*>(vehicles.active());
+  if (!mover)
+    return fail(g.walk ? "there is no active on-foot character" : "there is no active vehicle");
+  GameObject* target = find(rt, g.path);
+  if (!target) return fail("there is no object " + g.path);
+
+  double now = rt.clock().unscaledTime();
+  Transform& t = mover->transform();
+  if (firstTick_) {
+    progressAt_ = t.position();
+    progressTime_ = now;
+    reverseUntil_ = -1;
+  }
+  if (reachedZone(mover->gameObject(), *target, g.radius)) {
+    release(rt);
+    return Outcome::Done;
+  }
+  if (elapsed(rt) + kTimeEpsilon >= g.timeout) {
+    float left = distance(t.position(), target->transform().position());
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f m", left);
+    return fail("timed out after " + seconds(g.timeout) + ", " + buf + " from " + g.path);
+  }
+
+  float speed = g.walk ? 0 : std::abs(static_cast<VehicleController*>(mover)->forwardSpeed());
+  SteerCommand c = steerTowards(t.position(), t.forward(), target->transform().position(), speed);
+  if (distance(t.position(), progressAt_) > kStuckDistance) {
+    progressAt_ = t.position();
+    progressTime_ = now;
+  } else if (now - progressTime_ > kStuckSeconds && now > reverseUntil_) {
+    // Against a wall: back off turning the other way, then try again.
+    reverseUntil_ = now + kReverseSeconds;
+    progressTime_ = reverseUntil_;
+  }
+  if (now < reverseUntil_) c = SteerCommand{-0.6f, -c.steer, 0};
+
+  if (g.walk) {
+    vehicles.setFootInput(FootInput{c.brake > 0 ? 0.f : c.throttle, 0, c.steer});
+    holdingWalk_ = true;
+  } else {
+    vehicles.setDriveInput(DriveInput{c.throttle, c.brake, c.steer, false});
+    holdingDrive_ = true;
+  }
+  return Outcome::Waiting;
+}
+
+}  // namespace gw

@@ -1,0 +1,82 @@
+// ScriptPlayer: plays an input script (input_script.h) against whatever scene is loaded. It is no
+// component: the headless runner and the desktop client tick it once per frame, before
+// Runtime::frame, so what it does is that frame's input. Progress goes to the log: each step as
+// it starts, a failure with its reason, the end.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "app/input_script.h"
+#include "platform/math.h"
+
+namespace gw {
+
+class Runtime;
+class GameObject;
+
+class ScriptPlayer {
+ public:
+  explicit ScriptPlayer(script::Script script);
+
+  // Runs the script up to the next wait. Call once per frame, before Runtime::frame. False once
+  // the script has ended (passed or failed).
+  bool tick(Runtime& rt);
+
+  bool finished() const { return finished_; }  // every step passed
+  bool failed() const { return failed_; }
+  bool stopped() const { return stopped_; }  // ended early by stop()
+  bool running() const { return !finished_ && !failed_ && !stopped_; }
+  // Why it failed: "step 3 of 12 (/steps/2, press /Canvas/Play): button ... is hidden".
+  const std::string& error() const { return error_; }
+  std::size_t stepCount() const { return script_.steps.size(); }
+  // Steps that have passed.
+  std::size_t stepsDone() const { return index_; }
+  // The running step: "step 3 of 12 (waitActive /Canvas/Complete)".
+  std::string position() const;
+  // Lets go of any held input (joystick, driving) and ends the script early, unfinished.
+  void stop(Runtime& rt);
+
+ private:
+  enum class Outcome { Waiting, Done, DoneAfterFrame, Failed };
+
+  Outcome run(Runtime& rt, const script::Step& step);
+  Outcome waitActive(Runtime& rt, const script::WaitActive& w);
+  Outcome expect(Runtime& rt, const script::Expect& e);
+  Outcome expectPref(Runtime& rt, const script::ExpectPref& e);
+  Outcome call(Runtime& rt, const script::Call& c);
+  Outcome press(Runtime& rt, const script::Press& p);
+  Outcome setValue(Runtime& rt, const script::SetValue& s);
+  Outcome joystick(Runtime& rt, const script::HoldJoystick& j);
+  Outcome drive(Runtime& rt, const script::Drive& d);
+  Outcome goTo(Runtime& rt, const script::GoTo& g);
+
+  Outcome fail(std::string reason);
+  GameObject* find(Runtime& rt, const std::string& path) const;
+  GameObject* findJoystick(Runtime& rt, const std::string& target) const;
+  double elapsed(Runtime& rt) const;
+  void release(Runtime& rt);
+
+  script::Script script_;
+  std::size_t index_ = 0;
+  bool stepBegun_ = false;
+  bool firstTick_ = false;  // the running step's first tick
+  double stepStart_ = 0;
+  std::string reason_;
+  bool finished_ = false;
+  bool failed_ = false;
+  bool stopped_ = false;
+  std::string error_;
+
+  // Held input, let go at the end of its step, on failure and on stop.
+  std::string heldJoystick_;
+  bool holdingDrive_ = false;
+  bool holdingWalk_ = false;
+
+  // The steering bot's unsticking: when the mover has not moved for a while it backs off.
+  Vec3 progressAt_;
+  double progressTime_ = 0;
+  double reverseUntil_ = -1;
+};
+
+}  // namespace gw

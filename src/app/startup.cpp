@@ -1,0 +1,131 @@
+#include "app/startup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+
+#include "app/start_hooks.h"
+#include "app/walkthrough.h"
+
+namespace gw {
+namespace {
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::optional<int> sceneIndex(const SceneManager& scenes, const std::string& scene) {
+  int index = -1;
+  const char* end = scene.data() + scene.size();
+  if (auto [p, ec] = std::from_chars(scene.data(), end, index); ec == std::errc() && p == end) {
+    if (index >= 0 && index < static_cast<int>(scenes.buildList().size())) return index;
+    return std::nullopt;
+  }
+  if (auto i = scenes.indexOf(scene)) return i;
+  const auto& list = scenes.buildList();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (sameIgnoringCase(list[i].name, scene)) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+std::optional<StartError> loadFirst(Runtime& rt, int index) {
+  if (rt.scenes().loadNow(index)) return std::nullopt;
+  return StartError{
+      "the start scene \"" + rt.scenes().buildList()[index].name + "\" could not be loaded", 1};
+}
+
+std::optional<StartError> viaHook(Runtime& rt, const StartHooks::Hook& hook, LevelStart level,
+                                  const char* what) {
+  if (!hook) {
+    return StartError{
+        std::string(what) + " is not available yet: the game registers no level start", 2};
+  }
+  std::string error = hook(rt, level);
+  if (!error.empty()) return StartError{error, 2};
+  if (!rt.activeScene()) return StartError{"the level's scene could not be loaded", 1};
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::filesystem::path defaultAssetsDir() {
+  if (const char* env = std::getenv("GROUNDWORKS_ASSETS"); env && *env) return env;
+  return std::filesystem::path(GW_SOURCE_DIR) / "assets";
+}
+
+RuntimeOptions runtimeOptionsFor(const AppOptions& o) {
+  RuntimeOptions r;
+  r.frameDt = o.frameDt;
+  r.assetsDir = defaultAssetsDir();
+  r.dataDir = o.dataDir;
+  r.deviceMemoryMb = o.deviceMemoryMb;
+  r.adsAvailable = !o.noAds;
+  return r;
+}
+
+std::optional<StartError> startGame(Runtime& rt, const StartSpec& start) {
+  // Scenes built in code (tests) come with their build list.
+  if (rt.scenes().buildList().empty()) {
+    std::filesystem::path list = rt.options().assetsDir / "scenes" / "build.json";
+    if (!rt.scenes().loadBuildList(list)) {
+      return StartError{"cannot read the build list " + list.string(), 1};
+    }
+  }
+  if (start.mode == "legacy") {
+    if (start.level) {
+      return viaHook(rt, StartHooks::legacyLevel(), {"legacy", *start.level}, "--legacy --level");
+    }
+    auto menu = rt.scenes().indexOf("Mainmanu");
+    if (!menu) return StartError{"the build list has no legacy menu scene \"Mainmanu\"", 1};
+    return loadFirst(rt, *menu);
+  }
+  if (!start.mode.empty()) {
+    return viaHook(rt, StartHooks::modeLevel(), {start.mode, start.level.value_or(0)}, "--mode");
+  }
+  if (start.scene.empty()) {
+    if (rt.scenes().buildList().empty()) return StartError{"the build list is empty", 1};
+    return loadFirst(rt, 0);
+  }
+  auto index = sceneIndex(rt.scenes(), start.scene);
+  if (!index) {
+    return StartError{"no scene \"" + start.scene + "\" in the build list (" +
+                          std::to_string(rt.scenes().buildList().size()) + " scenes)",
+                      2};
+  }
+  return loadFirst(rt, *index);
+}
+
+std::optional<StartError> startGame(Runtime& rt, const AppOptions& o) {
+  return startGame(rt, StartSpec{o.scene, o.legacy ? "legacy" : o.mode, o.level});
+}
+
+std::filesystem::path walkthroughFileFor(const std::filesystem::path& assetsDir,
+                                         const std::string& mode, int level) {
+  return assetsDir / "walkthroughs" / (mode + "-level-" + std::to_string(level) + ".json");
+}
+
+StartScript loadStartScript(const AppOptions& o, const std::filesystem::path& assetsDir) {
+  StartScript out;
+  if (o.autoplay) {
+    std::string mode = o.legacy ? "legacy" : o.mode;
+    WalkthroughRead w =
+        readWalkthroughFile(walkthroughFileFor(assetsDir, mode, o.level.value_or(0)));
+    out.errors = std::move(w.errors);
+    if (out.errors.empty()) {
+      out.script = std::move(w.walkthrough.script);
+      out.timeLimit = w.walkthrough.timeLimit;
+    }
+  } else if (!o.script.empty()) {
+    script::ReadResult r = script::readScriptFile(o.script);
+    out.errors = std::move(r.errors);
+    if (out.errors.empty()) out.script = std::move(r.script);
+  }
+  return out;
+}
+
+}  // namespace gw

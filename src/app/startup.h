@@ -1,0 +1,55 @@
+// Starting the game from the command line, for the headless runner and the desktop client alike:
+// where the assets are, the runtime options, the first scene (or level, through the start hooks)
+// and the script that drives the run (--script, or the level's walkthrough with --autoplay).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/input_script.h"
+#include "app/options.h"
+#include "platform/runtime.h"
+
+namespace gw {
+
+// The GROUNDWORKS_ASSETS environment variable when set, else the source tree's assets folder.
+std::filesystem::path defaultAssetsDir();
+
+// The runtime options for a run; the client sets realTime itself.
+RuntimeOptions runtimeOptionsFor(const AppOptions& o);
+
+// Where a start went wrong, and how the process should end.
+struct StartError {
+  std::string message;
+  int exitStatus = 1;  // 2 for a start the command line asked for that cannot be made
+};
+
+// Reads the build list and loads the first scene: --scene (a build index or a name, exact or in
+// any letter case), --mode/--legacy with --level through the start hooks, --legacy alone the
+// legacy menu, else build index 0. Call before the first frame.
+std::optional<StartError> startGame(Runtime& rt, const AppOptions& o);
+
+// What a start means for a walkthrough header and for --autoplay.
+struct StartSpec {
+  std::string scene;  // a scene by name or index
+  std::string mode;   // road, tunnel, snow, or "legacy"
+  std::optional<int> level;
+};
+std::optional<StartError> startGame(Runtime& rt, const StartSpec& start);
+
+// The level's walkthrough file: assetsDir/walkthroughs/<mode>-level-<N>.json ("legacy" as the
+// mode for a legacy level).
+std::filesystem::path walkthroughFileFor(const std::filesystem::path& assetsDir,
+                                         const std::string& mode, int level);
+
+struct StartScript {
+  std::optional<script::Script> script;  // none: the run is not scripted
+  std::optional<double> timeLimit;       // a walkthrough's time limit, for --autoplay
+  std::vector<LoadError> errors;         // the script cannot be used
+};
+// The script of --script FILE, or of the chosen level's walkthrough with --autoplay.
+StartScript loadStartScript(const AppOptions& o, const std::filesystem::path& assetsDir);
+
+}  // namespace gw

@@ -1,0 +1,111 @@
+#include "app/walkthrough_runner.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <system_error>
+
+#include "app/headless_runner.h"
+#include "app/script_player.h"
+#include "app/startup.h"
+#include "app/walkthrough.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+
+namespace gw {
+namespace {
+
+// A data folder of its own for one run, removed afterwards.
+class TempDataDir {
+ public:
+  TempDataDir() {
+    static int counter = 0;
+    path_ =
+        std::filesystem::temp_directory_path() /
+        ("groundworks-walkthrough-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ~TempDataDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDataDir(const TempDataDir&) = delete;
+  TempDataDir& operator=(const TempDataDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string failureReason(const RunReport& r, double timeLimit) {
+  if (!r.fatalError.empty()) return "fatal error: " + r.fatalError;
+  if (r.scripted && !r.scriptPassed) {
+    std::string s = "script " + r.scriptError;
+    if (r.quit) return s + ": the game quit";
+    if (r.scriptError.rfind("unfinished", 0) == 0) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, ": time limit of %.1f s reached", timeLimit);
+      s += buf;
+    }
+    return s;
+  }
+  return std::to_string(r.sceneErrors) + " scene error" + (r.sceneErrors == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string WalkthroughOutcome::line() const {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, " (%.1f s)", seconds);
+  return (passed ? "PASS " : "FAIL ") + name + buf + (passed ? "" : ": " + reason);
+}
+
+WalkthroughOutcome runWalkthrough(const std::filesystem::path& file, const AppOptions& o) {
+  WalkthroughOutcome out;
+  out.name = file.stem().string();
+  WalkthroughRead read = readWalkthroughFile(file);
+  if (!read.ok()) {
+    for (const LoadError& e : read.errors)
+      Log::error(e.toString());
+    out.reason = read.errors.front().toString();
+    if (read.errors.size() > 1)
+      out.reason += " (and " + std::to_string(read.errors.size() - 1) + " more)";
+    return out;
+  }
+  Walkthrough& w = read.walkthrough;
+  out.name = w.name;
+  Log::info("walkthrough " + w.name + " (" + file.string() + ")");
+
+  std::optional<TempDataDir> temp;
+  RuntimeOptions ro = runtimeOptionsFor(o);
+  if (ro.dataDir.empty()) ro.dataDir = temp.emplace().path();
+  Runtime rt(ro);
+  if (auto err = startGame(rt, w.start)) {
+    out.reason = err->message;
+    return out;
+  }
+  ScriptPlayer player(std::move(w.script));
+  RunReport r = runFrames(rt, &player, RunUntil{w.timeLimit, true});
+  out.seconds = r.gameSeconds;
+  out.passed = r.clean();
+  if (!out.passed) out.reason = failureReason(r, w.timeLimit);
+  return out;
+}
+
+int runWalkthroughs(const AppOptions& o) {
+  int failures = 0;
+  for (const auto& file : o.walkthroughs) {
+    WalkthroughOutcome result = runWalkthrough(file, o);
+    if (!result.passed) ++failures;
+    std::cout << result.line() << std::endl;
+  }
+  if (o.walkthroughs.size() > 1) {
+    std::cout << (o.walkthroughs.size() - failures) << " passed, " << failures << " failed"
+              << std::endl;
+  }
+  return failures ? 1 : 0;
+}
+
+}  // namespace gw

@@ -1,0 +1,35 @@
+#include "level/frame_rate_manager.h"
+
+#include <cmath>
+
+#include "platform/runtime.h"
+#include "platform/services/device.h"
+
+void FrameRateManager::describe(gw::ClassBuilder<FrameRateManager>& c) {
+  c.field("MaxRate", &FrameRateManager::MaxRate);
+  c.field("TargetFrameRate", &FrameRateManager::TargetFrameRate);
+  c.field("CurrentFrameTime", &FrameRateManager::CurrentFrameTime, gw::kCodeOwned);
+  c.sequence("WaitForNextFrame", &FrameRateManager::WaitForNextFrame);
+}
+GW_REGISTER(FrameRateManager)
+
+void FrameRateManager::awake() {
+  auto& device = gw::Runtime::current().service<gw::Device>();
+  device.setVSyncCount(0);
+  device.setTargetFrameRate(MaxRate);
+  CurrentFrameTime = static_cast<float>(device.realtimeSinceStartup());
+  startSequence(WaitForNextFrame());
+}
+
+gw::Task FrameRateManager::WaitForNextFrame() {
+  auto& device = gw::Runtime::current().service<gw::Device>();
+  for (;;) {
+    co_await gw::endOfFrame();
+    CurrentFrameTime += 1.0f / TargetFrameRate;
+    float t = static_cast<float>(device.realtimeSinceStartup());
+    float sleepSeconds = CurrentFrameTime - t - 0.01f;
+    if (sleepSeconds > 0) device.sleep(std::trunc(sleepSeconds * 1000) / 1000.0);
+    while (device.realtimeSinceStartup() < CurrentFrameTime) {
+    }
+  }
+}

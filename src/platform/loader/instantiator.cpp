@@ -1,0 +1,137 @@
+#include "platform/loader/instantiator.h"
+
+#include <exception>
+#include <utility>
+
+namespace gw::loader {
+
+Instantiator::Instantiator(LoadRun& run, Template& description)
+    : run_(run), t_(description), paths_(description) {}
+
+void Instantiator::fault(const JsonPath& at, std::string message) {
+  Issue issue{LoadError{run_.files[t_.scopes[scope_].file].label, at.str(), std::move(message), {}},
+              {}};
+  for (int32_t s = static_cast<int32_t>(scope_);
+       t_.scopes[static_cast<std::size_t>(s)].parent >= 0;) {
+    const Scope& inner = t_.scopes[static_cast<std::size_t>(s)];
+    s = inner.parent;
+    const Scope& outer = t_.scopes[static_cast<std::size_t>(s)];
+    issue.where.insert(issue.where.begin(),
+                       run_.files[outer.file].label + ":" + *inner.instancePointer);
+  }
+  issues_.push_back(std::move(issue));
+}
+
+GameObject* Instantiator::object(std::string_view path, const JsonPath& at) {
+  std::string error;
+  int32_t found = paths_.reference(path, scope_, error);
+  if (found < 0) {
+    fault(at, std::move(error));
+    return nullptr;
+  }
+  return objects_[static_cast<std::size_t>(found)];
+}
+
+Asset* Instantiator::asset(std::string_view name, const JsonPath& at) {
+  uint32_t file = t_.scopes[scope_].file;
+  const FileInfo& f = run_.files[file];
+  auto it = f.assetIndex.find(std::string(name));
+  if (it == f.assetIndex.end()) {
+    fault(at, "unknown asset \"" + std::string(name) + "\"" +
+                  (f.prefab.empty() ? std::string(" (not in this scene's \"assets\")")
+                                    : " (not in the \"assets\" of prefab " + f.prefab + ")"));
+    return nullptr;
+  }
+  return assets_[file][it->second];
+}
+
+void Instantiator::createAssets(Scene& scene) {
+  assets_.resize(run_.files.size());
+  for (std::size_t file = 0; file < run_.files.size(); ++file) {
+    FileInfo& f = run_.files[file];
+    uint32_t scope = 0;
+    if (file != t_.file) {
+      // A prefab's assets are shared by its instances, so they cannot name objects.
+      scope = static_cast<uint32_t>(t_.scopes.size());
+      t_.scopes.push_back(Scope{static_cast<uint32_t>(file), Scope::kNoObjects, -1, nullptr});
+    }
+    for (AssetDecl& d : f.assets) {
+      for (FieldValue& v : d.fields)
+        v.scope = scope;
+      // Prefab assets are named after their prefab so that two files may use the same name.
+      std::string name = f.prefab.empty() ? d.name : f.prefab + ":" + d.name;
+      assets_[file].push_back(&scene.addAsset(*d.cls, std::move(name)));
+    }
+  }
+}
+
+void Instantiator::createObjects(Scene& scene) {
+  objects_.reserve(t_.objects.size());
+  for (const ObjectDesc& d : t_.objects) {
+    // Parents come before their children in the description.
+    GameObject* parent = d.parent < 0 ? nullptr : objects_[static_cast<std::size_t>(d.parent)];
+    GameObject& o = scene.createObject(d.name, parent);
+    o.setTag(d.tag);
+    if (!d.active) o.setActive(false);
+    Transform& tr = o.transform();
+    tr.setLocalPosition(d.position);
+    tr.setLocalEulerAngles(d.rotation);
+    tr.setLocalScale(d.scale);
+    objects_.push_back(&o);
+  }
+  for (std::size_t i = 0; i < t_.objects.size(); ++i) {
+    for (const ComponentDesc& c : t_.objects[i].components) {
+      Component& added = objects_[i]->addComponent(*c.cls);
+      if (!c.enabled) added.setEnabled(false);
+    }
+  }
+}
+
+void Instantiator::writeFields(void* owner, const std::vector<FieldValue>& fields) {
+  for (const FieldValue& f : fields) {
+    scope_ = f.scope;
+    JsonPath base(*f.base);
+    readValue(*f.value, *f.field->type, f.field->access(owner), JsonPath(base, f.field->name),
+              *this);
+  }
+}
+
+void Instantiator::writeAllFields() {
+  for (std::size_t file = 0; file < run_.files.size(); ++file) {
+    const FileInfo& f = run_.files[file];
+    for (std::size_t a = 0; a < f.assets.size(); ++a) {
+      Asset& asset = *assets_[file][a];
+      writeFields(erase(asset), f.assets[a].fields);
+      bindReferenceSites(erase(asset), asset.classInfo().type, asset.classInfo().name.c_str(),
+                         nullptr);
+    }
+  }
+  for (std::size_t i = 0; i < t_.objects.size(); ++i) {
+    const auto& descs = t_.objects[i].components;
+    const auto& made = objects_[i]->components();
+    for (std::size_t k = 0; k < descs.size(); ++k) {
+      Component& c = *made[k];
+      writeFields(erase(c), descs[k].fields);
+      // Lists now have their elements: tell every reference its field again.
+      bindReferenceSites(erase(c), descs[k].cls->type, descs[k].cls->name.c_str(), &c);
+    }
+  }
+}
+
+std::unique_ptr<Scene> Instantiator::build(std::string sceneName, int buildIndex) {
+  auto scene = std::make_unique<Scene>(std::move(sceneName), buildIndex);
+  try {
+    createAssets(*scene);
+    createObjects(*scene);
+    paths_.freeze();
+    writeAllFields();
+  } catch (const std::exception& e) {
+    scope_ = 0;
+    std::string document;
+    fault(JsonPath(document), std::string("the scene could not be built: ") + e.what());
+    return nullptr;
+  }
+  return scene;
+}
+
+}  // namespace gw::loader

@@ -1,0 +1,420 @@
+#include "platform/loader/value_reader.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "platform/binding.h"
+#include "platform/loader/json_text.h"
+
+namespace gw::loader {
+namespace {
+
+using nlohmann::json;
+
+std::string enumeratorList(const TypeDesc& t) {
+  std::string s;
+  for (const auto& [name, value] : t.enumerators) {
+    s += s.empty() ? "" : ", ";
+    s += name;
+  }
+  return s;
+}
+
+std::string expected(const TypeDesc& t) {
+  switch (t.kind) {
+    case Kind::Bool:
+      return "true or false";
+    case Kind::Int:
+      return "an integer";
+    case Kind::Float:
+    case Kind::Double:
+      return "a number";
+    case Kind::String:
+      return "a string";
+    case Kind::Vec3:
+      return "a vector [x, y, z] (or [x, y])";
+    case Kind::Color:
+      return "a colour [r, g, b] or [r, g, b, a]";
+    case Kind::Enum:
+      return "one of " + enumeratorList(t) + " (or its number)";
+    case Kind::ObjectRef:
+      return "an object path or null";
+    case Kind::ComponentRef:
+      return "an object path, \"path:Class\" or null";
+    case Kind::AssetRef:
+      return "an asset name or null";
+    case Kind::List:
+      return "an array";
+    case Kind::Record:
+      return "an object with the fields of " + t.name;
+    case Kind::Binding:
+      return "a binding {\"target\": path, \"call\": \"Class.Operation\"}";
+  }
+  return "?";
+}
+
+void wrongKind(const json& v, const TypeDesc& t, const JsonPath& at, ValueResolver& r) {
+  r.fault(at, "wrong kind: expected " + expected(t) + ", got " + describeJson(v));
+}
+
+// An int32 from an integer, or from a number with no fraction; else why not.
+bool toInt32(const json& v, int32_t& out, std::string& why) {
+  constexpr auto lo = std::numeric_limits<int32_t>::min();
+  constexpr auto hi = std::numeric_limits<int32_t>::max();
+  bool inRange = false;
+  if (v.is_number_unsigned()) {
+    inRange = v.get<uint64_t>() <= static_cast<uint64_t>(hi);
+  } else if (v.is_number_integer()) {
+    auto i = v.get<int64_t>();
+    inRange = i >= lo && i <= hi;
+  } else if (v.is_number_float()) {
+    double d = v.get<double>();
+    if (!std::isfinite(d) || d != std::trunc(d)) {
+      why = "wrong kind: expected an integer, got " + describeJson(v);
+      return false;
+    }
+    inRange = d >= lo && d <= hi;
+  } else {
+    why = "wrong kind: expected an integer, got " + describeJson(v);
+    return false;
+  }
+  if (!inRange) {
+    why = "out of range: " + v.dump() + " does not fit an integer field (" + std::to_string(lo) +
+          " to " + std::to_string(hi) + ")";
+    return false;
+  }
+  out = v.is_number_float() ? static_cast<int32_t>(v.get<double>())
+                            : static_cast<int32_t>(v.get<int64_t>());
+  return true;
+}
+
+// Two or three numbers for a vector, three or four for a colour.
+bool readFloats(const json& v, std::size_t minCount, std::size_t maxCount, float* out,
+                const TypeDesc& t, const JsonPath& at, ValueResolver& r) {
+  if (!v.is_array() || v.size() < minCount || v.size() > maxCount) {
+    wrongKind(v, t, at, r);
+    return false;
+  }
+  bool ok = true;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (v[i].is_number()) {
+      out[i] = v[i].get<float>();
+    } else {
+      r.fault(JsonPath(at, i), "wrong kind: expected a number, got " + describeJson(v[i]));
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+void readEnum(const json& v, const TypeDesc& t, void* out, const JsonPath& at, ValueResolver& r) {
+  if (v.is_string()) {
+    const auto& s = v.get_ref<const std::string&>();
+    for (const auto& [name, value] : t.enumerators) {
+      if (name == s) {
+        t.setEnum(out, value);
+        return;
+      }
+    }
+    r.fault(at, "unknown value " + quote(s) + " of " + t.name + ": expected one of " +
+                    enumeratorList(t));
+    return;
+  }
+  if (!v.is_number()) {
+    wrongKind(v, t, at, r);
+    return;
+  }
+  int32_t n = 0;
+  std::string why;
+  if (toInt32(v, n, why)) {
+    for (const auto& [name, value] : t.enumerators) {
+      if (value == n) {
+        t.setEnum(out, value);
+        return;
+      }
+    }
+  }
+  std::string values;
+  for (const auto& [name, value] : t.enumerators) {
+    values += values.empty() ? "" : ", ";
+    values += name + "=" + std::to_string(value);
+  }
+  r.fault(at, "out of range: " + v.dump() + " is not a value of " + t.name + " (" + values + ")");
+}
+
+const Component* firstComponent(const GameObject& obj, const ClassInfo& cls) {
+  for (const auto& c : obj.components()) {
+    if (cls.isInstance(c.get())) return c.get();
+  }
+  return nullptr;
+}
+
+void readComponentRef(const std::string& text, const TypeDesc& t, void* out, const JsonPath& at,
+                      ValueResolver& r) {
+  const ClassInfo& want = t.ref.target();
+  std::size_t colon = text.rfind(':');
+  std::string_view path = std::string_view(text).substr(0, colon);
+  GameObject* obj = r.object(path, at);
+  if (!obj) return;
+  const Component* c = nullptr;
+  if (colon == std::string::npos) {
+    c = firstComponent(*obj, want);
+    if (!c) {
+      r.fault(at, "dangling reference: " + quote(path) + " has no " + want.name);
+      return;
+    }
+  } else {
+    std::string className = text.substr(colon + 1);
+    const ClassInfo* picked = ClassRegistry::find(className);
+    if (!picked || picked->category != ClassInfo::Category::Component) {
+      r.fault(at, "unknown component type " + quote(className));
+      return;
+    }
+    c = firstComponent(*obj, *picked);
+    if (!c) {
+      r.fault(at, "dangling reference: " + quote(path) + " has no " + className);
+      return;
+    }
+    if (!want.isInstance(c)) {
+      r.fault(at, "wrong kind: a " + className + " is not a " + want.name +
+                      ", which the field refers to");
+      return;
+    }
+  }
+  t.ref.setHandle(out, c->handle());
+}
+
+void readAssetRef(const std::string& name, const TypeDesc& t, void* out, const JsonPath& at,
+                  ValueResolver& r) {
+  Asset* a = r.asset(name, at);
+  if (!a) return;
+  const ClassInfo& want = t.ref.target();
+  if (!want.isInstance(a)) {
+    r.fault(at, "wrong kind: asset " + quote(name) + " is a " + a->classInfo().name + ", not a " +
+                    want.name);
+    return;
+  }
+  t.ref.setHandle(out, a->handle());
+}
+
+void readReference(const json& v, const TypeDesc& t, void* out, const JsonPath& at,
+                   ValueResolver& r) {
+  if (v.is_null()) {
+    t.ref.setHandle(out, Handle{});
+    return;
+  }
+  if (!v.is_string()) {
+    wrongKind(v, t, at, r);
+    return;
+  }
+  const auto& text = v.get_ref<const std::string&>();
+  if (t.kind == Kind::ObjectRef) {
+    if (GameObject* obj = r.object(text, at)) t.ref.setHandle(out, obj->handle());
+  } else if (t.kind == Kind::ComponentRef) {
+    readComponentRef(text, t, out, at, r);
+  } else {
+    readAssetRef(text, t, out, at, r);
+  }
+}
+
+std::string operationList(const ClassInfo& cls) {
+  std::string s;
+  for (const Operation& o : cls.operations) {
+    s += s.empty() ? "" : ", ";
+    s += o.name;
+  }
+  return s.empty() ? "it has none" : "it has " + s;
+}
+
+// The argument as the operation takes it; false once the fault is reported.
+bool readArgument(const json& v, const Operation& op, const std::string& call, OpArg& out,
+                  const JsonPath& at, ValueResolver& r) {
+  std::string why;
+  switch (op.arg) {
+    case ArgKind::None:
+      break;
+    case ArgKind::Int:
+      if (toInt32(v, out.i, why)) return true;
+      if (why.starts_with("out of range")) {
+        r.fault(at, why);
+        return false;
+      }
+      break;
+    case ArgKind::Float:
+      if (v.is_number()) {
+        out.f = v.get<float>();
+        return true;
+      }
+      break;
+    case ArgKind::String:
+      if (v.is_string()) {
+        out.s = v.get<std::string>();
+        return true;
+      }
+      break;
+  }
+  r.fault(at, "wrong argument kind: " + call + " takes " + toString(op.arg) + ", got " +
+                  describeJson(v));
+  return false;
+}
+
+void readBinding(const json& v, const TypeDesc& t, void* out, const JsonPath& at,
+                 ValueResolver& r) {
+  if (v.is_null()) {
+    *static_cast<Binding*>(out) = Binding{};
+    return;
+  }
+  if (!v.is_object()) {
+    wrongKind(v, t, at, r);
+    return;
+  }
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    if (it.key() != "target" && it.key() != "call" && it.key() != "arg") {
+      r.fault(JsonPath(at, it.key()),
+              "unknown key " + quote(it.key()) + " in a binding (it takes target, call, arg)");
+    }
+  }
+  auto target = v.find("target");
+  auto call = v.find("call");
+  auto arg = v.find("arg");
+  if (target == v.end()) r.fault(at, "missing \"target\"");
+  if (call == v.end()) r.fault(at, "missing \"call\"");
+  if (target == v.end() || call == v.end()) return;
+
+  JsonPath cp(at, "call");
+  if (!call->is_string()) {
+    r.fault(cp, "wrong kind: expected \"Class.Operation\", got " + describeJson(*call));
+    return;
+  }
+  const auto& callText = call->get_ref<const std::string&>();
+  std::size_t dot = callText.find('.');
+  if (dot == std::string::npos) {
+    r.fault(cp, "bad call " + quote(callText) + ": write \"Class.Operation\"");
+    return;
+  }
+  std::string className = callText.substr(0, dot);
+  std::string opName = callText.substr(dot + 1);
+  const ClassInfo* cls = ClassRegistry::find(className);
+  if (!cls || cls->category != ClassInfo::Category::Component) {
+    r.fault(cp, "unknown component type " + quote(className) + " in the call");
+    return;
+  }
+  const Operation* op = cls->findOperation(opName);
+  if (!op) {
+    r.fault(cp, "unknown operation " + quote(opName) + " on " + className + " (" +
+                    operationList(*cls) + ")");
+    return;
+  }
+  OpArg a;
+  bool hasArg = arg != v.end();
+  if (hasArg) {
+    if (!readArgument(*arg, *op, callText, a, JsonPath(at, "arg"), r)) return;
+  } else if (op->arg == ArgKind::Int || op->arg == ArgKind::String) {
+    r.fault(at, "missing \"arg\": " + callText + " takes " + toString(op->arg));
+    return;
+  }
+
+  JsonPath tp(at, "target");
+  if (!target->is_string()) {
+    r.fault(tp, "wrong kind: expected an object path, got " + describeJson(*target));
+    return;
+  }
+  const auto& path = target->get_ref<const std::string&>();
+  GameObject* obj = r.object(path, tp);
+  if (!obj) return;
+  if (!firstComponent(*obj, *cls)) {
+    r.fault(tp, "dangling reference: " + quote(path) + " has no " + className + " to call " +
+                    callText + " on");
+    return;
+  }
+  auto& b = *static_cast<Binding*>(out);
+  b.target.setHandle(obj->handle());
+  b.className = std::move(className);
+  b.operation = std::move(opName);
+  b.hasArg = hasArg;
+  b.arg = std::move(a);
+}
+
+void readRecord(const json& v, const TypeDesc& t, void* out, const JsonPath& at, ValueResolver& r) {
+  if (!v.is_object()) {
+    wrongKind(v, t, at, r);
+    return;
+  }
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    JsonPath kp(at, it.key());
+    const FieldDesc* f = t.findField(it.key());
+    if (!f) {
+      r.fault(kp, "unknown field " + quote(it.key()) + " on " + t.name);
+    } else if (!f->configurable()) {
+      r.fault(kp, t.name + "." + it.key() + " is set by code, not by scene data");
+    } else {
+      readValue(it.value(), *f->type, f->access(out), kp, r);
+    }
+  }
+}
+
+}  // namespace
+
+void readValue(const json& v, const TypeDesc& t, void* out, const JsonPath& at, ValueResolver& r) {
+  switch (t.kind) {
+    case Kind::Bool:
+      if (!v.is_boolean()) return wrongKind(v, t, at, r);
+      *static_cast<bool*>(out) = v.get<bool>();
+      return;
+    case Kind::Int: {
+      std::string why;
+      if (!toInt32(v, *static_cast<int32_t*>(out), why)) r.fault(at, why);
+      return;
+    }
+    case Kind::Float: {
+      if (!v.is_number()) return wrongKind(v, t, at, r);
+      double d = v.get<double>();
+      if (std::abs(d) > FLT_MAX) {
+        r.fault(at, "out of range: " + v.dump() + " does not fit a float field");
+        return;
+      }
+      *static_cast<float*>(out) = static_cast<float>(d);
+      return;
+    }
+    case Kind::Double:
+      if (!v.is_number()) return wrongKind(v, t, at, r);
+      *static_cast<double*>(out) = v.get<double>();
+      return;
+    case Kind::String:
+      if (!v.is_string()) return wrongKind(v, t, at, r);
+      *static_cast<std::string*>(out) = v.get<std::string>();
+      return;
+    case Kind::Vec3: {
+      float f[3] = {0, 0, 0};
+      if (readFloats(v, 2, 3, f, t, at, r)) *static_cast<Vec3*>(out) = Vec3(f[0], f[1], f[2]);
+      return;
+    }
+    case Kind::Color: {
+      float f[4] = {0, 0, 0, 1};
+      if (readFloats(v, 3, 4, f, t, at, r))
+        *static_cast<Color*>(out) = Color{f[0], f[1], f[2], f[3]};
+      return;
+    }
+    case Kind::Enum:
+      return readEnum(v, t, out, at, r);
+    case Kind::ObjectRef:
+    case Kind::ComponentRef:
+    case Kind::AssetRef:
+      return readReference(v, t, out, at, r);
+    case Kind::List:
+      if (!v.is_array()) return wrongKind(v, t, at, r);
+      t.list.resize(out, v.size());
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        readValue(v[i], *t.element, t.list.at(out, i), JsonPath(at, i), r);
+      }
+      return;
+    case Kind::Record:
+      return readRecord(v, t, out, at, r);
+    case Kind::Binding:
+      return readBinding(v, t, out, at, r);
+  }
+}
+
+}  // namespace gw::loader

@@ -1,0 +1,195 @@
+#include "platform/media/animator.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/runtime.h"
+
+namespace gw {
+namespace {
+
+Vec3 vec3Of(const std::vector<float>& v) {
+  return {v[0], v[1], v[2]};
+}
+
+const char* kindName(AnimatorParameterKind k) {
+  return k == AnimatorParameterKind::Bool ? "bool" : "trigger";
+}
+
+}  // namespace
+
+void AnimatorParameter::describe(ClassBuilder<AnimatorParameter>& c) {
+  c.field("name", &AnimatorParameter::name);
+  c.field("kind", &AnimatorParameter::kind);
+  c.field("default", &AnimatorParameter::defaultValue);
+}
+
+void AnimatorMotion::describe(ClassBuilder<AnimatorMotion>& c) {
+  c.field("parameter", &AnimatorMotion::parameter);
+  c.field("value", &AnimatorMotion::value);
+  c.field("target", &AnimatorMotion::target);
+  c.field("localPosition", &AnimatorMotion::localPosition);
+  c.field("localEuler", &AnimatorMotion::localEuler);
+  c.field("duration", &AnimatorMotion::duration);
+}
+
+void Animator::describe(ClassBuilder<Animator>& c) {
+  c.field("parameters", &Animator::parameters_);
+  c.field("motions", &Animator::motions_);
+}
+
+void Animator::awake() {
+  prepare();
+}
+
+void Animator::addParameter(std::string name, AnimatorParameterKind kind, bool defaultValue) {
+  parameters_.push_back(AnimatorParameter{std::move(name), kind, defaultValue});
+  prepare();
+}
+
+void Animator::addMotion(AnimatorMotion motion) {
+  motions_.push_back(std::move(motion));
+  prepare();
+}
+
+// Keeps the values already set; checks the motions once, reporting each unusable one.
+void Animator::prepare() {
+  while (values_.size() < parameters_.size()) {
+    const AnimatorParameter& p = parameters_[values_.size()];
+    bool v = p.kind == AnimatorParameterKind::Bool && p.defaultValue;
+    values_.push_back(Value{v, v});
+  }
+  while (motionParameter_.size() < motions_.size()) {
+    std::size_t i = motionParameter_.size();
+    const AnimatorMotion& m = motions_[i];
+    std::string where =
+        "Animator on " + gameObject().path() + ": motions[" + std::to_string(i) + "]";
+    int p = indexOf(m.parameter);
+    const char* fault = nullptr;
+    if (p < 0) {
+      fault = "names no parameter of this animator";
+    } else if (!m.target.alive()) {
+      fault = m.target.isSet() ? "target no longer exists" : "target is not configured";
+    } else if ((!m.localPosition.empty() && m.localPosition.size() != 3) ||
+               (!m.localEuler.empty() && m.localEuler.size() != 3)) {
+      fault = "localPosition and localEuler need three numbers each";
+    }
+    if (fault) {
+      Log::sceneError(where + " (\"" + m.parameter + "\"): " + fault + "; the motion is ignored");
+      p = -1;
+    }
+    motionParameter_.push_back(p);
+  }
+  running_.reserve(motions_.size());
+}
+
+int Animator::indexOf(std::string_view name) const {
+  for (std::size_t i = 0; i < parameters_.size(); ++i) {
+    if (parameters_[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int Animator::lookUp(std::string_view name, AnimatorParameterKind kind, const char* call) {
+  prepare();
+  int i = indexOf(name);
+  if (i < 0) {
+    Log::sceneError("Animator on " + gameObject().path() + ": " + call + "(\"" + std::string(name) +
+                    "\"): no such parameter");
+    return -1;
+  }
+  if (parameters_[static_cast<std::size_t>(i)].kind != kind) {
+    Log::sceneError("Animator on " + gameObject().path() + ": " + call + "(\"" + std::string(name) +
+                    "\"): the parameter is a " +
+                    kindName(parameters_[static_cast<std::size_t>(i)].kind));
+    return -1;
+  }
+  return i;
+}
+
+void Animator::setBool(std::string_view name, bool value) {
+  int i = lookUp(name, AnimatorParameterKind::Bool, "setBool");
+  if (i >= 0) values_[static_cast<std::size_t>(i)].current = value;
+}
+
+bool Animator::getBool(std::string_view name) {
+  prepare();
+  int i = indexOf(name);
+  if (i < 0) {
+    Log::sceneError("Animator on " + gameObject().path() + ": getBool(\"" + std::string(name) +
+                    "\"): no such parameter");
+    return false;
+  }
+  return values_[static_cast<std::size_t>(i)].current;
+}
+
+void Animator::setTrigger(std::string_view name) {
+  int i = lookUp(name, AnimatorParameterKind::Trigger, "setTrigger");
+  if (i >= 0) values_[static_cast<std::size_t>(i)].current = true;
+}
+
+void Animator::resetTrigger(std::string_view name) {
+  int i = lookUp(name, AnimatorParameterKind::Trigger, "resetTrigger");
+  if (i >= 0) values_[static_cast<std::size_t>(i)].current = false;
+}
+
+void Animator::update() {
+  prepare();
+  for (std::size_t m = 0; m < motions_.size(); ++m) {
+    int p = motionParameter_[m];
+    if (p < 0) continue;
+    const Value& v = values_[static_cast<std::size_t>(p)];
+    bool fires = parameters_[static_cast<std::size_t>(p)].kind == AnimatorParameterKind::Trigger
+                     ? v.current
+                     : v.current != v.seen && v.current == motions_[m].value;
+    if (fires) startMotion(m);
+  }
+  for (std::size_t p = 0; p < parameters_.size(); ++p) {
+    Value& v = values_[p];
+    if (parameters_[p].kind == AnimatorParameterKind::Trigger) v.current = false;
+    v.seen = v.current;
+  }
+  advance(Runtime::current().clock().deltaTime());
+}
+
+void Animator::startMotion(std::size_t m) {
+  const AnimatorMotion& motion = motions_[m];
+  Transform* t = motion.target.tryGet();
+  if (!t) {
+    Log::sceneError("Animator on " + gameObject().path() + ": motions[" + std::to_string(m) +
+                    "] (\"" + motion.parameter + "\"): target no longer exists");
+    return;
+  }
+  std::erase_if(running_,
+                [&](const Running& r) { return motions_[r.motion].target == motion.target; });
+  Running r{m,
+            t->localPosition(),
+            motion.localPosition.empty() ? t->localPosition() : vec3Of(motion.localPosition),
+            t->localRotation(),
+            motion.localEuler.empty() ? t->localRotation() : Quat::euler(vec3Of(motion.localEuler)),
+            0};
+  running_.push_back(r);
+}
+
+void Animator::advance(double dt) {
+  for (Running& r : running_) {
+    const AnimatorMotion& motion = motions_[r.motion];
+    Transform* t = motion.target.tryGet();
+    if (!t) {
+      r.elapsed = -1;  // its target is gone: drop it
+      continue;
+    }
+    r.elapsed += dt;
+    float k =
+        motion.duration > 0 ? static_cast<float>(std::min(r.elapsed / motion.duration, 1.0)) : 1;
+    t->setLocalPosition(lerp(r.fromPosition, r.toPosition, k));
+    t->setLocalRotation(slerp(r.fromRotation, r.toRotation, k));
+    if (k >= 1) r.elapsed = -1;
+  }
+  std::erase_if(running_, [](const Running& r) { return r.elapsed < 0; });
+}
+
+GW_REGISTER(Animator)
+
+}  // namespace gw

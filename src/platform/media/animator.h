@@ -1,0 +1,108 @@
+// Animator: bool parameters and triggers that the game sets and tests read, and scene-described
+// motions that move a child to a pose when a parameter takes a value, so tipping bodies, buckets
+// and chutes move on screen.
+//
+// The animator evaluates once per frame, in its update, while it is enabled:
+//  - a motion for a bool starts when the parameter has changed to the motion's value since the
+//    last evaluation (a value set back within one frame starts nothing);
+//  - a motion for a trigger starts when the trigger is set. Every trigger is cleared at the
+//    evaluation that sees it, whether a motion used it or not, so a trigger never fires twice;
+//  - a motion moves its target from its current local pose to the motion's pose over the
+//    duration, in scaled time. A motion that starts on a target replaces the one running there.
+// A disabled animator keeps its parameters; it evaluates what changed when enabled again.
+//
+// An unknown parameter name, or a bool set as a trigger (and the reverse), is logged as a scene
+// error naming the animator and the parameter, and the call does nothing else: the calling game
+// step goes on, as it would with the engine's warning.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+#include "platform/reflect.h"
+#include "platform/transform.h"
+
+namespace gw {
+
+enum class AnimatorParameterKind : int32_t { Bool, Trigger };
+
+template <>
+struct EnumTraits<AnimatorParameterKind> {
+  static constexpr std::pair<const char*, AnimatorParameterKind> values[] = {
+      {"bool", AnimatorParameterKind::Bool},
+      {"trigger", AnimatorParameterKind::Trigger},
+  };
+};
+
+struct AnimatorParameter {
+  std::string name;
+  AnimatorParameterKind kind = AnimatorParameterKind::Bool;
+  bool defaultValue = false;  // bools only
+  static void describe(ClassBuilder<AnimatorParameter>& c);
+};
+
+struct AnimatorMotion {
+  std::string parameter;
+  bool value = true;  // for a bool: the value that starts the motion
+  Ref<Transform> target;
+  std::vector<float> localPosition;  // [x, y, z], or empty to keep the position
+  std::vector<float> localEuler;     // degrees [x, y, z], or empty to keep the rotation
+  float duration = 1;                // seconds; 0 jumps to the pose
+  static void describe(ClassBuilder<AnimatorMotion>& c);
+};
+
+class Animator : public Component {
+ public:
+  static void describe(ClassBuilder<Animator>& c);
+
+  void awake() override;
+  void update() override;
+
+  void setBool(std::string_view name, bool value);
+  // A bool's value, or whether a trigger is set and not yet evaluated; false when unknown.
+  bool getBool(std::string_view name);
+  void setTrigger(std::string_view name);
+  void resetTrigger(std::string_view name);
+  bool hasParameter(std::string_view name) const { return indexOf(name) >= 0; }
+
+  // For scenes built in code.
+  void addParameter(std::string name, AnimatorParameterKind kind, bool defaultValue = false);
+  void addMotion(AnimatorMotion motion);
+
+  // Motions moving now.
+  std::size_t runningMotions() const { return running_.size(); }
+
+ private:
+  struct Value {
+    bool current = false;
+    bool seen = false;  // the value at the last evaluation
+  };
+  struct Running {
+    std::size_t motion;
+    Vec3 fromPosition, toPosition;
+    Quat fromRotation, toRotation;
+    double elapsed;
+  };
+
+  int indexOf(std::string_view name) const;
+  // The parameter of that kind, or -1 after logging a scene error.
+  int lookUp(std::string_view name, AnimatorParameterKind kind, const char* call);
+  void prepare();
+  void startMotion(std::size_t m);
+  void advance(double dt);
+
+  std::vector<AnimatorParameter> parameters_;
+  std::vector<AnimatorMotion> motions_;
+
+  std::vector<Value> values_;         // one per parameter
+  std::vector<int> motionParameter_;  // one per motion: its parameter, -1 when unusable
+  std::vector<Running> running_;
+};
+
+}  // namespace gw

@@ -1,0 +1,75 @@
+#include "platform/physics/collider.h"
+
+#include <string>
+
+#include "platform/object.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/primitive_bounds.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene.h"
+#include "platform/scene_error.h"
+
+namespace gw {
+
+void Collider::describe(ClassBuilder<Collider>& c) {
+  c.field("isTrigger", &Collider::isTrigger_);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  for (const GameObject* o = &gameObject(); o; o = o->parent()) {
+    for (const auto& c : o->components()) {
+      auto* b = dynamic_cast<Rigidbody*>(c.get());
+      if (b && b->inWorld()) return b;
+    }
+  }
+  return nullptr;
+}
+
+OrientedBox Collider::worldBox() const {
+  const Transform& t = transform();
+  return OrientedBox::place(localBounds(), t.position(), t.rotation(), t.lossyScale());
+}
+
+void Collider::onEnable() {
+  validate();
+  scene().system<PhysicsWorld>().addCollider(*this);
+}
+
+void Collider::onDisable() {
+  if (world_) world_->removeCollider(*this);
+}
+
+void BoxCollider::describe(ClassBuilder<BoxCollider>& c) {
+  c.inherit<Collider>();
+  c.field("center", &BoxCollider::center_);
+  c.field("size", &BoxCollider::size_);
+}
+
+Bounds BoxCollider::localBounds() const {
+  return {center_, size_ * 0.5f};
+}
+
+void MeshCollider::describe(ClassBuilder<MeshCollider>& c) {
+  c.inherit<Collider>();
+  c.field("mesh", &MeshCollider::mesh_);
+  c.field("convex", &MeshCollider::convex_);
+}
+
+void MeshCollider::setMesh(std::string_view name) {
+  bounds_ = primitiveMeshBounds(name);
+  mesh_ = std::string(name);
+}
+
+void MeshCollider::validate() {
+  try {
+    bounds_ = primitiveMeshBounds(mesh_);
+  } catch (const SceneError& e) {
+    throw SceneError("MeshCollider.mesh on " + gameObject().path() + ": " + e.what());
+  }
+}
+
+GW_REGISTER(Collider)
+GW_REGISTER(BoxCollider)
+GW_REGISTER(MeshCollider)
+
+}  // namespace gw

@@ -1,0 +1,103 @@
+// The broad phase: a bounding volume tree over fattened world boxes, kept balanced as boxes are
+// inserted, moved and removed. A box that moves within its fat margin costs nothing; queries visit
+// only the branches whose boxes overlap. Storage is reused, so steady use does not allocate.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/geometry.h"
+
+namespace gw {
+
+class DynamicTree {
+ public:
+  static constexpr int32_t kNone = -1;
+  static constexpr float kMargin = 0.1f;
+
+  // Adds a leaf for the box, fattened by the margin; returns its proxy id.
+  int32_t insert(const Aabb& box, uint32_t user);
+  void remove(int32_t proxy);
+  // Refits the leaf when the box left its fat box; returns whether it did.
+  bool move(int32_t proxy, const Aabb& box);
+
+  const Aabb& fatBox(int32_t proxy) const { return nodes_[static_cast<std::size_t>(proxy)].box; }
+  uint32_t user(int32_t proxy) const { return nodes_[static_cast<std::size_t>(proxy)].user; }
+  std::size_t leafCount() const { return leaves_; }
+  int32_t height() const {
+    return root_ == kNone ? 0 : nodes_[static_cast<std::size_t>(root_)].height;
+  }
+
+  // Calls f(user) for each leaf whose fat box overlaps box. f must not change the tree.
+  template <class F>
+  void query(const Aabb& box, F&& f) const {
+    if (root_ == kNone) return;
+    stack_.clear();
+    stack_.push_back(root_);
+    while (!stack_.empty()) {
+      const Node& n = nodes_[static_cast<std::size_t>(stack_.back())];
+      stack_.pop_back();
+      if (!n.box.overlaps(box)) continue;
+      if (n.isLeaf()) {
+        f(n.user);
+      } else {
+        stack_.push_back(n.child1);
+        stack_.push_back(n.child2);
+      }
+    }
+  }
+
+  // Calls f(user) -> float for each leaf whose fat box the ray crosses before the current reach;
+  // f returns the new reach (a closer hit shortens the search). dir is of unit length.
+  template <class F>
+  void raycast(Vec3 origin, Vec3 dir, float maxDistance, F&& f) const {
+    if (root_ == kNone) return;
+    float reach = maxDistance;
+    stack_.clear();
+    stack_.push_back(root_);
+    while (!stack_.empty()) {
+      const Node& n = nodes_[static_cast<std::size_t>(stack_.back())];
+      stack_.pop_back();
+      if (!rayCrosses(n.box, origin, dir, reach)) continue;
+      if (n.isLeaf()) {
+        reach = f(n.user);
+      } else {
+        stack_.push_back(n.child1);
+        stack_.push_back(n.child2);
+      }
+    }
+  }
+
+  // Checks the tree's invariants (parent links, heights, enclosing boxes); for tests.
+  bool valid() const;
+
+ private:
+  struct Node {
+    Aabb box;
+    int32_t parent = kNone;  // doubles as the next free node while the node is free
+    int32_t child1 = kNone;
+    int32_t child2 = kNone;
+    int32_t height = 0;  // 0 for leaves, -1 for free nodes
+    uint32_t user = 0;
+    bool isLeaf() const { return child1 == kNone; }
+  };
+
+  static bool rayCrosses(const Aabb& box, Vec3 origin, Vec3 dir, float reach);
+  int32_t allocate();
+  void release(int32_t node);
+  void insertLeaf(int32_t leaf);
+  void removeLeaf(int32_t leaf);
+  int32_t balance(int32_t node);
+  void refit(int32_t from);
+  bool validFrom(int32_t node, int32_t parent) const;
+  Node& at(int32_t i) { return nodes_[static_cast<std::size_t>(i)]; }
+  const Node& at(int32_t i) const { return nodes_[static_cast<std::size_t>(i)]; }
+
+  std::vector<Node> nodes_;
+  int32_t root_ = kNone;
+  int32_t free_ = kNone;
+  std::size_t leaves_ = 0;
+  mutable std::vector<int32_t> stack_;
+};
+
+}  // namespace gw

@@ -1,0 +1,476 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+namespace gw {
+namespace {
+
+// The world pose of a transform in one walk up its parents, with a fingerprint of the parents
+// so that a move to another parent is noticed.
+struct WorldPose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+  uint64_t chain = 0;
+};
+
+WorldPose worldPose(const Transform& t) {
+  WorldPose w{t.localPosition(), t.localRotation(), t.localScale()};
+  for (const Transform* a = t.parent(); a; a = a->parent()) {
+    w.position = a->localPosition() + a->localRotation().rotate(scale(a->localScale(), w.position));
+    w.rotation = a->localRotation() * w.rotation;
+    w.scale = scale(a->localScale(), w.scale);
+    w.chain = w.chain * 0x9E3779B97F4A7C15ull + reinterpret_cast<uintptr_t>(a);
+  }
+  return w;
+}
+
+bool finite(const Aabb& b) {
+  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
+         std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
+}
+
+uint64_t pairKey(uint32_t a, uint32_t b) {
+  return (uint64_t(a) << 32) | b;
+}
+
+bool byKey(const auto& x, const auto& y) {
+  return x.key < y.key;
+}
+
+Collider* liveCollider(Handle h) {
+  return static_cast<Collider*>(static_cast<Component*>(HandleTable::get(h)));
+}
+
+template <class F>
+void forEachInSubtree(GameObject& o, F& f) {
+  f(o);
+  for (std::size_t i = 0; i < o.childCount(); ++i)
+    forEachInSubtree(*o.children()[i], f);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+  slots_.reserve(256);
+  bodies_.reserve(64);
+  moved_.reserve(256);
+  contacts_.reserve(256);
+  carried_.reserve(256);
+  found_.reserve(256);
+  next_.reserve(256);
+  exits_.reserve(64);
+  events_.reserve(256);
+}
+
+// --- Registration ---------------------------------------------------------------------------
+
+void PhysicsWorld::addCollider(Collider& c) {
+  if (c.world_) return;
+  uint32_t id;
+  if (freeSlot_ >= 0) {
+    id = static_cast<uint32_t>(freeSlot_);
+    freeSlot_ = slots_[id].nextFree;
+  } else {
+    id = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& s = slots_[id];
+  s = Slot{};
+  s.collider = &c;
+  s.handle = c.handle();
+  s.state = SlotState::Live;
+  c.world_ = this;
+  c.worldSlot_ = static_cast<int32_t>(id);
+  resolveBody(s);
+  ++liveColliders_;
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+  auto id = static_cast<uint32_t>(c.worldSlot_);
+  Slot& s = slots_[id];
+  if (s.proxy != DynamicTree::kNone) tree_.remove(s.proxy);
+  s.proxy = DynamicTree::kNone;
+  // The slot keeps its number until the next step has ended its contacts.
+  s.state = SlotState::Removed;
+  removed_.push_back(id);
+  c.world_ = nullptr;
+  c.worldSlot_ = -1;
+  --liveColliders_;
+}
+
+void PhysicsWorld::addBody(Rigidbody& b) {
+  if (b.world_) return;
+  b.world_ = this;
+  b.worldIndex_ = static_cast<int32_t>(bodies_.size());
+  BodyState bs;
+  bs.body = &b;
+  bodies_.push_back(bs);
+  changedBodyObjects_.push_back(b.gameObject().handle());
+}
+
+void PhysicsWorld::removeBody(Rigidbody& b) {
+  auto i = static_cast<std::size_t>(b.worldIndex_);
+  bodies_[i] = bodies_.back();
+  bodies_[i].body->worldIndex_ = static_cast<int32_t>(i);
+  bodies_.pop_back();
+  b.world_ = nullptr;
+  b.worldIndex_ = -1;
+  changedBodyObjects_.push_back(b.gameObject().handle());
+}
+
+void PhysicsWorld::resolveBody(Slot& s) {
+  Rigidbody* b = s.collider->attachedRigidbody();
+  s.body = b;
+  s.bodyObject = b ? b->gameObject().handle() : Handle{};
+  s.dirty = true;
+}
+
+void PhysicsWorld::resolveChangedBodies() {
+  // Only colliders under an object whose body came or went can have a new body.
+  auto visit = [this](GameObject& o) {
+    for (const auto& comp : o.components()) {
+      auto* c = dynamic_cast<Collider*>(comp.get());
+      if (c && c->world_ == this) resolveBody(slots_[static_cast<std::size_t>(c->worldSlot_)]);
+    }
+  };
+  for (Handle h : changedBodyObjects_) {
+    if (auto* o = static_cast<GameObject*>(HandleTable::get(h))) forEachInSubtree(*o, visit);
+  }
+  changedBodyObjects_.clear();
+}
+
+void PhysicsWorld::releaseRemoved() {
+  for (uint32_t id : removed_) {
+    Slot& s = slots_[id];
+    s = Slot{};
+    s.nextFree = freeSlot_;
+    freeSlot_ = static_cast<int32_t>(id);
+  }
+  removed_.clear();
+}
+
+// --- The step -------------------------------------------------------------------------------
+
+void PhysicsWorld::physicsStep(Scene& scene, double dt) {
+  // No game code runs until delivery: detection sees one consistent world.
+  integrate(static_cast<float>(dt));
+  resolveChangedBodies();
+  updateColliders();
+  keepAboveGround();
+  findContacts();
+  pushOut();
+  collectEvents();
+  std::swap(contacts_, next_);
+  releaseRemoved();
+  deliver(scene, exits_);
+  deliver(scene, events_);
+}
+
+void PhysicsWorld::integrate(float dt) {
+  for (BodyState& bs : bodies_) {
+    Rigidbody& b = *bs.body;
+    bs.pushed = {};
+    bs.lowest = std::numeric_limits<float>::max();
+    bs.lift = 0;
+    bs.hasSolid = false;
+    Transform& t = b.transform();
+    if (b.placePosition_) t.setPosition(*b.placePosition_);
+    if (b.placeRotation_) t.setRotation(*b.placeRotation_);
+    b.placePosition_.reset();
+    b.placeRotation_.reset();
+    if (b.isKinematic_) {
+      b.force_ = {};
+      continue;
+    }
+    Vec3 v = b.velocity_;
+    if (b.useGravity_) v += kGravity * dt;
+    v += b.force_ * (dt / b.mass_);
+    b.force_ = {};
+    v *= std::max(0.f, 1.f - b.drag_ * dt);
+    b.velocity_ = v;
+    if (v != Vec3::zero()) t.setPosition(t.position() + v * dt);
+    if (!b.freezeRotation_) {
+      Vec3 w = b.angularVelocity_ * std::max(0.f, 1.f - b.angularDrag_ * dt);
+      b.angularVelocity_ = w;
+      float speed = w.length();
+      if (speed > 0) t.setRotation(Quat::angleAxis(speed * dt, w / speed) * t.rotation());
+    }
+  }
+}
+
+void PhysicsWorld::updateColliders() {
+  moved_.clear();
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    Slot& s = slots_[i];
+    if (s.state != SlotState::Live) continue;
+    s.moved = false;
+    WorldPose w = worldPose(s.collider->transform());
+    if (w.chain != s.chain) {
+      s.chain = w.chain;
+      resolveBody(s);
+    }
+    Pose pose{w.position, w.rotation, w.scale};
+    Bounds bounds = s.collider->localBounds();
+    bool trigger = s.collider->isTrigger();
+    if (s.placed && !s.dirty && pose == s.pose && bounds == s.bounds && trigger == s.trigger) {
+      continue;
+    }
+    s.pose = pose;
+    s.bounds = bounds;
+    s.trigger = trigger;
+    s.dirty = false;
+    s.box = OrientedBox::place(bounds, pose.position, pose.rotation, pose.scale);
+    s.aabb = s.box.aabb();
+    if (!finite(s.aabb)) {
+      if (!s.faulty) {
+        Log::sceneError(s.collider->className() + " on " + s.collider->gameObject().path() +
+                        ": its world box is not finite; it takes no part in contacts");
+      }
+      s.faulty = true;
+      s.placed = false;
+      if (s.proxy != DynamicTree::kNone) tree_.remove(s.proxy);
+      s.proxy = DynamicTree::kNone;
+      continue;
+    }
+    s.faulty = false;
+    s.placed = true;
+    s.moved = true;
+    moved_.push_back(static_cast<uint32_t>(i));
+    if (s.proxy == DynamicTree::kNone) {
+      s.proxy = tree_.insert(s.aabb, static_cast<uint32_t>(i));
+    } else {
+      tree_.move(s.proxy, s.aabb);
+    }
+  }
+}
+
+void PhysicsWorld::keepAboveGround() {
+  auto falls = [](const Rigidbody* b) { return b && b->useGravity_ && !b->isKinematic_; };
+  bool any = false;
+  for (const BodyState& bs : bodies_)
+    any = any || falls(bs.body);
+  if (!any) return;
+  for (const Slot& s : slots_) {
+    if (s.state != SlotState::Live || !s.placed || s.trigger || !falls(s.body)) continue;
+    BodyState& bs = bodies_[static_cast<std::size_t>(s.body->worldIndex_)];
+    bs.lowest = std::min(bs.lowest, s.aabb.min.y);
+    bs.hasSolid = true;
+  }
+  bool lifted = false;
+  for (BodyState& bs : bodies_) {
+    Rigidbody& b = *bs.body;
+    if (!falls(&b)) continue;
+    Transform& t = b.transform();
+    float lowest = bs.hasSolid ? bs.lowest : t.position().y;
+    if (lowest >= kGroundHeight) continue;
+    bs.lift = kGroundHeight - lowest;
+    t.setPosition(t.position() + Vec3{0, bs.lift, 0});
+    if (b.velocity_.y < 0) b.velocity_.y = 0;
+    lifted = true;
+  }
+  if (!lifted) return;
+  // The lifted bodies' colliders rise with them, for this step's contacts.
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    Slot& s = slots_[i];
+    if (s.state != SlotState::Live || !s.placed || !falls(s.body)) continue;
+    float lift = bodies_[static_cast<std::size_t>(s.body->worldIndex_)].lift;
+    if (lift == 0) continue;
+    Vec3 up{0, lift, 0};
+    s.pose.position += up;
+    s.box.center += up;
+    s.aabb = {s.aabb.min + up, s.aabb.max + up};
+    tree_.move(s.proxy, s.aabb);
+    if (!s.moved) {
+      s.moved = true;
+      moved_.push_back(static_cast<uint32_t>(i));
+    }
+  }
+}
+
+bool PhysicsWorld::meets(const Slot& a, const Slot& b) const {
+  if (!a.body && !b.body) return false;
+  return a.body != b.body;
+}
+
+Vec3 PhysicsWorld::dynamicVelocity(const Slot& s) const {
+  return s.body && !s.body->isKinematic_ ? s.body->velocity_ : Vec3{};
+}
+
+void PhysicsWorld::testPair(uint32_t a, uint32_t b) {
+  const Slot& sa = slots_[a];
+  const Slot& sb = slots_[b];
+  auto hit = penetration(sa.box, sb.box);
+  if (!hit) return;
+  Contact c;
+  c.key = pairKey(a, b);
+  c.a = a;
+  c.b = b;
+  c.trigger = sa.trigger || sb.trigger;
+  c.fresh = true;
+  c.hit = *hit;
+  c.relativeVelocity = dynamicVelocity(sb) - dynamicVelocity(sa);
+  c.bodyObjectA = sa.bodyObject;
+  c.bodyObjectB = sb.bodyObject;
+  found_.push_back(c);
+}
+
+void PhysicsWorld::findContacts() {
+  carried_.clear();
+  found_.clear();
+  next_.clear();
+  // Pairs where neither side changed keep their state without a test.
+  for (const Contact& c : contacts_) {
+    const Slot& a = slots_[c.a];
+    const Slot& b = slots_[c.b];
+    if (a.state != SlotState::Live || b.state != SlotState::Live || !a.placed || !b.placed)
+      continue;
+    if (a.moved || b.moved) continue;
+    Contact k = c;
+    k.fresh = false;
+    k.relativeVelocity = dynamicVelocity(b) - dynamicVelocity(a);
+    carried_.push_back(k);
+  }
+  for (uint32_t m : moved_) {
+    const Slot& s = slots_[m];
+    const Aabb reach = s.aabb.grown(kContactSlop);
+    tree_.query(reach, [&](uint32_t o) {
+      if (o == m) return;
+      const Slot& t = slots_[o];
+      if (t.moved && o < m) return;  // that side's own query tests the pair
+      if (!reach.overlaps(t.aabb) || !meets(s, t)) return;
+      testPair(std::min(m, o), std::max(m, o));
+    });
+  }
+  std::sort(found_.begin(), found_.end(), byKey<Contact, Contact>);
+  std::merge(carried_.begin(), carried_.end(), found_.begin(), found_.end(),
+             std::back_inserter(next_), byKey<Contact, Contact>);
+}
+
+void PhysicsWorld::pushOut() {
+  for (const Contact& c : next_) {
+    if (c.trigger || !c.fresh || c.hit.depth <= 0) continue;
+    const Slot& a = slots_[c.a];
+    const Slot& b = slots_[c.b];
+    Rigidbody* ba = a.body && !a.body->isKinematic_ ? a.body : nullptr;
+    Rigidbody* bb = b.body && !b.body->isKinematic_ ? b.body : nullptr;
+    float wa = ba ? 1.f / ba->mass_ : 0.f;
+    float wb = bb ? 1.f / bb->mass_ : 0.f;
+    if (wa + wb <= 0) continue;
+    const Vec3 n = c.hit.normal;
+    // Each side takes its share of the depth, less what earlier contacts already moved it along
+    // this normal, so a box on two touching blocks is lifted once.
+    auto push = [&](Rigidbody* body, Vec3 away, float share) {
+      if (!body) return;
+      BodyState& bs = bodies_[static_cast<std::size_t>(body->worldIndex_)];
+      float move = c.hit.depth * share - dot(bs.pushed, away);
+      if (move <= 0) return;
+      bs.pushed += away * move;
+      Transform& t = body->transform();
+      t.setPosition(t.position() + away * move);
+    };
+    push(ba, -n, wa / (wa + wb));
+    push(bb, n, wb / (wa + wb));
+    float approach = dot(dynamicVelocity(b) - dynamicVelocity(a), n);
+    if (approach < 0) {
+      float j = -approach / (wa + wb);
+      if (ba) ba->velocity_ -= n * (j * wa);
+      if (bb) bb->velocity_ += n * (j * wb);
+    }
+  }
+}
+
+void PhysicsWorld::collectEvents() {
+  exits_.clear();
+  events_.clear();
+  auto record = [this](std::vector<Event>& out, EventKind kind, const Contact& c) {
+    out.push_back(Event{kind, c.trigger, slots_[c.a].handle, slots_[c.b].handle, c.bodyObjectA,
+                        c.bodyObjectB, c.hit.normal, c.hit.point, c.relativeVelocity});
+  };
+  std::size_t i = 0, j = 0;
+  while (i < contacts_.size() || j < next_.size()) {
+    if (j == next_.size() || (i < contacts_.size() && contacts_[i].key < next_[j].key)) {
+      record(exits_, EventKind::Exit, contacts_[i++]);
+    } else if (i == contacts_.size() || next_[j].key < contacts_[i].key) {
+      record(events_, EventKind::Enter, next_[j++]);
+    } else {
+      if (contacts_[i].trigger == next_[j].trigger) {
+        record(events_, EventKind::Stay, next_[j]);
+      } else {
+        record(exits_, EventKind::Exit, contacts_[i]);
+        record(events_, EventKind::Enter, next_[j]);
+      }
+      ++i;
+      ++j;
+    }
+  }
+}
+
+// --- Delivery -------------------------------------------------------------------------------
+
+void PhysicsWorld::deliver(Scene& scene, const std::vector<Event>& events) const {
+  static constexpr const char* kTriggerHook[] = {"onTriggerEnter", "onTriggerStay",
+                                                 "onTriggerExit"};
+  static constexpr const char* kCollisionHook[] = {"onCollisionEnter", "onCollisionStay",
+                                                   "onCollisionExit"};
+  // Index loop over a buffer that handlers cannot reach; each collider is looked up by handle,
+  // since an earlier handler of the same step may have taken it out.
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const Event& e = events[i];
+    Collider* a = liveCollider(e.colliderA);
+    Collider* b = liveCollider(e.colliderB);
+    if (!a || !b) continue;
+    auto k = static_cast<std::size_t>(e.kind);
+    auto tell = [&](Collider& self, Handle bodyObject, Collider& other, Vec3 normal, Vec3 relVel) {
+      Collision collision{&other, &other.gameObject(), relVel, normal, e.point};
+      auto hook = [&](Component& c) {
+        if (e.trigger) {
+          if (e.kind == EventKind::Enter) c.onTriggerEnter(other);
+          if (e.kind == EventKind::Stay) c.onTriggerStay(other);
+          if (e.kind == EventKind::Exit) c.onTriggerExit(other);
+        } else {
+          if (e.kind == EventKind::Enter) c.onCollisionEnter(collision);
+          if (e.kind == EventKind::Stay) c.onCollisionStay(collision);
+          if (e.kind == EventKind::Exit) c.onCollisionExit(collision);
+        }
+      };
+      const char* where = e.trigger ? kTriggerHook[k] : kCollisionHook[k];
+      GameObject& own = self.gameObject();
+      scene.send(own, where, hook);
+      auto* bodyOwner = static_cast<GameObject*>(HandleTable::get(bodyObject));
+      if (bodyOwner && bodyOwner != &own) scene.send(*bodyOwner, where, hook);
+    };
+    tell(*a, e.bodyObjectA, *b, -e.normal, e.relativeVelocity);
+    tell(*b, e.bodyObjectB, *a, e.normal, -e.relativeVelocity);
+  }
+}
+
+// --- Queries --------------------------------------------------------------------------------
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                bool hitTriggers) const {
+  float len = direction.length();
+  if (!(len > 1e-12f) || !(maxDistance >= 0)) return std::nullopt;
+  Vec3 dir = direction / len;
+  std::optional<RaycastHit> best;
+  tree_.raycast(origin, dir, maxDistance, [&](uint32_t id) {
+    const Slot& s = slots_[id];
+    float reach = best ? best->distance : maxDistance;
+    if (s.state != SlotState::Live || (s.trigger && !hitTriggers)) return reach;
+    if (auto h = gw::raycast(s.box, origin, dir, reach)) {
+      best = RaycastHit{s.collider, origin + dir * h->distance, h->normal, h->distance};
+      return h->distance;
+    }
+    return reach;
+  });
+  return best;
+}
+
+}  // namespace gw

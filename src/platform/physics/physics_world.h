@@ -1,0 +1,168 @@
+// PhysicsWorld: the per-scene physics, created with scene.system<PhysicsWorld>(). Each physics
+// step (after the components' fixedUpdate) it
+//   1. places bodies that were given movePosition / moveRotation, then integrates the
+//      non-kinematic ones: gravity, forces, drag (v := v x max(0, 1 - drag x dt)), position;
+//      rotation by angular velocity (with angular drag) unless frozen;
+//   2. reads every collider's world box; only colliders whose pose, bounds, trigger flag or body
+//      changed are refitted in the broad phase tree and looked up again;
+//   3. keeps bodies with gravity above the flat ground at y = 0 (their lowest solid collider
+//      point; vertical velocity stops on landing);
+//   4. finds the overlapping pairs (tree queries for the colliders that moved, the still pairs
+//      carried over) and tests them exactly as oriented boxes;
+//   5. pushes dynamic bodies out of solid colliders along the axis of least penetration and
+//      removes the approaching part of their velocity;
+//   6. sends the trigger and collision events of the step (see collider.h for who meets whom),
+//      exits first, as arrays collected after detection, so handlers may enable, disable, move
+//      or destroy colliders and bodies freely.
+// Nothing is allocated per step once the buffers have grown to the scene's needs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/physics/dynamic_tree.h"
+#include "platform/physics/geometry.h"
+#include "platform/scene.h"
+
+namespace gw {
+
+class Collider;
+class Rigidbody;
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Vec3 point;
+  Vec3 normal;
+  float distance = 0;
+};
+
+class PhysicsWorld : public SceneSystem {
+ public:
+  static constexpr Vec3 kGravity{0, -9.81f, 0};
+  static constexpr float kGroundHeight = 0;
+
+  PhysicsWorld();
+
+  void physicsStep(Scene& scene, double dt) override;
+
+  // The closest collider the ray meets within maxDistance, as the last step placed the colliders.
+  // Triggers are passed through unless hitTriggers is set.
+  std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                    bool hitTriggers = false) const;
+
+  // The pairs in contact after the last step, in a stable order; f(Collider& a, Collider& b,
+  // bool trigger).
+  template <class F>
+  void forEachContact(F&& f) const {
+    for (const Contact& c : contacts_) {
+      const Slot& a = slots_[c.a];
+      const Slot& b = slots_[c.b];
+      if (a.state == SlotState::Live && b.state == SlotState::Live)
+        f(*a.collider, *b.collider, c.trigger);
+    }
+  }
+  std::size_t colliderCount() const { return liveColliders_; }
+  std::size_t bodyCount() const { return bodies_.size(); }
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    bool operator==(const Pose&) const = default;
+  };
+
+  enum class SlotState : uint8_t { Free, Live, Removed };
+
+  struct Slot {
+    Collider* collider = nullptr;
+    Handle handle;              // the collider's, to tell whether it still exists
+    Handle bodyObject;          // the object of the attached body, for events
+    Rigidbody* body = nullptr;  // valid for Live slots while a step runs
+    int32_t proxy = DynamicTree::kNone;
+    SlotState state = SlotState::Free;
+    bool placed = false;  // has a box
+    bool moved = false;   // needs its pairs looked up again this step
+    bool dirty = false;   // its body changed: look its pairs up again on the next step
+    bool trigger = false;
+    bool faulty = false;  // a non-finite box was reported; left out until it is finite again
+    uint64_t chain = 0;   // the parents it was placed under
+    Pose pose;
+    Bounds bounds;
+    OrientedBox box;
+    Aabb aabb;
+    int32_t nextFree = -1;
+  };
+
+  struct BodyState {
+    Rigidbody* body = nullptr;
+    Vec3 pushed;       // push-out applied so far this step
+    float lowest = 0;  // lowest solid collider point this step
+    float lift = 0;    // how far the ground raised it this step
+    bool hasSolid = false;
+  };
+
+  struct Contact {
+    uint64_t key = 0;  // (a << 32) | b with a < b
+    uint32_t a = 0, b = 0;
+    bool trigger = false;
+    bool fresh = false;     // tested this step (not carried over)
+    Penetration hit{};      // from a towards b
+    Vec3 relativeVelocity;  // b's velocity minus a's
+    // The objects of the bodies the pair met with: an exit still reaches them after a body left.
+    Handle bodyObjectA, bodyObjectB;
+  };
+
+  enum class EventKind : uint8_t { Enter, Stay, Exit };
+
+  struct Event {
+    EventKind kind;
+    bool trigger;
+    Handle colliderA, colliderB;
+    Handle bodyObjectA, bodyObjectB;
+    Vec3 normal;  // from a towards b
+    Vec3 point;
+    Vec3 relativeVelocity;  // b's minus a's
+  };
+
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void addBody(Rigidbody& b);
+  void removeBody(Rigidbody& b);
+
+  void integrate(float dt);
+  void resolveChangedBodies();
+  void resolveBody(Slot& s);
+  void updateColliders();
+  void keepAboveGround();
+  void findContacts();
+  bool meets(const Slot& a, const Slot& b) const;
+  void testPair(uint32_t a, uint32_t b);
+  void pushOut();
+  void collectEvents();
+  void releaseRemoved();
+  void deliver(Scene& scene, const std::vector<Event>& events) const;
+  Vec3 dynamicVelocity(const Slot& s) const;
+
+  std::vector<Slot> slots_;
+  int32_t freeSlot_ = -1;
+  std::size_t liveColliders_ = 0;
+  std::vector<uint32_t> removed_;  // slots whose contacts end on the next step
+  std::vector<BodyState> bodies_;
+  std::vector<Handle> changedBodyObjects_;
+  DynamicTree tree_;
+  std::vector<uint32_t> moved_;
+  std::vector<Contact> contacts_;  // after the last step, sorted by key
+  std::vector<Contact> carried_;
+  std::vector<Contact> found_;
+  std::vector<Contact> next_;
+  std::vector<Event> exits_;
+  std::vector<Event> events_;
+};
+
+}  // namespace gw

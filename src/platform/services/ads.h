@@ -1,0 +1,65 @@
+// Ads: the ad service the game calls at fixed moments. There is no ad network: every call is
+// recorded in order, even when the service is unavailable (then nothing is shown), and the
+// banners and the interstitial card that would be showing are kept for the client to draw as
+// placeholders. Calls may repeat in any order; showing what shows, or hiding what is hidden,
+// changes nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/runtime.h"
+
+namespace gw {
+
+enum class AdCall : uint8_t {
+  ShowInterstitial,
+  ShowAdaptiveTopBanner,
+  HideTopBanner,
+  ShowTopRightBanner,
+  HideTopRightBanner,
+  ShowBottomLeftRectangle,
+  HideBottomLeftBanner,
+};
+
+const char* toString(AdCall call);
+
+class Ads : public Service {
+ public:
+  // How long the interstitial card stays up, in unscaled seconds.
+  static constexpr double kInterstitialSeconds = 2.0;
+
+  explicit Ads(Runtime& runtime) : runtime_(runtime) {}
+
+  // Whether the service exists (options().adsAvailable; --no-ads turns it off).
+  bool available() const { return runtime_.options().adsAvailable; }
+
+  void showInterstitial();
+  void showAdaptiveTopBanner();
+  void hideTopBanner();
+  void showTopRightBanner();
+  void hideTopRightBanner();
+  void showBottomLeftRectangle();
+  void hideBottomLeftBanner();
+
+  const std::vector<AdCall>& calls() const { return calls_; }
+  void clearCalls() { calls_.clear(); }
+
+  bool topBanner() const { return topBanner_; }
+  bool topRightBanner() const { return topRightBanner_; }
+  bool bottomLeftRectangle() const { return bottomLeft_; }
+  // For kInterstitialSeconds after it was shown; a show while one is up does not extend it.
+  bool interstitialShowing() const;
+
+ private:
+  void record(AdCall call, bool* banner, bool show);
+
+  Runtime& runtime_;
+  std::vector<AdCall> calls_;
+  bool topBanner_ = false;
+  bool topRightBanner_ = false;
+  bool bottomLeft_ = false;
+  double interstitialEnds_ = -1;  // unscaled time
+};
+
+}  // namespace gw

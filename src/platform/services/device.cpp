@@ -1,0 +1,92 @@
+#include "platform/services/device.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/services/link_url.h"
+#include "platform/services/spawn_program.h"
+
+namespace gw {
+namespace {
+
+constexpr int kMaxVSyncCount = 4;
+
+int machineMemoryMb() {
+  std::ifstream in("/proc/meminfo");
+  std::stringstream text;
+  text << in.rdbuf();
+  if (auto mb = memTotalMb(text.str())) return *mb;
+  long pages = ::sysconf(_SC_PHYS_PAGES);
+  long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages > 0 && pageSize > 0) {
+    return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
+  }
+  Log::warning("the machine's memory size is unknown; it counts as 0 MB");
+  return 0;
+}
+
+}  // namespace
+
+std::optional<int> memTotalMb(std::string_view meminfo) {
+  constexpr std::string_view kKey = "MemTotal:";
+  std::size_t at = meminfo.find(kKey);
+  if (at == std::string_view::npos || (at > 0 && meminfo[at - 1] != '\n')) return std::nullopt;
+  std::string_view rest = meminfo.substr(at + kKey.size());
+  std::size_t digits = rest.find_first_not_of(' ');
+  if (digits == std::string_view::npos) return std::nullopt;
+  rest.remove_prefix(digits);
+  long long kb = 0;
+  auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), kb);
+  if (ec != std::errc() || kb <= 0) return std::nullopt;
+  std::string_view unit = std::string_view(end, rest.data() + rest.size() - end).substr(0, 3);
+  if (unit != " kB") return std::nullopt;
+  long long mb = kb / 1024;
+  return static_cast<int>(std::min<long long>(mb, 1LL << 30));
+}
+
+Device::Device(Runtime& runtime)
+    : runtime_(runtime),
+      memoryMb_(runtime.options().deviceMemoryMb > 0 ? runtime.options().deviceMemoryMb
+                                                     : machineMemoryMb()) {}
+
+Device::~Device() {
+  reapEndedChildren(openers_);
+}
+
+void Device::setVSyncCount(int count) {
+  vSyncCount_ = std::clamp(count, 0, kMaxVSyncCount);
+}
+
+bool Device::openUrl(std::string_view url) {
+  reapEndedChildren(openers_);
+  std::string fault = linkUrlFault(url);
+  if (!fault.empty()) {
+    Log::error("open link refused: " + fault);
+    return false;
+  }
+  std::string link(url);
+  if (!runtime_.options().realTime) {
+    Log::info("open link: " + link);
+    return true;
+  }
+  auto pid = spawnProgram(kOpener, link);
+  if (!pid) return false;
+  openers_.push_back(*pid);
+  return true;
+}
+
+void Device::debug(std::string_view text) {
+  Log::debug(text);
+}
+
+void Device::error(std::string_view text) {
+  Log::error(text);
+}
+
+}  // namespace gw

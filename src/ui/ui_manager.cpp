@@ -1,0 +1,243 @@
+#include "ui/ui_manager.h"
+
+#include <cstdio>
+
+#include "level/game_master.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+#include "platform/services/ads.h"
+#include "platform/services/analytics.h"
+#include "platform/ui/scrollbar.h"
+#include "platform/ui/text.h"
+#include "platform/vehicles/vehicle_controller.h"
+#include "platform/vehicles/vehicles.h"
+#include "state/common_info.h"
+#include "state/progress.h"
+
+namespace {
+
+constexpr int kMenuScene = 1;
+constexpr int kLevelWithoutVictoryPanel = 9;
+
+gw::Runtime& rt() { return gw::Runtime::current(); }
+gw::Ads& ads() { return rt().service<gw::Ads>(); }
+
+// The vehicle input mode each value of the control cycle applies.
+gw::VehicleInputMode inputModeOf(int32_t cycleValue) {
+  switch (cycleValue) {
+    case 1: return gw::VehicleInputMode::SteeringWheel;
+    case 2: return gw::VehicleInputMode::Gyro;
+    default: return gw::VehicleInputMode::TouchButtons;
+  }
+}
+
+}  // namespace
+
+void UiManager::describe(gw::ClassBuilder<UiManager>& c) {
+  c.field("loadingPanel", &UiManager::loadingPanel);
+  c.field("rccCanvas", &UiManager::rccCanvas);
+  c.field("tpsCanvas", &UiManager::tpsCanvas);
+  c.field("excevatorCanvas", &UiManager::excevatorCanvas);
+  c.field("pausePanel", &UiManager::pausePanel);
+  c.field("completePanel", &UiManager::completePanel);
+  c.field("victoryPanel", &UiManager::victoryPanel);
+  c.field("failedPanel", &UiManager::failedPanel);
+  c.field("blackScreenPanel", &UiManager::blackScreenPanel);
+  c.field("downButton", &UiManager::downButton);
+  c.field("upButton", &UiManager::upButton);
+  c.field("instructionPanel", &UiManager::instructionPanel);
+  c.field("buttons", &UiManager::buttons);
+  c.field("scrollbar", &UiManager::scrollbar);
+  c.field("upAndDownBucket", &UiManager::upAndDownBucket);
+  c.field("instructionText", &UiManager::instructionText);
+  c.field("levelText", &UiManager::levelText);
+  c.field("secondInstruction", &UiManager::secondInstruction, gw::kCodeOwned);
+  c.field("isWon", &UiManager::isWon, gw::kCodeOwned);
+  c.op("Ok", &UiManager::Ok);
+  c.op("OkFirst", &UiManager::OkFirst);
+  c.op("Pause", &UiManager::Pause);
+  c.op("Resume", &UiManager::Resume);
+  c.op("Restart", &UiManager::Restart);
+  c.op("Home", &UiManager::Home);
+  c.op("Next", &UiManager::Next);
+  c.op("ChangeControl", &UiManager::ChangeControl);
+  c.op("LevelComplete", &UiManager::LevelComplete);
+  c.op("LevelFailed", &UiManager::LevelFailed);
+  c.op("BlackScreen", &UiManager::BlackScreen);
+  c.op("Up", &UiManager::Up);
+  c.op("Down", &UiManager::Down);
+  c.op("UpBucket", &UiManager::UpBucket);
+  c.op("UpAndDownBucket", &UiManager::UpAndDownBucket);
+  c.op("MixerLiver", &UiManager::MixerLiver);
+  c.op("OpenPipe", &UiManager::OpenPipe);
+  c.op("OffBar", &UiManager::OffBar);
+  c.sequence("ScreenBlack", &UiManager::ScreenBlack);
+}
+GW_REGISTER(UiManager)
+
+void UiManager::awake() {
+  if (!instance.alive()) instance = this;
+}
+
+void UiManager::start() {
+  if (!instance.alive()) instance = this;
+  char label[16];
+  std::snprintf(label, sizeof label, "%02d", CommonInfo::currentLevel + 1);
+  levelText->setText(label);
+}
+
+void UiManager::startPlayerEngine() {
+  GameMaster::instance->player->require<gw::VehicleController>().startEngine();
+}
+
+void UiManager::killPlayerEngine() {
+  GameMaster::instance->player->require<gw::VehicleController>().killEngine();
+}
+
+void UiManager::showResultAds() {
+  ads().hideTopRightBanner();
+  ads().showAdaptiveTopBanner();
+  ads().showBottomLeftRectangle();
+  ads().showInterstitial();
+}
+
+void UiManager::Ok() {
+  GameMaster& gm = *GameMaster::instance;
+  if (secondInstruction) {
+    if (gm.selectedLevel != 7) {
+      tpsCanvas->setActive(true);
+    } else {
+      startPlayerEngine();
+      instructionPanel->setActive(false);
+      rccCanvas->setActive(true);
+    }
+    return;
+  }
+  instructionPanel->setActive(false);
+  if (gm.selectedLevel == 0) {
+    tpsCanvas->setActive(true);
+    startPlayerEngine();
+    const LevelInfo& r = gm.tunnelRecord(gm.selectedLevel);
+    r.tpsMan->setActive(true);
+    r.dummyMan->setActive(false);
+    r.dummyCamera->setActive(false);
+  } else {
+    startPlayerEngine();
+    rccCanvas->setActive(true);
+  }
+}
+
+void UiManager::OkFirst() {
+  startPlayerEngine();
+  rccCanvas->setActive(true);
+}
+
+void UiManager::Pause() {
+  killPlayerEngine();
+  rt().clock().setTimeScale(1);
+  rccCanvas->setActive(false);
+  pausePanel->setActive(true);
+  showResultAds();
+}
+
+void UiManager::Resume() {
+  startPlayerEngine();
+  rccCanvas->setActive(true);
+  pausePanel->setActive(false);
+  ads().hideTopBanner();
+  ads().hideBottomLeftBanner();
+  ads().showTopRightBanner();
+}
+
+void UiManager::Restart() {
+  loadingPanel->setActive(true);
+  startSequence(Restartt());
+}
+
+gw::Task UiManager::Restartt() {
+  co_await gw::wait(3.0);
+  rt().clock().setTimeScale(1);
+  rt().scenes().loadScene(rt().scenes().activeBuildIndex());
+  ads().hideTopBanner();
+  ads().hideBottomLeftBanner();
+}
+
+void UiManager::Home() {
+  rt().clock().setTimeScale(1);
+  rt().scenes().loadSceneAsync(kMenuScene);
+  ads().hideBottomLeftBanner();
+}
+
+void UiManager::Next() {
+  const GameMaster& gm = *GameMaster::instance;
+  auto below = [&](std::size_t n) { return gm.selectedLevel < static_cast<int32_t>(n) - 1; };
+  if (below(gm.constructionModeLevelInfo.size()) || below(gm.roadconstructionModeLevelInfo.size()) ||
+      below(gm.snowModeLevelInfo.size())) {
+    loadingPanel->setActive(true);
+    CommonInfo::currentLevel += 1;
+    startSequence(NextLevel());
+  } else {
+    rt().scenes().loadScene(kMenuScene);
+  }
+  ads().hideTopBanner();
+  ads().hideBottomLeftBanner();
+}
+
+gw::Task UiManager::NextLevel() {
+  co_await gw::wait(3.0);
+  rt().scenes().loadScene(rt().scenes().activeBuildIndex());
+  rt().clock().setTimeScale(1);
+}
+
+void UiManager::ChangeControl() {
+  if (auto applied = progress::advanceControlCycle(rt().prefs())) {
+    rt().service<gw::Vehicles>().setInputMode(inputModeOf(*applied));
+  }
+}
+
+void UiManager::LevelComplete() {
+  if (isWon) return;
+  isWon = true;
+  killPlayerEngine();
+  startSequence(Complete());
+  EventCall("Mode :" + std::string(modeName(CommonInfo::currentMode)));
+  EventCall("Level No :" + std::to_string(CommonInfo::currentLevel));
+}
+
+gw::Task UiManager::Complete() {
+  if (GameMaster::instance->selectedLevel != kLevelWithoutVictoryPanel) {
+    co_await gw::wait(1.0);
+    victoryPanel->setActive(true);
+    co_await gw::wait(3.0);
+    victoryPanel->setActive(false);
+  }
+  completePanel->setActive(true);
+  if (progress::recordCompletion(rt().prefs(), CommonInfo::currentMode, CommonInfo::currentLevel)) {
+    gw::Log::info("progress stored: " + progress::key(CommonInfo::currentMode) + " = " +
+                  std::to_string(CommonInfo::currentLevel + 1));
+  }
+  showResultAds();
+}
+
+void UiManager::EventCall(const std::string& eventToCall) {
+  try {
+    rt().service<gw::Analytics>().logEvent(eventToCall);
+  } catch (const std::exception& e) {
+    gw::Log::debug(e.what());
+  }
+}
+
+void UiManager::LevelFailed() {
+  killPlayerEngine();
+  rccCanvas->setActive(false);
+  failedPanel->setActive(true);
+  showResultAds();
+}
+
+void UiManager::BlackScreen() { startSequence(ScreenBlack()); }
+
+gw::Task UiManager::ScreenBlack() {
+  blackScreenPanel->setActive(true);
+  co_await gw::wait(3.0);
+  blackScreenPanel->setActive(false);
+}

@@ -1,0 +1,112 @@
+// The machine buttons and levers of UiManager: each drives the animator, rigid body, audio source
+// or child objects of the player's current vehicle.
+#include "level/game_master.h"
+#include "platform/media/animator.h"
+#include "platform/media/audio_source.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/scrollbar.h"
+#include "platform/vehicles/vehicle_controller.h"
+#include "state/modes.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+gw::GameObject& vehicle() { return *GameMaster::instance->player; }
+gw::Animator& vehicleAnimator() { return vehicle().require<gw::Animator>(); }
+void setVehicleDrag(float drag) { vehicle().require<gw::Rigidbody>().setDrag(drag); }
+void enableVehicleSound(bool on) { vehicle().require<gw::AudioSource>().setEnabled(on); }
+
+}  // namespace
+
+void UiManager::Up() { startSequence(UpDumpster()); }
+
+gw::Task UiManager::UpDumpster() {
+  co_await gw::wait(1.0);
+  enableVehicleSound(true);
+  vehicleAnimator().setTrigger("up");
+  vehicle().child(1).setActive(true);
+  co_await gw::wait(3.0);
+  enableVehicleSound(false);
+  co_await gw::wait(7.0);
+  vehicle().child(1).setActive(false);
+  enableVehicleSound(true);
+  vehicleAnimator().setTrigger("down");
+  co_await gw::wait(1.5);
+  enableVehicleSound(false);
+  LevelComplete();
+}
+
+void UiManager::Down() {
+  const GameMaster& gm = *GameMaster::instance;
+  if (gm.selectedLevel == 2 || gm.selectedMode == Modes::snowMode) {
+    vehicleAnimator().setTrigger("down");
+    startSequence(DownDriller());
+    return;
+  }
+  if (gm.selectedLevel == 6 || gm.selectedLevel == 3) startSequence(Sound());
+  vehicleAnimator().setBool("down", true);
+  setVehicleDrag(0.5f);
+  rccCanvas->setActive(true);
+}
+
+gw::Task UiManager::DownDriller() {
+  rccCanvas->setActive(true);
+  setVehicleDrag(0.1f);
+  co_await gw::wait(2.0);
+  vehicleAnimator().setTrigger("rotate");
+}
+
+gw::Task UiManager::Sound() {
+  enableVehicleSound(true);
+  co_await gw::wait(3.0);
+  enableVehicleSound(false);
+}
+
+void UiManager::UpBucket() {
+  vehicleAnimator().setBool("up", true);
+  vehicleAnimator().setBool("down", false);
+  setVehicleDrag(0.5f);
+  rccCanvas->setActive(true);
+  startSequence(Sound());
+}
+
+void UiManager::UpAndDownBucket() {
+  if (upAndDownBucket->value() == 0) {
+    startSequence(Sound());
+    vehicleAnimator().setBool("down", true);
+    setVehicleDrag(0.5f);
+    rccCanvas->setActive(true);
+    gw::GameObject& lever = upAndDownBucket->gameObject();
+    lever.child(1).setActive(false);
+    lever.child(2).setActive(true);
+  }
+  if (upAndDownBucket->value() == 1) {
+    vehicleAnimator().setBool("up", true);
+    vehicleAnimator().setBool("down", false);
+    setVehicleDrag(0.5f);
+    rccCanvas->setActive(true);
+    startSequence(Sound());
+    invoke("OffBar", 1.0);
+  }
+}
+
+void UiManager::OffBar() { upAndDownBucket->gameObject().setActive(false); }
+
+void UiManager::MixerLiver() {
+  gw::Animator& chute = vehicle().child(0).require<gw::Animator>();
+  if (scrollbar->value() == 1) {
+    chute.setBool("down", true);
+    chute.setBool("up", false);
+  }
+  if (scrollbar->value() == 0) {
+    chute.setBool("up", true);
+    chute.setBool("down", false);
+  }
+}
+
+void UiManager::OpenPipe() {
+  vehicle().child(0).require<gw::Animator>().setTrigger("open");
+  setVehicleDrag(1);
+  vehicle().require<gw::VehicleController>().startEngine();
+  buttons->setActive(false);
+}

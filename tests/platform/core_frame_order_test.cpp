@@ -1,0 +1,244 @@
+// The order of one frame and the lifecycle of components: creation, enable/disable pairing, start
+// before the first update, no updates for inactive objects or disabled components.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/ref.h"
+#include "support/runtime_fixture.h"
+
+namespace {
+
+std::vector<std::string> events;
+
+void note(const std::string& what) { events.push_back(what); }
+
+// Records every hook that takes part in a frame, and schedules one of each timed thing.
+struct FrameOrderProbe : gw::Component {
+  gw::Ref<gw::GameObject> victim;
+  static void describe(gw::ClassBuilder<FrameOrderProbe>& c) {
+    c.field("victim", &FrameOrderProbe::victim);
+    c.op("Delayed", &FrameOrderProbe::Delayed);
+  }
+  void awake() override {
+    startSequence(Timed());
+    invoke("Delayed", 0.01);
+  }
+  void start() override { note("start"); }
+  void fixedUpdate() override { note("fixedUpdate"); }
+  void update() override {
+    note("update");
+    if (victim.alive()) scene().destroy(*victim);
+  }
+  void lateUpdate() override { note("lateUpdate"); }
+  void Delayed() { note("delayed call"); }
+  gw::Task Timed() {
+    note("step 0");
+    co_await gw::nextFrame();
+    note("sequence");
+    co_await gw::endOfFrame();
+    note("end of frame");
+  }
+};
+GW_REGISTER(FrameOrderProbe)
+
+struct DestroyProbe : gw::Component {
+  void onDestroy() override { note("destroy " + gameObject().name()); }
+};
+GW_REGISTER(DestroyProbe)
+
+class FrameOrder : public gw::test::RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    events.clear();
+  }
+};
+
+TEST_F(FrameOrder, OneFrameRunsEveryPhaseInTheDocumentedOrder) {
+  gw::RuntimeOptions options;
+  options.frameDt = gw::Clock::kFixedDeltaTime;  // one physics step in every frame
+  start(
+      [](gw::Scene& s) {
+        auto& probe = s.createObject("Probe").addComponent<FrameOrderProbe>();
+        auto& victim = s.createObject("Victim");
+        victim.addComponent<DestroyProbe>();
+        probe.victim = &victim;
+      },
+      options);
+  EXPECT_EQ(events, std::vector<std::string>{"step 0"});  // creation runs when the scene loads
+  events.clear();
+  rt().onDraw = [] { note("draw"); };
+  rt().frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "fixedUpdate", "update", "sequence",
+                                              "delayed call", "lateUpdate", "draw", "end of frame",
+                                              "destroy Victim"}));
+  EXPECT_EQ(scene().find("Victim"), nullptr);
+}
+
+// Logs creation, start and the first update of each object by name.
+struct LifeProbe : gw::Component {
+  int starts = 0, updates = 0, enables = 0, disables = 0;
+  bool updatedBeforeStart = false;
+  void awake() override { note("awake " + gameObject().name()); }
+  void onEnable() override {
+    ++enables;
+    note("enable " + gameObject().name());
+  }
+  void onDisable() override {
+    ++disables;
+    note("disable " + gameObject().name());
+  }
+  void start() override {
+    ++starts;
+    note("start " + gameObject().name());
+  }
+  void update() override {
+    if (starts == 0) updatedBeforeStart = true;
+    ++updates;
+  }
+};
+GW_REGISTER(LifeProbe)
+
+class Lifecycle : public FrameOrder {};
+
+TEST_F(Lifecycle, CreationRunsForTheWholeSceneInSceneOrderBeforeAnyStart) {
+  start([](gw::Scene& s) {
+    auto& a = s.createObject("A");
+    a.addComponent<LifeProbe>();
+    s.createObject("A1", &a).addComponent<LifeProbe>();
+    s.createObject("B").addComponent<LifeProbe>();
+  });
+  rt().frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"awake A", "enable A", "awake A1", "enable A1",
+                                              "awake B", "enable B", "start A", "start A1",
+                                              "start B"}));
+}
+
+TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstUpdate) {
+  LifeProbe* p = nullptr;
+  start([&](gw::Scene& s) { p = &s.createObject("P").addComponent<LifeProbe>(); });
+  rt().runFrames(5);
+  EXPECT_EQ(p->starts, 1);
+  EXPECT_EQ(p->updates, 5);
+  EXPECT_FALSE(p->updatedBeforeStart);
+  // Toggling does not start it again.
+  p->setEnabled(false);
+  p->gameObject().setActive(false);
+  p->gameObject().setActive(true);
+  p->setEnabled(true);
+  rt().frame();
+  EXPECT_EQ(p->starts, 1);
+}
+
+TEST_F(Lifecycle, InactiveObjectsAndDisabledComponentsGetNoUpdates) {
+  LifeProbe *inactive = nullptr, *disabled = nullptr, *underInactive = nullptr;
+  start([&](gw::Scene& s) {
+    auto& a = s.createObject("Inactive");
+    inactive = &a.addComponent<LifeProbe>();
+    underInactive = &s.createObject("Child", &a).addComponent<LifeProbe>();
+    a.setActive(false);
+    disabled = &s.createObject("Disabled").addComponent<LifeProbe>();
+    disabled->setEnabled(false);
+  });
+  rt().runFrames(3);
+  for (LifeProbe* p : {inactive, underInactive, disabled}) {
+    EXPECT_EQ(p->starts, 0) << p->gameObject().name();
+    EXPECT_EQ(p->updates, 0) << p->gameObject().name();
+  }
+  // A disabled component is still created with its object; an inactive object is not.
+  EXPECT_EQ(events, std::vector<std::string>{"awake Disabled"});
+
+  disabled->setEnabled(true);
+  rt().frame();
+  EXPECT_EQ(disabled->starts, 1);
+  EXPECT_EQ(disabled->updates, 1);
+  disabled->setEnabled(false);
+  rt().frame();
+  EXPECT_EQ(disabled->updates, 1);
+}
+
+TEST_F(Lifecycle, AnObjectActivatedLaterIsCreatedOnFirstActivation) {
+  LifeProbe* late = nullptr;
+  start([&](gw::Scene& s) {
+    auto& o = s.createObject("Late");
+    late = &o.addComponent<LifeProbe>();
+    o.setActive(false);
+  });
+  rt().runFrames(2);
+  EXPECT_TRUE(events.empty());
+  late->gameObject().setActive(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"awake Late", "enable Late"}));
+  rt().frame();
+  EXPECT_EQ(late->starts, 1);
+  EXPECT_EQ(late->updates, 1);
+  late->gameObject().setActive(false);
+  late->gameObject().setActive(true);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "awake Late"), 1);
+}
+
+// Enable and disable alternate through every way of switching a component on and off.
+TEST_F(Lifecycle, EnableAndDisableArePaired) {
+  LifeProbe* p = nullptr;
+  gw::GameObject* parent = nullptr;
+  start([&](gw::Scene& s) {
+    parent = &s.createObject("Parent");
+    p = &s.createObject("P", parent).addComponent<LifeProbe>();
+  });
+  auto balanced = [&] { return p->enables - p->disables; };
+  EXPECT_EQ(balanced(), 1);
+  p->setEnabled(false);
+  p->setEnabled(false);
+  EXPECT_EQ(balanced(), 0);
+  parent->setActive(false);  // disabled and inactive: nothing to switch off
+  p->setEnabled(true);       // enabled while inactive: no hook yet
+  EXPECT_EQ(balanced(), 0);
+  parent->setActive(true);
+  EXPECT_EQ(balanced(), 1);
+  p->gameObject().setActive(false);
+  parent->setActive(false);
+  p->gameObject().setActive(true);
+  EXPECT_EQ(balanced(), 0);
+  parent->setActive(true);
+  EXPECT_EQ(balanced(), 1);
+  scene().destroy(*p);
+  rt().frame();  // p is gone: count in the log
+  EXPECT_EQ(std::count(events.begin(), events.end(), "enable P"), 3);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "disable P"), 3);
+}
+
+// A component whose creation switches its own object off.
+struct SelfDeactivator : gw::Component {
+  static inline int enables = 0, disables = 0;
+  void awake() override { gameObject().setActive(false); }
+  void onEnable() override { ++enables; }
+  void onDisable() override { ++disables; }
+};
+GW_REGISTER(SelfDeactivator)
+
+// A component whose enable adds another component to the same object.
+struct Adder : gw::Component {
+  void onEnable() override {
+    if (!gameObject().getComponent<LifeProbe>()) gameObject().addComponent<LifeProbe>();
+  }
+};
+GW_REGISTER(Adder)
+
+TEST_F(Lifecycle, HooksThatSwitchTheirOwnObjectKeepThePairing) {
+  SelfDeactivator::enables = SelfDeactivator::disables = 0;
+  start([](gw::Scene& s) {
+    s.createObject("Self").addComponent<SelfDeactivator>();
+    s.createObject("Adding").addComponent<Adder>();
+  });
+  EXPECT_EQ(SelfDeactivator::enables, 0);
+  EXPECT_EQ(SelfDeactivator::disables, 0);
+  auto* added = scene().find("Adding")->getComponent<LifeProbe>();
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->enables, 1);  // not once when added and again as the activation walks on
+  scene().find("Adding")->setActive(false);
+  EXPECT_EQ(added->disables, 1);
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+// Scenes: switching between them, what a switch ends and what survives it, deferred destruction,
+// and the error boundary that keeps a frame going past a faulty component.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/ref.h"
+#include "platform/scene_error.h"
+#include "support/runtime_fixture.h"
+
+namespace {
+
+// A singleton that registers itself when created, the way the game's managers do.
+struct Manager : gw::Component {
+  static inline gw::Ref<Manager> instance{"Manager", "instance"};
+  static inline int statics = 0;  // plain static state
+  int ticks = 0;
+  static void describe(gw::ClassBuilder<Manager>& c) { c.op("Tick", &Manager::Tick); }
+  void awake() override { instance = this; }
+  void Tick() { ++statics; }
+  gw::Task Ticking() {
+    for (;;) {
+      co_await gw::wait(0.1);
+      ++statics;
+    }
+  }
+};
+GW_REGISTER(Manager)
+
+class SceneSwitch : public gw::test::RuntimeTest {
+ protected:
+  void startThree() {
+    Manager::statics = 0;
+    auto withManager = [](gw::Scene& s) {
+      auto& m = s.createObject("Manager").addComponent<Manager>();
+      (void)m;
+    };
+    start({withManager, [](gw::Scene& s) { s.createObject("Plain"); }, withManager});
+    rt().frame();
+  }
+};
+
+// Asks for a switch from inside its update and notes which scene is active right after.
+struct Switcher : gw::Component {
+  static inline std::string sceneAfterAsking;
+  bool now = false;  // loadNow rather than loadScene
+  void update() override {
+    auto& scenes = gw::Runtime::current().scenes();
+    now ? scenes.loadNow(1) : scenes.loadScene(1);
+    sceneAfterAsking = gw::Runtime::current().activeScene()->name();
+  }
+};
+GW_REGISTER(Switcher)
+
+class SwitchFromAFrame : public SceneSwitch, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SwitchFromAFrame, TakesEffectAtTheEndOfTheFrame) {
+  startThree();
+  scene().createObject("Switcher").addComponent<Switcher>().now = GetParam();
+  Switcher::sceneAfterAsking.clear();
+  rt().frame();  // the switcher starts, updates and asks
+  EXPECT_EQ(Switcher::sceneAfterAsking, "scene0");
+  EXPECT_EQ(scene().name(), "scene1");
+}
+INSTANTIATE_TEST_SUITE_P(LoadSceneOrLoadNow, SwitchFromAFrame, ::testing::Bool());
+
+TEST_F(SceneSwitch, LoadSceneAsyncTakesEffectAFewFramesLater) {
+  startThree();
+  ASSERT_TRUE(rt().scenes().loadSceneAsync(2));
+  int frames = 0;
+  std::size_t switches = rt().scenes().switches();
+  while (rt().scenes().switches() == switches && frames < 100) {
+    EXPECT_EQ(scene().name(), "scene0");
+    rt().frame();
+    ++frames;
+  }
+  EXPECT_EQ(frames, gw::SceneManager::kBackgroundLoadFrames + 1);
+  EXPECT_EQ(scene().name(), "scene2");
+}
+
+TEST_F(SceneSwitch, ByNameWithTheLegacyMenuAlias) {
+  startThree();
+  auto list = rt().scenes().buildList();
+  list[1].name = "Mainmanu";
+  list[2].name = "Gameplay";
+  rt().scenes().setBuildList(list);
+  EXPECT_EQ(rt().scenes().indexOf("maimanu"), 1);
+  EXPECT_EQ(rt().scenes().indexOf("Gameplay"), 2);
+  EXPECT_EQ(rt().scenes().indexOf("Nowhere"), std::nullopt);
+  EXPECT_FALSE(rt().scenes().loadScene("Nowhere"));
+  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Error, "Nowhere"));
+  ASSERT_TRUE(rt().scenes().loadScene("maimanu"));
+  rt().frame();
+  EXPECT_EQ(scene().name(), "Mainmanu");
+  ASSERT_TRUE(rt().scenes().loadSceneAsync("Gameplay"));
+  rt().runFrames(gw::SceneManager::kBackgroundLoadFrames + 1);
+  EXPECT_EQ(scene().name(), "Gameplay");
+}
+
+TEST_F(SceneSwitch, EndsSequencesAndDelayedCallsButKeepsStatics) {
+  startThree();
+  Manager* m = Manager::instance.get();
+  m->startSequence(m->Ticking());
+  m->invoke("Tick", 0.55);
+  rt().runFor(0.5);
+  EXPECT_EQ(Manager::statics, 5);
+  rt().scenes().loadScene(1);
+  rt().frame();
+  EXPECT_EQ(scene().sequencer().running(), 0u);
+  EXPECT_EQ(scene().pendingInvokes(), 0u);
+  rt().runFor(2);
+  EXPECT_EQ(Manager::statics, 5);
+}
+
+TEST_F(SceneSwitch, ASingletonReadsAbsentOnceItsSceneUnloads) {
+  startThree();
+  Manager* first = Manager::instance.get();
+  rt().scenes().loadScene(1);
+  rt().frame();
+  EXPECT_FALSE(Manager::instance.alive());
+  EXPECT_TRUE(Manager::instance.isSet());
+  try {
+    Manager::instance.get();
+    ADD_FAILURE() << "an absent singleton must raise a scene error";
+  } catch (const gw::SceneError& e) {
+    EXPECT_STREQ(e.what(), "Manager.instance: the referenced object no longer exists");
+  }
+  rt().scenes().loadScene(2);
+  rt().frame();
+  ASSERT_TRUE(Manager::instance.alive());
+  EXPECT_EQ(&Manager::instance->gameObject().scene(), &scene());
+  (void)first;
+}
+
+// --- Deferred destruction -------------------------------------------------------------------
+
+struct Mortal : gw::Component {
+  static inline int destroyed = 0;
+  int updates = 0;
+  void update() override { ++updates; }
+  void onDestroy() override { ++destroyed; }
+};
+GW_REGISTER(Mortal)
+
+struct Destroyer : gw::Component {
+  gw::Ref<gw::GameObject> target;
+  bool sawTargetAfterDestroy = false;
+  static void describe(gw::ClassBuilder<Destroyer>& c) { c.field("target", &Destroyer::target); }
+  void update() override {
+    if (!target.alive()) return;
+    scene().destroy(*target);
+    sawTargetAfterDestroy = scene().find("Parent/Child") != nullptr && target.alive();
+  }
+};
+GW_REGISTER(Destroyer)
+
+class Destruction : public gw::test::RuntimeTest {};
+
+TEST_F(Destruction, IsDeferredToTheEndOfTheFrameAndTakesTheChildren) {
+  Mortal::destroyed = 0;
+  Destroyer* d = nullptr;
+  Mortal* child = nullptr;
+  start([&](gw::Scene& s) {
+    d = &s.createObject("Destroyer").addComponent<Destroyer>();
+    auto& parent = s.createObject("Parent");
+    parent.addComponent<Mortal>();
+    child = &s.createObject("Child", &parent).addComponent<Mortal>();
+    d->target = &parent;
+  });
+  gw::Ref<gw::GameObject> childObject = &child->gameObject();
+  gw::Ref<Mortal> childComponent = child;
+  gw::Ref<gw::Transform> childTransform = &child->transform();
+  std::size_t objects = scene().objectCount();
+  rt().frame();
+  EXPECT_TRUE(d->sawTargetAfterDestroy);
+  EXPECT_EQ(Mortal::destroyed, 2);
+  EXPECT_EQ(scene().find("Parent"), nullptr);
+  EXPECT_FALSE(childObject.alive());
+  EXPECT_FALSE(childComponent.alive());
+  EXPECT_FALSE(childTransform.alive());
+  EXPECT_FALSE(d->target.alive());
+  EXPECT_EQ(scene().objectCount(), objects - 2);
+  EXPECT_THROW(childComponent.get(), gw::SceneError);
+}
+
+TEST_F(Destruction, OfAComponentKeepsItsObject) {
+  Mortal* m = nullptr;
+  start([&](gw::Scene& s) { m = &s.createObject("Holder").addComponent<Mortal>(); });
+  gw::Ref<Mortal> ref = m;
+  scene().destroy(*m);
+  EXPECT_TRUE(ref.alive());
+  rt().frame();
+  EXPECT_FALSE(ref.alive());
+  gw::GameObject* holder = scene().find("Holder");
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->getComponent<Mortal>(), nullptr);
+  EXPECT_TRUE(holder->components().empty());
+}
+
+// onDestroy that adds to the object being destroyed.
+struct Regrower : gw::Component {
+  void onDestroy() override {
+    scene().createObject("Sprout", &gameObject()).addComponent<Mortal>();
+    gameObject().addComponent<Mortal>();
+  }
+};
+GW_REGISTER(Regrower)
+
+TEST_F(Destruction, WhatOnDestroyAddsToTheDyingObjectGoesWithIt) {
+  start([](gw::Scene& s) {
+    auto& o = s.createObject("Dying");
+    o.addComponent<Regrower>();
+    s.createObject("Kid", &o).addComponent<Mortal>();
+  });
+  scene().destroy(*scene().find("Dying"));
+  rt().frame();
+  EXPECT_EQ(scene().find("Dying"), nullptr);
+  EXPECT_EQ(scene().objectCount(), 0u);
+}
+
+// --- The error boundary ---------------------------------------------------------------------
+
+struct Faulty : gw::Component {
+  gw::Ref<gw::GameObject> door;
+  std::string fault;  // "start", "update" or "" for a missing reference in update
+  int updates = 0;
+  static void describe(gw::ClassBuilder<Faulty>& c) { c.field("door", &Faulty::door); }
+  void start() override {
+    if (fault == "start") throw std::runtime_error("start went wrong");
+  }
+  void update() override {
+    ++updates;
+    if (fault == "update") throw std::logic_error("update went wrong");
+    if (fault.empty()) door->setActive(false);
+  }
+};
+GW_REGISTER(Faulty)
+
+class ErrorBoundary : public gw::test::RuntimeTest {};
+
+TEST_F(ErrorBoundary, AFaultIsLoggedWithItsComponentAndTheFrameGoesOn) {
+  Faulty *missing = nullptr, *inStart = nullptr, *inUpdate = nullptr, *healthy = nullptr;
+  start([&](gw::Scene& s) {
+    auto& level = s.createObject("Level");
+    missing = &s.createObject("Gate", &level).addComponent<Faulty>();
+    inStart = &s.createObject("Starter").addComponent<Faulty>();
+    inStart->fault = "start";
+    inUpdate = &s.createObject("Updater").addComponent<Faulty>();
+    inUpdate->fault = "update";
+    healthy = &s.createObject("Healthy").addComponent<Faulty>();
+    healthy->fault = "none";
+  });
+  rt().runFrames(2);
+  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError,
+                                "Faulty on /Level/Gate (update): Faulty.door on /Level/Gate: "
+                                "reference is not configured"));
+  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError,
+                                "Faulty on /Starter (start): start went wrong"));
+  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError,
+                                "Faulty on /Updater (update): update went wrong"));
+  for (Faulty* f : {missing, inStart, inUpdate, healthy}) {
+    EXPECT_EQ(f->updates, 2) << f->gameObject().path();
+  }
+  EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 1u + 2u + 2u);
+}
+
+TEST_F(ErrorBoundary, AReferenceCopiedOutOfItsComponentOutlivesIt) {
+  Faulty* f = nullptr;
+  start([&](gw::Scene& s) { f = &s.createObject("Owner").addComponent<Faulty>(); });
+  gw::Ref<gw::GameObject> copy = f->door;  // keeps naming the field
+  scene().destroy(f->gameObject());
+  rt().frame();
+  try {
+    copy.get();
+    ADD_FAILURE() << "expected a scene error";
+  } catch (const gw::SceneError& e) {
+    EXPECT_STREQ(e.what(), "Faulty.door: reference is not configured");
+  }
+}
+
+}  // namespace

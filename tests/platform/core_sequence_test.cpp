@@ -1,0 +1,316 @@
+// Timed sequences: when their steps run, what stops them for good, and what does not.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/ref.h"
+#include "platform/scene_error.h"
+#include "support/runtime_fixture.h"
+
+namespace {
+
+// Counts the locals of sequence frames still alive, so a test can tell a dropped sequence
+// unwound.
+struct Alive {
+  static inline int count = 0;
+  Alive() { ++count; }
+  ~Alive() { --count; }
+  Alive(const Alive&) = delete;
+};
+
+struct Seq : gw::Component {
+  int steps = 0;
+  uint64_t resumedFrame = 0;
+  double waitSeconds = 2.0;
+  gw::Ref<gw::GameObject> toDeactivate;
+
+  static void describe(gw::ClassBuilder<Seq>& c) {
+    c.field("toDeactivate", &Seq::toDeactivate);
+    c.sequence("Waiting", &Seq::Waiting);
+    c.sequence("Ticking", &Seq::Ticking);
+  }
+  uint64_t frameNow() const { return gw::Runtime::current().clock().frameCount(); }
+
+  gw::Task Waiting() {
+    Alive alive;
+    ++steps;
+    co_await gw::wait(waitSeconds);
+    ++steps;
+    resumedFrame = frameNow();
+  }
+  // One step per frame, forever.
+  gw::Task Ticking() {
+    Alive alive;
+    for (;;) {
+      ++steps;
+      co_await gw::nextFrame();
+    }
+  }
+  gw::Task ZeroWait() {
+    ++steps;
+    co_await gw::wait(0);
+    ++steps;
+    resumedFrame = frameNow();
+  }
+  gw::Task SwitchesItselfOff() {
+    Alive alive;
+    ++steps;
+    toDeactivate->setActive(false);
+    ++steps;  // the rest of the step still runs
+    co_await gw::nextFrame();
+    ++steps;
+  }
+  gw::Task Throws() {
+    ++steps;
+    co_await gw::nextFrame();
+    throw std::runtime_error("sequence went wrong");
+  }
+  gw::Task ReadsMissingReference() {
+    co_await gw::nextFrame();
+    toDeactivate->setActive(false);
+  }
+};
+GW_REGISTER(Seq)
+
+class Sequences : public gw::test::RuntimeTest {
+ protected:
+  Seq& startWith(gw::RuntimeOptions options = {}) {
+    Seq* s = nullptr;
+    start([&](gw::Scene& sc) { s = &sc.createObject("Holder").addComponent<Seq>(); },
+          std::move(options));
+    rt().frame();
+    return *s;
+  }
+  // Frames run until the sequence's wait resumed.
+  int framesUntilSecondStep(Seq& s) {
+    int frames = 0;
+    while (s.steps < 2 && frames < 100000) {
+      rt().frame();
+      ++frames;
+    }
+    return frames;
+  }
+};
+
+TEST_F(Sequences, StepZeroRunsInsideTheStartCall) {
+  Seq& s = startWith();
+  s.startSequence(s.Waiting());
+  EXPECT_EQ(s.steps, 1);
+  EXPECT_EQ(scene().sequencer().running(), 1u);
+}
+
+struct WaitCase {
+  double frameDt;
+  float timeScale;
+  int frames;  // the first frame at or past the wait, counted from the frame it began in
+};
+
+class TimedWait : public Sequences, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(TimedWait, ResumesOnTheFirstFrameAtOrPastTheWait) {
+  const WaitCase& c = GetParam();
+  gw::RuntimeOptions options;
+  options.frameDt = c.frameDt;
+  Seq& s = startWith(options);
+  rt().clock().setTimeScale(c.timeScale);
+  rt().frame();
+  double began = rt().clock().time();
+  s.startSequence(s.Waiting());
+  EXPECT_EQ(framesUntilSecondStep(s), c.frames);
+  EXPECT_GE(rt().clock().time() + 1e-9, began + 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, TimedWait,
+                         ::testing::Values(WaitCase{1.0 / 60, 1, 120}, WaitCase{1.0 / 30, 1, 60},
+                                           WaitCase{0.02, 1, 100}, WaitCase{0.1, 1, 20},
+                                           WaitCase{0.03, 1, 67}, WaitCase{0.7, 1, 3},
+                                           WaitCase{1.0 / 60, 0.5f, 240},
+                                           WaitCase{1.0 / 60, 4, 30}));
+
+TEST_F(Sequences, ZeroWaitAndNextFrameResumeInTheNextFrameNeverTheSame) {
+  Seq& s = startWith();
+  s.startSequence(s.ZeroWait());
+  uint64_t began = rt().clock().frameCount();
+  EXPECT_EQ(s.steps, 1);
+  rt().frame();
+  EXPECT_EQ(s.steps, 2);
+  EXPECT_EQ(s.resumedFrame, began + 1);
+
+  s.steps = 0;
+  s.startSequence(s.Ticking());
+  rt().frame();
+  EXPECT_EQ(s.steps, 2);
+  rt().runFrames(3);
+  EXPECT_EQ(s.steps, 5);
+}
+
+// Starts a sequence on another component from inside the frame's update phase.
+struct SeqStarter : gw::Component {
+  gw::Ref<Seq> target;
+  std::string byName;  // empty: the zero wait, by call
+  bool done = false;
+  static void describe(gw::ClassBuilder<SeqStarter>& c) { c.field("target", &SeqStarter::target); }
+  void update() override {
+    if (done) return;
+    done = true;
+    if (!byName.empty()) {
+      target->startSequence(byName);
+    } else {
+      target->startSequence(target->ZeroWait());
+    }
+  }
+};
+GW_REGISTER(SeqStarter)
+
+TEST_F(Sequences, StartedByAnotherComponentAndByName) {
+  Seq* seq = nullptr;
+  SeqStarter* zero = nullptr;
+  SeqStarter* named = nullptr;
+  start([&](gw::Scene& s) {
+    seq = &s.createObject("Holder").addComponent<Seq>();
+    seq->waitSeconds = 0.5;
+    zero = &s.createObject("Zero").addComponent<SeqStarter>();
+    zero->target = seq;
+    named = &s.createObject("Named").addComponent<SeqStarter>();
+    named->target = seq;
+    named->byName = "Waiting";
+    named->done = true;
+  });
+  rt().frame();  // the zero wait begins during this frame's updates
+  EXPECT_EQ(seq->steps, 1);
+  uint64_t began = rt().clock().frameCount();
+  rt().frame();
+  EXPECT_EQ(seq->steps, 2);
+  EXPECT_EQ(seq->resumedFrame, began + 1);
+
+  seq->steps = 0;
+  named->done = false;
+  rt().frame();
+  EXPECT_EQ(seq->steps, 1);
+  rt().runFor(0.5);
+  EXPECT_EQ(seq->steps, 2);
+}
+
+TEST_F(Sequences, AnUnknownSequenceNameIsASceneError) {
+  Seq& s = startWith();
+  EXPECT_THROW(s.startSequence("NoSuchSequence"), gw::SceneError);
+  // From inside a hook, it is reported and the frame goes on.
+  auto& starter = scene().createObject("Starter").addComponent<SeqStarter>();
+  starter.target = &s;
+  starter.byName = "NoSuchSequence";
+  s.startSequence(s.Ticking());
+  EXPECT_NO_THROW(rt().frame());
+  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError,
+                                "SeqStarter on /Starter (update): Seq has no sequence named "
+                                "\"NoSuchSequence\""));
+  EXPECT_EQ(s.steps, 2);
+}
+
+TEST_F(Sequences, EndOfFrameWaitResumesAfterLateUpdatesOfTheSameFrame) {
+  struct EndOfFrame : gw::Component {
+    std::vector<std::string> log;
+    void update() override {
+      if (log.empty()) startSequence(Run());
+      log.push_back("update");
+    }
+    void lateUpdate() override { log.push_back("late"); }
+    gw::Task Run() {
+      co_await gw::endOfFrame();
+      log.push_back("end");
+      co_await gw::endOfFrame();
+      log.push_back("end");
+    }
+  };
+  EndOfFrame* e = nullptr;
+  start([&](gw::Scene& s) { e = &s.createObject("E").addComponent<EndOfFrame>(); });
+  rt().runFrames(2);
+  EXPECT_EQ(e->log, (std::vector<std::string>{"update", "late", "end", "update", "late", "end"}));
+}
+
+class Stopping : public Sequences {};
+class StoppingByDeactivation : public Sequences, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StoppingByDeactivation, OfTheOwnerOrAParentStopsForGood) {
+  bool viaParent = GetParam();
+  Alive::count = 0;
+  Seq* s = nullptr;
+  gw::GameObject* parent = nullptr;
+  start([&](gw::Scene& sc) {
+    parent = &sc.createObject("Parent");
+    s = &sc.createObject("Holder", parent).addComponent<Seq>();
+  });
+  s->startSequence(s->Ticking());
+  rt().frame();
+  ASSERT_EQ(s->steps, 2);
+  gw::GameObject& off = viaParent ? *parent : s->gameObject();
+  off.setActive(false);
+  EXPECT_EQ(scene().sequencer().running(), 0u);
+  EXPECT_EQ(Alive::count, 0) << "the dropped sequence's locals unwound";
+  rt().frame();
+  off.setActive(true);
+  rt().runFrames(3);
+  EXPECT_EQ(s->steps, 2);
+}
+INSTANTIATE_TEST_SUITE_P(OwnerOrParent, StoppingByDeactivation, ::testing::Bool());
+
+TEST_F(Stopping, ASequenceThatDeactivatesItsObjectFinishesItsStepAndIsDropped) {
+  Alive::count = 0;
+  Seq& s = startWith();
+  s.toDeactivate = &s.gameObject();
+  s.startSequence(s.SwitchesItselfOff());
+  EXPECT_EQ(s.steps, 2);
+  EXPECT_EQ(scene().sequencer().running(), 0u);
+  EXPECT_EQ(Alive::count, 0);
+  s.gameObject().setActive(true);
+  rt().runFrames(3);
+  EXPECT_EQ(s.steps, 2);
+}
+
+TEST_F(Stopping, DisablingTheComponentDoesNotStopIt) {
+  Seq& s = startWith();
+  s.startSequence(s.Ticking());
+  s.setEnabled(false);
+  rt().runFrames(3);
+  EXPECT_EQ(s.steps, 4);
+}
+
+TEST_F(Stopping, DestroyingTheObjectStopsIt) {
+  Alive::count = 0;
+  Seq& s = startWith();
+  s.startSequence(s.Ticking());
+  s.startSequence(s.Waiting());
+  scene().destroy(s.gameObject());
+  EXPECT_EQ(scene().sequencer().running(), 2u);  // destruction waits for the frame's end
+  rt().frame();
+  EXPECT_EQ(scene().find("Holder"), nullptr);
+  EXPECT_EQ(scene().sequencer().running(), 0u);
+  EXPECT_EQ(Alive::count, 0);
+  rt().runFor(3);
+}
+
+TEST_F(Stopping, AFaultInAStepIsReportedAndEndsOnlyThatSequence) {
+  Seq& s = startWith();
+  s.startSequence(s.Throws());
+  s.startSequence(s.ReadsMissingReference());
+  s.startSequence(s.Ticking());
+  rt().frame();
+  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError,
+                                "Seq on /Holder (sequence): sequence went wrong"));
+  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError,
+                                "Seq.toDeactivate on /Holder: reference is not configured"));
+  EXPECT_EQ(scene().sequencer().running(), 1u);
+  rt().frame();
+  EXPECT_EQ(s.steps, 1 + 3);  // the throwing step 0, and three ticks
+}
+
+TEST_F(Stopping, NotStartedOnAnInactiveObject) {
+  Seq& s = startWith();
+  s.gameObject().setActive(false);
+  s.startSequence(s.Waiting());
+  EXPECT_EQ(s.steps, 0);
+  EXPECT_EQ(scene().sequencer().running(), 0u);
+}
+
+}  // namespace
