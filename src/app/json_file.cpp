@@ -26,4 +26,14 @@ std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file,
   }
 }
 
+std::optional<nlohmann::json> parseJsonText(const std::string& text, const std::string& label,
+                                            std::vector<LoadError>& errors) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    errors.push_back(script::makeError(label, "", std::string("not valid JSON: ") + e.what()));
+    return std::nullopt;
+  }
+}
+
 }  // namespace gw

@@ -1,9 +1,10 @@
-// Reading a JSON document from a file for scripts and walkthroughs.
+// Reading JSON documents for scripts and walkthroughs, from files and from text.
 #pragma once
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/scene_loader.h"
@@ -14,5 +15,8 @@ namespace gw {
 // valid JSON.
 std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file,
                                            std::vector<LoadError>& errors);
+// The same for text; `label` names it in the error.
+std::optional<nlohmann::json> parseJsonText(const std::string& text, const std::string& label,
+                                            std::vector<LoadError>& errors);
 
 }  // namespace gw

@@ -23,7 +23,8 @@ int checkScenes(const gw::AppOptions& o) {
     return 2;
   }
   std::vector<gw::LoadError> errors = gw::checkScenes(dir, gw::validateWalkthrough);
-  for (const gw::LoadError& e : errors) std::cout << e.toString() << "\n";
+  for (const gw::LoadError& e : errors)
+    std::cout << e.toString() << "\n";
   std::cout << "check-scenes " << dir.string() << ": " << errors.size() << " fault"
             << (errors.size() == 1 ? "" : "s") << std::endl;
   return errors.empty() ? 0 : 1;

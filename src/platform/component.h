@@ -3,7 +3,9 @@
 // a class sits on the per-frame lists of just the hooks it defines.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,17 @@ class Component {
   virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
+
+  // Components are carved from slabs per size, so a scene's components sit close together and a
+  // frame walks them with few cache misses. Sanitizer builds use the heap, to catch stale uses.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+  }
+  static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+    ::operator delete(p, size, align);
+  }
 
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const;

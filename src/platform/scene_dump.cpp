@@ -1,6 +1,8 @@
 #include "platform/scene_dump.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "platform/binding.h"
@@ -11,8 +13,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The shortest decimal that reads back as the float: 0.1f dumps as 0.1, not 0.100000001.
-double tidy(float f) {
+// Whole numbers as integers, others as the shortest decimal that reads back as the float: 0.1f
+// dumps as 0.1, not 0.10000000149011612.
+Json tidy(float f) {
+  if (std::trunc(f) == f && std::abs(f) < 1e9f) return static_cast<int64_t>(f);
   char buf[32];
   char* end = std::to_chars(buf, buf + sizeof buf, f).ptr;
   double d = f;

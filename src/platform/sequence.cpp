@@ -64,12 +64,6 @@ std::size_t FramePool::heapAllocations() { return pool().heapAllocations; }
 void WaitSeconds::await_suspend(Task::Handle h) const {
   h.promise().sequencer->waitSeconds(h.promise().slot, seconds);
 }
-void WaitNextFrame::await_suspend(Task::Handle h) const {
-  h.promise().sequencer->waitNextFrame(h.promise().slot);
-}
-void WaitEndOfFrame::await_suspend(Task::Handle h) const {
-  h.promise().sequencer->waitEndOfFrame(h.promise().slot);
-}
 
 Sequencer::Sequencer() {
   slots_.reserve(64);
@@ -101,14 +95,20 @@ void Sequencer::start(Component& owner, Task task) {
   owner.firstSequence_ = slot;
   h.promise().sequencer = this;
   h.promise().slot = slot;
+  h.promise().generation = s.generation;
   ++live_;
-  resume(slot, s.generation);
+  step(slot);
 }
 
 void Sequencer::resume(uint32_t slot, uint32_t generation) {
   if (slot >= slots_.size()) return;
-  Slot& s = slots_[slot];
+  const Slot& s = slots_[slot];
   if (s.generation != generation || !s.handle || s.stopped) return;
+  step(slot);
+}
+
+void Sequencer::step(uint32_t slot) {
+  Slot& s = slots_[slot];
   Task::Handle h = s.handle;
   s.running = true;
   h.resume();
@@ -186,14 +186,6 @@ void Sequencer::waitSeconds(uint32_t slot, double seconds) {
   double due = now_ + seconds;
   if (!(due > now_ + kTimeEpsilon)) return waitNextFrame(slot);
   timers_.push(due, TimerQueue::Entry{slot, slots_[slot].generation});
-}
-
-void Sequencer::waitNextFrame(uint32_t slot) {
-  nextFrame_.push_back(Waiter{frame_, slot, slots_[slot].generation});
-}
-
-void Sequencer::waitEndOfFrame(uint32_t slot) {
-  endOfFrame_.push_back(Waiter{frame_, slot, slots_[slot].generation});
 }
 
 void Sequencer::resumeDue() {

@@ -56,6 +56,7 @@ class Task {
     std::exception_ptr error;
     Sequencer* sequencer = nullptr;
     uint32_t slot = 0;
+    uint32_t generation = 0;  // of the slot, so a wait needs no look-up
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -133,8 +134,14 @@ class Sequencer {
 
   // Used by the awaitables.
   void waitSeconds(uint32_t slot, double seconds);
-  void waitNextFrame(uint32_t slot);
-  void waitEndOfFrame(uint32_t slot);
+  void waitNextFrame(uint32_t slot) { waitNextFrame(slot, slots_[slot].generation); }
+  void waitEndOfFrame(uint32_t slot) { waitEndOfFrame(slot, slots_[slot].generation); }
+  void waitNextFrame(uint32_t slot, uint32_t generation) {
+    nextFrame_.push_back(Waiter{frame_, slot, generation});
+  }
+  void waitEndOfFrame(uint32_t slot, uint32_t generation) {
+    endOfFrame_.push_back(Waiter{frame_, slot, generation});
+  }
 
  private:
   static constexpr uint32_t kNone = UINT32_MAX;
@@ -154,7 +161,8 @@ class Sequencer {
     uint32_t slot;
     uint32_t generation;
   };
-  void resume(uint32_t slot, uint32_t generation);
+  void resume(uint32_t slot, uint32_t generation);  // if that sequence still waits
+  void step(uint32_t slot);                          // runs its next step
   void finish(uint32_t slot);
 
   std::vector<Slot> slots_;
@@ -170,5 +178,15 @@ class Sequencer {
   double now_ = 0;
   std::size_t live_ = 0;
 };
+
+// Inline: a sequence that waits a frame at a time pays no call for it.
+inline void WaitNextFrame::await_suspend(Task::Handle h) const {
+  const Task::promise_type& p = h.promise();
+  p.sequencer->waitNextFrame(p.slot, p.generation);
+}
+inline void WaitEndOfFrame::await_suspend(Task::Handle h) const {
+  const Task::promise_type& p = h.promise();
+  p.sequencer->waitEndOfFrame(p.slot, p.generation);
+}
 
 }  // namespace gw

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ref.h"
@@ -128,6 +129,31 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, TimedWait,
                                            WaitCase{0.03, 1, 67}, WaitCase{0.7, 1, 3},
                                            WaitCase{1.0 / 60, 0.5f, 240},
                                            WaitCase{1.0 / 60, 4, 30}));
+
+// Resumes are logged by tag; waits are set interleaved so equal deadlines are not adjacent.
+struct Sleeper : gw::Component {
+  std::vector<int>* log = nullptr;
+  gw::Task Sleep(double seconds, int tag) {
+    co_await gw::wait(seconds);
+    log->push_back(tag);
+  }
+};
+GW_REGISTER(Sleeper)
+
+TEST_F(Sequences, WaitsResumeByDeadlineThenInTheOrderSet) {
+  std::vector<int> log;
+  Sleeper* s = nullptr;
+  start([&](gw::Scene& sc) { s = &sc.createObject("Sleeper").addComponent<Sleeper>(); });
+  s->log = &log;
+  rt().frame();
+  const std::pair<double, int> waits[] = {{0.5, 1}, {0.2, 2}, {0.5, 3}, {0.3, 4}, {0.2, 5},
+                                          {0.5, 6}, {0.9, 7}, {0.3, 8}, {0.5, 9}, {0.2, 10}};
+  for (auto [seconds, tag] : waits) s->startSequence(s->Sleep(seconds, tag));
+  rt().runFor(1);
+  // Within one frame, earlier deadlines first; equal ones in the order set.
+  EXPECT_EQ(log, (std::vector<int>{2, 5, 10, 4, 8, 1, 3, 6, 9, 7}));
+  EXPECT_EQ(scene().sequencer().running(), 0u);
+}
 
 TEST_F(Sequences, ZeroWaitAndNextFrameResumeInTheNextFrameNeverTheSame) {
   Seq& s = startWith();

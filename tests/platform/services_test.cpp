@@ -54,6 +54,11 @@ class ServicesTest : public gw::test::RuntimeTest {
     o.adsAvailable = ads;
     return start([](gw::Scene&) {}, o);
   }
+  // The next table case gets a runtime of its own.
+  void fresh() {
+    TearDown();
+    SetUp();
+  }
   std::vector<std::string> lines(const fs::path& file) {
     std::ifstream in(file);
     std::vector<std::string> out;
@@ -135,8 +140,7 @@ TEST_F(ServicesTest, AdsRecordEveryCallInOrderAndKeepWhatIsShowing) {
     EXPECT_EQ(ads.topRightBanner(), c.topRight);
     EXPECT_EQ(ads.bottomLeftRectangle(), c.bottomLeft);
     EXPECT_EQ(ads.interstitialShowing(), c.interstitial);
-    TearDown();
-    SetUp();
+    fresh();
   }
 }
 
@@ -221,16 +225,14 @@ TEST_F(ServicesTest, DependencyCheckCompletesOffTheMainThread) {
     } else {
       EXPECT_TRUE(all.empty());
     }
-    TearDown();
-    SetUp();
+    fresh();
   }
 }
 
 TEST_F(ServicesTest, LogEventRaisesWhenTheEventCannotBeWritten) {
   startWith({{"analytics.events", "fail"}});
   EXPECT_THROW(rt().service<gw::Analytics>().logEvent("Mode :snowMode"), std::runtime_error);
-  TearDown();
-  SetUp();
+  fresh();
 
   gw::RuntimeOptions o;
   o.dataDir = "/dev/null/groundworks";  // under a file: the folder cannot exist
@@ -299,8 +301,7 @@ TEST_F(ServicesTest, DeviceMemoryComesFromTheMachineUnlessOverridden) {
   o.deviceMemoryMb = 3072;
   start([](gw::Scene&) {}, o);
   EXPECT_EQ(rt().service<gw::Device>().memoryMb(), 3072);
-  TearDown();
-  SetUp();
+  fresh();
   startWith();
   EXPECT_GT(rt().service<gw::Device>().memoryMb(), 0) << "read from /proc/meminfo";
 

@@ -32,7 +32,7 @@ class VehicleTest : public gw::test::RuntimeTest {
 };
 
 TEST_F(VehicleTest, ActiveVehicleIsTheMostRecentlyEnabledOrStartedThatStillQualifies) {
-  gw::Vehicle a, b;
+  gw::test::Vehicle a, b;
   start([&](gw::Scene& s) {
     a = addVehicle(s, "A", {0, 0, 0});
     b = addVehicle(s, "B", {10, 0, 0});
@@ -67,7 +67,7 @@ TEST_F(VehicleTest, ActiveVehicleIsTheMostRecentlyEnabledOrStartedThatStillQuali
 }
 
 TEST_F(VehicleTest, DrivingInputReachesOnlyTheActiveVehicle) {
-  gw::Vehicle a, b;
+  gw::test::Vehicle a, b;
   start([&](gw::Scene& s) {
     a = addVehicle(s, "A", {0, 0, 0});
     b = addVehicle(s, "B", {10, 0, 0});
@@ -113,7 +113,7 @@ TEST_F(VehicleTest, DriveInputIsClampedAndNaNIsRefused) {
 }
 
 TEST_F(VehicleTest, EngineOffDoesNotDriveAndTheOperationsWorkByName) {
-  gw::Vehicle car;
+  gw::test::Vehicle car;
   start([&](gw::Scene& s) { car = addVehicle(s, "Car"); });
   EXPECT_TRUE(car.controller->engineRunning());  // scene default
   const gw::ClassInfo& info = car.controller->classInfo();
@@ -133,7 +133,7 @@ TEST_F(VehicleTest, EngineOffDoesNotDriveAndTheOperationsWorkByName) {
 }
 
 TEST_F(VehicleTest, ThrottleAcceleratesUpToMaxSpeedAndNoFurther) {
-  gw::Vehicle car;
+  gw::test::Vehicle car;
   start([&](gw::Scene& s) {
     car = addVehicle(s, "Car");
     setField(*car.controller, "maxSpeed", 36.f);  // 10 m/s
@@ -151,7 +151,7 @@ TEST_F(VehicleTest, ThrottleAcceleratesUpToMaxSpeedAndNoFurther) {
 }
 
 TEST_F(VehicleTest, NegativeThrottleBrakesThenReversesToMaxReverseSpeed) {
-  gw::Vehicle car;
+  gw::test::Vehicle car;
   start([&](gw::Scene& s) { car = addVehicle(s, "Car"); });
   car.body->setVelocity({0, 0, 10});
   vehicles().setDriveInput({.throttle = -1});
@@ -163,7 +163,7 @@ TEST_F(VehicleTest, NegativeThrottleBrakesThenReversesToMaxReverseSpeed) {
 }
 
 TEST_F(VehicleTest, KinematicVehicleIsNotMovedByTheCarModel) {
-  gw::Vehicle car;
+  gw::test::Vehicle car;
   start([&](gw::Scene& s) {
     car = addVehicle(s, "Car", {1, 0, 2});
     car.body->setKinematic(true);
@@ -179,7 +179,7 @@ TEST_F(VehicleTest, KinematicVehicleIsNotMovedByTheCarModel) {
 }
 
 TEST_F(VehicleTest, ParkingDragStopsARollingVehicleWithinASecond) {
-  gw::Vehicle car;
+  gw::test::Vehicle car;
   start([&](gw::Scene& s) {
     car = addVehicle(s, "Car");
     car.body->setDrag(0.1f);
@@ -210,7 +210,7 @@ TEST_F(VehicleTest, SteeringTurnsTheHeadingTheWayOfTheWheels) {
       {"forward, straight", 1, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    gw::Vehicle car;
+    gw::test::Vehicle car;
     start([&](gw::Scene& s) { car = addVehicle(s, "Car"); });
     vehicles().setDriveInput({.throttle = c.throttle, .steer = c.steer});
     rt().runFor(1);
@@ -222,7 +222,7 @@ TEST_F(VehicleTest, SteeringTurnsTheHeadingTheWayOfTheWheels) {
 }
 
 TEST_F(VehicleTest, YawRateFollowsTheBicycleModel) {
-  gw::Vehicle car;
+  gw::test::Vehicle car;
   start([&](gw::Scene& s) {
     car = addVehicle(s, "Car");
     setField(*car.controller, "maxSpeed", 18.f);  // 5 m/s
@@ -241,7 +241,7 @@ TEST_F(VehicleTest, YawRateFollowsTheBicycleModel) {
 }
 
 TEST_F(VehicleTest, AWallStopsTheVehicleWhileTheThrottleIsHeld) {
-  gw::Vehicle car;
+  gw::test::Vehicle car;
   start([&](gw::Scene& s) {
     car = addVehicle(s, "Car");
     gw::GameObject& wall = s.createObject("Wall");
@@ -256,7 +256,7 @@ TEST_F(VehicleTest, AWallStopsTheVehicleWhileTheThrottleIsHeld) {
 }
 
 TEST_F(VehicleTest, FaultyScenesAreReportedAndTheVehicleDoesNotDrive) {
-  gw::Vehicle bad;
+  gw::test::Vehicle bad;
   gw::GameObject* bodiless = nullptr;
   start([&](gw::Scene& s) {
     bad = addVehicle(s, "BadCar");
@@ -276,7 +276,7 @@ TEST_F(VehicleTest, FaultyScenesAreReportedAndTheVehicleDoesNotDrive) {
 }
 
 TEST_F(VehicleTest, InputModeSurvivesASceneLoadButHeldInputDoesNot) {
-  gw::Vehicle second;
+  gw::test::Vehicle second;
   start({[](gw::Scene& s) { addVehicle(s, "First"); },
          [&](gw::Scene& s) { second = addVehicle(s, "Second"); }});
   EXPECT_EQ(vehicles().inputMode(), gw::VehicleInputMode::TouchButtons);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "app/client/sound_synth.h"
 #include "platform/log.h"
@@ -53,8 +55,11 @@ bool AudioOutput::openDevice() {
     if (device_ == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return device_ != 0;
   };
-  if (!tryOpen()) {
-    Log::info(std::string("no sound device (") + SDL_GetError() + "): the game runs silently");
+  // With no sound card at all, asking ALSA first only fills the terminal with its complaints.
+  const bool noCard = !std::filesystem::exists("/dev/snd") && !std::getenv("PULSE_SERVER");
+  if (noCard || !tryOpen()) {
+    Log::info(noCard ? std::string("no sound device: the game runs silently")
+                     : std::string("no sound device (") + SDL_GetError() + "): the game runs silently");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     bool ok = tryOpen();
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);

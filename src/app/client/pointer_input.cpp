@@ -1,5 +1,7 @@
 #include "app/client/pointer_input.h"
 
+#include <vector>
+
 #include "platform/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/joystick.h"
@@ -124,12 +126,33 @@ UiResult PointerInput::clickAt(Scene& scene, ScreenSize screen, Vec2 point, Game
   if (!target || !expected.activeInHierarchy() || !target->reachable()) return UiInput::press(expected);
   Selectable* s = UiInput::hitTest(scene, point, screen);
   if (!s || &s->gameObject() != &expected) {
-    std::string what = s ? s->gameObject().path() : std::string("nothing clickable");
-    return UiResult{"the point where " + expected.path() + " is drawn reaches " + what};
+    return UiResult{"the point where " + expected.path() + " is drawn reaches " +
+                    whatIsHitInstead(scene, point, screen)};
   }
   if (UiResult r = UiInput::pointerDown(expected); !r) return r;
   if (UiResult r = UiInput::pointerUp(expected); !r) return r;
   return UiInput::press(expected);
+}
+
+GameObject* topmostWidgetAt(const Scene& scene, Vec2 point, ScreenSize screen) {
+  std::vector<Canvas*> canvases;
+  canvasesInDrawOrder(scene, canvases);
+  GameObject* top = nullptr;
+  for (const Canvas* canvas : canvases) {
+    forEachWidget(*canvas, screen, [&](GameObject& obj, const ScreenRect& rect) {
+      if (!rect.contains(point)) return;
+      for (const auto& c : obj.components()) {
+        auto* w = dynamic_cast<const Widget*>(c.get());
+        if (w && w->enabled() && w->catchesPointer()) top = &obj;
+      }
+    });
+  }
+  return top;
+}
+
+std::string whatIsHitInstead(const Scene& scene, Vec2 point, ScreenSize screen) {
+  GameObject* top = topmostWidgetAt(scene, point, screen);
+  return top ? top->path() : std::string("nothing clickable");
 }
 
 bool PointerInput::holds(const GameObject& obj) const {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/object.h"
 #include "platform/ref.h"
@@ -48,5 +49,12 @@ class PointerInput {
 
   std::array<Contact, 12> contacts_{};
 };
+
+// The topmost widget at a point that stops the pointer (what a press there lands on before it is
+// passed up to a control); nullptr when the point is open.
+GameObject* topmostWidgetAt(const Scene& scene, Vec2 point, ScreenSize screen);
+
+// Why a press at `point` does not reach `target`: the path of what is there instead.
+std::string whatIsHitInstead(const Scene& scene, Vec2 point, ScreenSize screen);
 
 }  // namespace gw::client

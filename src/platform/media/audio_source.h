@@ -4,8 +4,6 @@
 // (scaled by the pitch) in unscaled time, whatever the game's time scale.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/component.h"
 #include "platform/media/audio_clip.h"
 #include "platform/ref.h"

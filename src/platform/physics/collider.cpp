@@ -25,6 +25,15 @@ Rigidbody* Collider::attachedRigidbody() const {
   return nullptr;
 }
 
+void Collider::setTrigger(bool on) {
+  isTrigger_ = on;
+  changed();
+}
+
+void Collider::changed() {
+  if (world_) world_->colliderChanged(*this);
+}
+
 OrientedBox Collider::worldBox() const {
   const Transform& t = transform();
   return OrientedBox::place(localBounds(), t.position(), t.rotation(), t.lossyScale());
@@ -45,6 +54,16 @@ void BoxCollider::describe(ClassBuilder<BoxCollider>& c) {
   c.field("size", &BoxCollider::size_);
 }
 
+void BoxCollider::setCenter(Vec3 c) {
+  center_ = c;
+  changed();
+}
+
+void BoxCollider::setSize(Vec3 s) {
+  size_ = s;
+  changed();
+}
+
 Bounds BoxCollider::localBounds() const {
   return {center_, size_ * 0.5f};
 }
@@ -58,6 +77,7 @@ void MeshCollider::describe(ClassBuilder<MeshCollider>& c) {
 void MeshCollider::setMesh(std::string_view name) {
   bounds_ = primitiveMeshBounds(name);
   mesh_ = std::string(name);
+  changed();
 }
 
 void MeshCollider::validate() {

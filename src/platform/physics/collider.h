@@ -56,7 +56,7 @@ class Collider : public Component {
   static void describe(ClassBuilder<Collider>& c);
 
   bool isTrigger() const { return isTrigger_; }
-  void setTrigger(bool on) { isTrigger_ = on; }
+  void setTrigger(bool on);
   // The enabled body on this object or the nearest parent; nullptr when none.
   Rigidbody* attachedRigidbody() const;
   // The box in the object's local space.
@@ -72,6 +72,9 @@ class Collider : public Component {
  protected:
   // Checks scene data before the collider joins the world; throws SceneError on a fault.
   virtual void validate() {}
+  // Tells the world that the shape or the trigger flag changed. Scene data is read when the
+  // collider is enabled; later changes go through the setters, which call this.
+  void changed();
 
  private:
   friend class PhysicsWorld;
@@ -87,9 +90,9 @@ class BoxCollider : public Collider {
   static void describe(ClassBuilder<BoxCollider>& c);
 
   Vec3 center() const { return center_; }
-  void setCenter(Vec3 c) { center_ = c; }
+  void setCenter(Vec3 c);
   Vec3 size() const { return size_; }
-  void setSize(Vec3 s) { size_ = s; }
+  void setSize(Vec3 s);
   Bounds localBounds() const override;
 
  private:

@@ -43,10 +43,15 @@ void DynamicTree::remove(int32_t proxy) {
   --leaves_;
 }
 
-bool DynamicTree::move(int32_t proxy, const Aabb& box) {
+bool DynamicTree::move(int32_t proxy, const Aabb& box, Vec3 displacement) {
   if (at(proxy).box.contains(box)) return false;
   removeLeaf(proxy);
-  at(proxy).box = box.grown(kMargin);
+  Aabb fat = box.grown(kMargin);
+  Vec3 ahead = displacement * kPredictedSteps;
+  (ahead.x < 0 ? fat.min.x : fat.max.x) += ahead.x;
+  (ahead.y < 0 ? fat.min.y : fat.max.y) += ahead.y;
+  (ahead.z < 0 ? fat.min.z : fat.max.z) += ahead.z;
+  at(proxy).box = fat;
   insertLeaf(proxy);
   return true;
 }

@@ -14,12 +14,16 @@ class DynamicTree {
  public:
   static constexpr int32_t kNone = -1;
   static constexpr float kMargin = 0.1f;
+  // A moving box's fat box reaches this many of its last displacements ahead, so that a steady
+  // mover is refitted every few steps instead of every step.
+  static constexpr float kPredictedSteps = 4;
 
   // Adds a leaf for the box, fattened by the margin; returns its proxy id.
   int32_t insert(const Aabb& box, uint32_t user);
   void remove(int32_t proxy);
-  // Refits the leaf when the box left its fat box; returns whether it did.
-  bool move(int32_t proxy, const Aabb& box);
+  // Refits the leaf when the box left its fat box, stretching the new fat box along the
+  // displacement the box just made; returns whether it refitted.
+  bool move(int32_t proxy, const Aabb& box, Vec3 displacement = {});
 
   const Aabb& fatBox(int32_t proxy) const { return nodes_[static_cast<std::size_t>(proxy)].box; }
   uint32_t user(int32_t proxy) const { return nodes_[static_cast<std::size_t>(proxy)].user; }

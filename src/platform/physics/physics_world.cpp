@@ -12,26 +12,6 @@
 namespace gw {
 namespace {
 
-// The world pose of a transform in one walk up its parents, with a fingerprint of the parents
-// so that a move to another parent is noticed.
-struct WorldPose {
-  Vec3 position;
-  Quat rotation;
-  Vec3 scale;
-  uint64_t chain = 0;
-};
-
-WorldPose worldPose(const Transform& t) {
-  WorldPose w{t.localPosition(), t.localRotation(), t.localScale()};
-  for (const Transform* a = t.parent(); a; a = a->parent()) {
-    w.position = a->localPosition() + a->localRotation().rotate(scale(a->localScale(), w.position));
-    w.rotation = a->localRotation() * w.rotation;
-    w.scale = scale(a->localScale(), w.scale);
-    w.chain = w.chain * 0x9E3779B97F4A7C15ull + reinterpret_cast<uintptr_t>(a);
-  }
-  return w;
-}
-
 bool finite(const Aabb& b) {
   return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
          std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
@@ -81,15 +61,17 @@ void PhysicsWorld::addCollider(Collider& c) {
   } else {
     id = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
+    watch_.emplace_back();
   }
   Slot& s = slots_[id];
   s = Slot{};
   s.collider = &c;
   s.handle = c.handle();
   s.state = SlotState::Live;
+  watch_[id] = Watch{&c.transform(), {}, true};
   c.world_ = this;
   c.worldSlot_ = static_cast<int32_t>(id);
-  resolveBody(s);
+  resolveBody(id);
   ++liveColliders_;
 }
 
@@ -98,12 +80,18 @@ void PhysicsWorld::removeCollider(Collider& c) {
   Slot& s = slots_[id];
   if (s.proxy != DynamicTree::kNone) tree_.remove(s.proxy);
   s.proxy = DynamicTree::kNone;
+  s.placed = false;
   // The slot keeps its number until the next step has ended its contacts.
   s.state = SlotState::Removed;
+  watch_[id].transform = nullptr;
   removed_.push_back(id);
   c.world_ = nullptr;
   c.worldSlot_ = -1;
   --liveColliders_;
+}
+
+void PhysicsWorld::colliderChanged(const Collider& c) {
+  watch_[static_cast<std::size_t>(c.worldSlot_)].dirty = true;
 }
 
 void PhysicsWorld::addBody(Rigidbody& b) {
@@ -126,11 +114,12 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
   changedBodyObjects_.push_back(b.gameObject().handle());
 }
 
-void PhysicsWorld::resolveBody(Slot& s) {
+void PhysicsWorld::resolveBody(uint32_t slot) {
+  Slot& s = slots_[slot];
   Rigidbody* b = s.collider->attachedRigidbody();
   s.body = b;
   s.bodyObject = b ? b->gameObject().handle() : Handle{};
-  s.dirty = true;
+  watch_[slot].dirty = true;
 }
 
 void PhysicsWorld::resolveChangedBodies() {
@@ -138,7 +127,7 @@ void PhysicsWorld::resolveChangedBodies() {
   auto visit = [this](GameObject& o) {
     for (const auto& comp : o.components()) {
       auto* c = dynamic_cast<Collider*>(comp.get());
-      if (c && c->world_ == this) resolveBody(slots_[static_cast<std::size_t>(c->worldSlot_)]);
+      if (c && c->world_ == this) resolveBody(static_cast<uint32_t>(c->worldSlot_));
     }
   };
   for (Handle h : changedBodyObjects_) {
@@ -181,6 +170,7 @@ void PhysicsWorld::integrate(float dt) {
     bs.lowest = std::numeric_limits<float>::max();
     bs.lift = 0;
     bs.hasSolid = false;
+    bs.moved = b.placePosition_ || b.placeRotation_;
     Transform& t = b.transform();
     if (b.placePosition_) t.setPosition(*b.placePosition_);
     if (b.placeRotation_) t.setRotation(*b.placeRotation_);
@@ -196,7 +186,10 @@ void PhysicsWorld::integrate(float dt) {
     b.force_ = {};
     v *= std::max(0.f, 1.f - b.drag_ * dt);
     b.velocity_ = v;
-    if (v != Vec3::zero()) t.setPosition(t.position() + v * dt);
+    if (v != Vec3::zero()) {
+      t.setPosition(t.position() + v * dt);
+      bs.moved = true;
+    }
     if (!b.freezeRotation_) {
       Vec3 w = b.angularVelocity_ * std::max(0.f, 1.f - b.angularDrag_ * dt);
       b.angularVelocity_ = w;
@@ -207,48 +200,56 @@ void PhysicsWorld::integrate(float dt) {
 }
 
 void PhysicsWorld::updateColliders() {
+  ++step_;
   moved_.clear();
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    Slot& s = slots_[i];
-    if (s.state != SlotState::Live) continue;
-    s.moved = false;
-    WorldPose w = worldPose(s.collider->transform());
-    if (w.chain != s.chain) {
-      s.chain = w.chain;
-      resolveBody(s);
+  for (std::size_t i = 0; i < watch_.size(); ++i) {
+    const Watch& w = watch_[i];
+    if (!w.transform) continue;
+    // The world pose in one walk up the parents, with a fingerprint of the parents so that a
+    // move to another parent is noticed.
+    const Transform& t = *w.transform;
+    Pose p{t.localPosition(), t.localRotation(), t.localScale()};
+    for (const Transform* a = t.parent(); a; a = a->parent()) {
+      p.position =
+          a->localPosition() + a->localRotation().rotate(scale(a->localScale(), p.position));
+      p.rotation = a->localRotation() * p.rotation;
+      p.scale = scale(a->localScale(), p.scale);
+      p.chain = p.chain * 0x9E3779B97F4A7C15ull + reinterpret_cast<uintptr_t>(a);
     }
-    Pose pose{w.position, w.rotation, w.scale};
-    Bounds bounds = s.collider->localBounds();
-    bool trigger = s.collider->isTrigger();
-    if (s.placed && !s.dirty && pose == s.pose && bounds == s.bounds && trigger == s.trigger) {
-      continue;
+    if (!w.dirty && p == w.pose) continue;
+    refit(static_cast<uint32_t>(i), p);
+  }
+}
+
+void PhysicsWorld::refit(uint32_t id, const Pose& p) {
+  Watch& w = watch_[id];
+  Slot& s = slots_[id];
+  if (p.chain != w.pose.chain) resolveBody(id);
+  Vec3 displacement = p.position - w.pose.position;
+  w.pose = p;
+  w.dirty = false;
+  s.trigger = s.collider->isTrigger();
+  s.box = OrientedBox::place(s.collider->localBounds(), p.position, p.rotation, p.scale);
+  s.aabb = s.box.aabb();
+  if (!finite(s.aabb)) {
+    if (!s.faulty) {
+      Log::sceneError(s.collider->className() + " on " + s.collider->gameObject().path() +
+                      ": its world box is not finite; it takes no part in contacts");
     }
-    s.pose = pose;
-    s.bounds = bounds;
-    s.trigger = trigger;
-    s.dirty = false;
-    s.box = OrientedBox::place(bounds, pose.position, pose.rotation, pose.scale);
-    s.aabb = s.box.aabb();
-    if (!finite(s.aabb)) {
-      if (!s.faulty) {
-        Log::sceneError(s.collider->className() + " on " + s.collider->gameObject().path() +
-                        ": its world box is not finite; it takes no part in contacts");
-      }
-      s.faulty = true;
-      s.placed = false;
-      if (s.proxy != DynamicTree::kNone) tree_.remove(s.proxy);
-      s.proxy = DynamicTree::kNone;
-      continue;
-    }
-    s.faulty = false;
+    s.faulty = true;
+    s.placed = false;
+    if (s.proxy != DynamicTree::kNone) tree_.remove(s.proxy);
+    s.proxy = DynamicTree::kNone;
+    return;
+  }
+  s.faulty = false;
+  s.movedStep = step_;
+  moved_.push_back(id);
+  if (s.placed) {
+    tree_.move(s.proxy, s.aabb, displacement);
+  } else {
+    s.proxy = tree_.insert(s.aabb, id);
     s.placed = true;
-    s.moved = true;
-    moved_.push_back(static_cast<uint32_t>(i));
-    if (s.proxy == DynamicTree::kNone) {
-      s.proxy = tree_.insert(s.aabb, static_cast<uint32_t>(i));
-    } else {
-      tree_.move(s.proxy, s.aabb);
-    }
   }
 }
 
@@ -258,8 +259,11 @@ void PhysicsWorld::keepAboveGround() {
   for (const BodyState& bs : bodies_)
     any = any || falls(bs.body);
   if (!any) return;
-  for (const Slot& s : slots_) {
-    if (s.state != SlotState::Live || !s.placed || s.trigger || !falls(s.body)) continue;
+  // A falling body moved this step (or is unchanged and was lifted before), so the colliders
+  // that moved are the ones to look at.
+  for (uint32_t id : moved_) {
+    const Slot& s = slots_[id];
+    if (s.trigger || !falls(s.body)) continue;
     BodyState& bs = bodies_[static_cast<std::size_t>(s.body->worldIndex_)];
     bs.lowest = std::min(bs.lowest, s.aabb.min.y);
     bs.hasSolid = true;
@@ -269,6 +273,9 @@ void PhysicsWorld::keepAboveGround() {
     Rigidbody& b = *bs.body;
     if (!falls(&b)) continue;
     Transform& t = b.transform();
+    // A body without solid colliders rests on its origin; one whose colliders did not move
+    // is where the last step left it.
+    if (!bs.hasSolid && !bs.moved) continue;
     float lowest = bs.hasSolid ? bs.lowest : t.position().y;
     if (lowest >= kGroundHeight) continue;
     bs.lift = kGroundHeight - lowest;
@@ -278,20 +285,16 @@ void PhysicsWorld::keepAboveGround() {
   }
   if (!lifted) return;
   // The lifted bodies' colliders rise with them, for this step's contacts.
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    Slot& s = slots_[i];
-    if (s.state != SlotState::Live || !s.placed || !falls(s.body)) continue;
+  for (uint32_t id : moved_) {
+    Slot& s = slots_[id];
+    if (!falls(s.body)) continue;
     float lift = bodies_[static_cast<std::size_t>(s.body->worldIndex_)].lift;
     if (lift == 0) continue;
     Vec3 up{0, lift, 0};
-    s.pose.position += up;
+    watch_[id].pose.position += up;
     s.box.center += up;
     s.aabb = {s.aabb.min + up, s.aabb.max + up};
-    tree_.move(s.proxy, s.aabb);
-    if (!s.moved) {
-      s.moved = true;
-      moved_.push_back(static_cast<uint32_t>(i));
-    }
+    tree_.move(s.proxy, s.aabb, up);
   }
 }
 
@@ -332,7 +335,7 @@ void PhysicsWorld::findContacts() {
     const Slot& b = slots_[c.b];
     if (a.state != SlotState::Live || b.state != SlotState::Live || !a.placed || !b.placed)
       continue;
-    if (a.moved || b.moved) continue;
+    if (moved(a) || moved(b)) continue;
     Contact k = c;
     k.fresh = false;
     k.relativeVelocity = dynamicVelocity(b) - dynamicVelocity(a);
@@ -344,7 +347,7 @@ void PhysicsWorld::findContacts() {
     tree_.query(reach, [&](uint32_t o) {
       if (o == m) return;
       const Slot& t = slots_[o];
-      if (t.moved && o < m) return;  // that side's own query tests the pair
+      if (moved(t) && o < m) return;  // that side's own query tests the pair
       if (!reach.overlaps(t.aabb) || !meets(s, t)) return;
       testPair(std::min(m, o), std::max(m, o));
     });

@@ -25,6 +25,7 @@
 #include "platform/physics/dynamic_tree.h"
 #include "platform/physics/geometry.h"
 #include "platform/scene.h"
+#include "platform/transform.h"
 
 namespace gw {
 
@@ -74,7 +75,16 @@ class PhysicsWorld : public SceneSystem {
     Vec3 position;
     Quat rotation;
     Vec3 scale;
+    uint64_t chain = 0;  // a fingerprint of the parents
     bool operator==(const Pose&) const = default;
+  };
+
+  // What every step reads for every collider, kept apart and small: most colliders are still,
+  // and telling so must not touch the rest of their state.
+  struct Watch {
+    const Transform* transform = nullptr;  // null unless the slot is live
+    Pose pose;
+    bool dirty = true;  // shape, trigger flag or body changed since the last step
   };
 
   enum class SlotState : uint8_t { Free, Live, Removed };
@@ -83,17 +93,13 @@ class PhysicsWorld : public SceneSystem {
     Collider* collider = nullptr;
     Handle handle;              // the collider's, to tell whether it still exists
     Handle bodyObject;          // the object of the attached body, for events
-    Rigidbody* body = nullptr;  // valid for Live slots while a step runs
+    Rigidbody* body = nullptr;  // valid for live slots while a step runs
     int32_t proxy = DynamicTree::kNone;
     SlotState state = SlotState::Free;
-    bool placed = false;  // has a box
-    bool moved = false;   // needs its pairs looked up again this step
-    bool dirty = false;   // its body changed: look its pairs up again on the next step
+    bool placed = false;  // has a finite box in the tree
     bool trigger = false;
-    bool faulty = false;  // a non-finite box was reported; left out until it is finite again
-    uint64_t chain = 0;   // the parents it was placed under
-    Pose pose;
-    Bounds bounds;
+    bool faulty = false;     // a non-finite box was reported; left out until it changes
+    uint64_t movedStep = 0;  // the step in which its box last changed
     OrientedBox box;
     Aabb aabb;
     int32_t nextFree = -1;
@@ -101,10 +107,11 @@ class PhysicsWorld : public SceneSystem {
 
   struct BodyState {
     Rigidbody* body = nullptr;
-    Vec3 pushed;       // push-out applied so far this step
-    float lowest = 0;  // lowest solid collider point this step
-    float lift = 0;    // how far the ground raised it this step
-    bool hasSolid = false;
+    Vec3 pushed;            // push-out applied so far this step
+    float lowest = 0;       // lowest solid collider point this step
+    float lift = 0;         // how far the ground raised it this step
+    bool hasSolid = false;  // a solid collider of it moved this step
+    bool moved = false;     // integration or placing moved it this step
   };
 
   struct Contact {
@@ -132,13 +139,16 @@ class PhysicsWorld : public SceneSystem {
 
   void addCollider(Collider& c);
   void removeCollider(Collider& c);
+  void colliderChanged(const Collider& c);
   void addBody(Rigidbody& b);
   void removeBody(Rigidbody& b);
 
   void integrate(float dt);
   void resolveChangedBodies();
-  void resolveBody(Slot& s);
+  void resolveBody(uint32_t slot);
   void updateColliders();
+  void refit(uint32_t slot, const Pose& pose);
+  bool moved(const Slot& s) const { return s.movedStep == step_; }
   void keepAboveGround();
   void findContacts();
   bool meets(const Slot& a, const Slot& b) const;
@@ -149,8 +159,10 @@ class PhysicsWorld : public SceneSystem {
   void deliver(Scene& scene, const std::vector<Event>& events) const;
   Vec3 dynamicVelocity(const Slot& s) const;
 
+  std::vector<Watch> watch_;  // by slot
   std::vector<Slot> slots_;
   int32_t freeSlot_ = -1;
+  uint64_t step_ = 0;
   std::size_t liveColliders_ = 0;
   std::vector<uint32_t> removed_;  // slots whose contacts end on the next step
   std::vector<BodyState> bodies_;

@@ -1,0 +1,442 @@
+#include "app/client/desktop_client.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <type_traits>
+
+#include "app/client/ad_placeholders.h"
+#include "app/client/camera_source.h"
+#include "app/client/gl_api.h"
+#include "platform/log.h"
+#include "platform/media/render_settings.h"
+#include "platform/services/ads.h"
+#include "platform/services/device.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/scrollbar.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/ui_input.h"
+
+namespace gw::client {
+namespace {
+
+// Built large and drawn scaled down, so text stays sharp at phone sizes.
+constexpr float kFontPixels = 40;
+constexpr const char* kFontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+};
+
+constexpr const char* kHelpLines[] = {
+    "W A S D or arrows   drive or walk",
+    "Space               handbrake",
+    "I J K L             first machine stick (BaseController)",
+    "T F G H             second machine stick (HingeController)",
+    "Tab                 move the focus between buttons",
+    "Enter               press the focused button, or the panel's OK",
+    "Esc                 back or pause (closes this help first)",
+    "F11, Alt+Enter      full screen on or off",
+    "F1                  this help",
+    "Mouse, fingers      press buttons, drag sliders, sticks and the wheel",
+};
+
+bool nonEmptyEnv(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+}  // namespace
+
+bool displayNamed() { return nonEmptyEnv("DISPLAY") || nonEmptyEnv("WAYLAND_DISPLAY"); }
+
+DesktopClient::DesktopClient(Runtime& rt, const ClientOptions& options)
+    : rt_(rt), options_(options), fullscreen_(options.fullscreen) {
+  frameTimes_.reserve(1 << 16);
+  keepClear_.reserve(64);
+}
+
+std::unique_ptr<DesktopClient> DesktopClient::open(Runtime& rt, const ClientOptions& options,
+                                                   std::string& error) {
+  if (!displayNamed()) {
+    error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
+  std::unique_ptr<DesktopClient> c(new DesktopClient(rt, options));
+  if (!c->init(error)) return nullptr;
+  return c;
+}
+
+bool DesktopClient::init(std::string& error) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display: ") + SDL_GetError();
+    return false;
+  }
+  sdlStarted_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options_.width, options_.height, flags);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  if (!gl::load(error)) return false;
+  Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(gl::GetString(GL_VERSION)) + " on " +
+            reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
+  if (!renderer_.init(error)) return false;
+
+  IMGUI_CHECKVERSION();
+  imgui_ = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the window remembers nothing between runs
+  io.LogFilename = nullptr;
+  for (const char* f : kFontFiles) {
+    if (std::filesystem::exists(f)) {
+      font_ = io.Fonts->AddFontFromFileTTF(f, kFontPixels);
+      if (font_) break;
+    }
+  }
+  if (!font_) font_ = io.Fonts->AddFontDefault();
+  io.FontGlobalScale = 18 / (font_->FontSize > 0 ? font_->FontSize : 18);
+  ImGui::StyleColorsDark();
+  if (!ImGui_ImplSDL2_InitForOpenGL(window_, context_) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    error = "Dear ImGui could not start on this window";
+    return false;
+  }
+  backendsStarted_ = true;
+  painter_.init();
+  audio_ = std::make_unique<AudioOutput>();
+
+  rt_.onDraw = [this] { draw(); };
+  startUnscaled_ = rt_.clock().unscaledTime();
+  return true;
+}
+
+DesktopClient::~DesktopClient() {
+  rt_.onDraw = nullptr;
+  pointer_.releaseAll();
+  audio_.reset();
+  if (backendsStarted_) {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+  }
+  if (imgui_) ImGui::DestroyContext(imgui_);
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) SDL_Quit();
+}
+
+void DesktopClient::setScript(ScriptPlayer* player, const script::Script* steps) {
+  player_ = player;
+  steps_ = steps;
+  checkedStep_ = SIZE_MAX;
+}
+
+ScreenSize DesktopClient::screen() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+bool DesktopClient::inputBlocked() const {
+  return rt_.service<Ads>().interstitialShowing() || (help_ && ImGui::GetIO().WantCaptureMouse);
+}
+
+void DesktopClient::pointerDown(int64_t id, Vec2 point) {
+  Scene* scene = rt_.activeScene();
+  if (!scene || inputBlocked()) return;
+  if (!pointer_.down(*scene, screen(), id, point)) driving_.down(id, point);
+}
+
+void DesktopClient::pointerMove(int64_t id, Vec2 point) {
+  Scene* scene = rt_.activeScene();
+  if (!scene) return;
+  pointer_.move(*scene, screen(), id, point);
+  driving_.move(id, point);
+}
+
+void DesktopClient::pointerUp(int64_t id, Vec2 point) {
+  Scene* scene = rt_.activeScene();
+  if (scene) pointer_.up(*scene, screen(), id, point);
+  driving_.up(id);
+}
+
+void DesktopClient::toggleFullscreen() {
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void DesktopClient::keyDown(const SDL_KeyboardEvent& key) {
+  if (key.repeat) return;
+  const SDL_Keycode k = key.keysym.sym;
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  if (k == SDLK_F1) {
+    help_ = !help_;
+    return;
+  }
+  if (k == SDLK_F11 || (alt && k == SDLK_RETURN)) {
+    toggleFullscreen();
+    return;
+  }
+  Scene* scene = rt_.activeScene();
+  if (!scene || rt_.service<Ads>().interstitialShowing()) return;
+  const ScreenSize s = screen();
+  auto pressNow = [&](GameObject* button) {
+    if (!button) return;
+    if (UiResult r = UiInput::press(*button); !r) Log::warning(r.error);
+  };
+  if (k == SDLK_ESCAPE) {
+    if (help_) {
+      help_ = false;
+    } else {
+      pressNow(focus_.topmost(*scene, s, ButtonRole::Back));
+    }
+  } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+    GameObject* f = focus_.focused(*scene, s);
+    pressNow(f ? f : focus_.topmost(*scene, s, ButtonRole::Confirm));
+  } else if (k == SDLK_TAB) {
+    focus_.next(*scene, s);
+  }
+}
+
+void DesktopClient::pollEvents() {
+  SDL_Event e;
+  const ScreenSize s = screen();
+  while (SDL_PollEvent(&e)) {
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          pointer_.releaseAll();
+          driving_.releaseAll();
+        }
+        break;
+      case SDL_KEYDOWN:
+        keyDown(e.key);
+        break;
+      // Mouse events that SDL makes from touches are skipped: the finger events carry them.
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+          pointerDown(PointerInput::kMouse, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
+          pointerMove(PointerInput::kMouse, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+          pointerUp(PointerInput::kMouse, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        }
+        break;
+      case SDL_FINGERDOWN:
+        pointerDown(static_cast<int64_t>(e.tfinger.fingerId), {e.tfinger.x * s.width, e.tfinger.y * s.height});
+        break;
+      case SDL_FINGERMOTION:
+        pointerMove(static_cast<int64_t>(e.tfinger.fingerId), {e.tfinger.x * s.width, e.tfinger.y * s.height});
+        break;
+      case SDL_FINGERUP:
+        pointerUp(static_cast<int64_t>(e.tfinger.fingerId), {e.tfinger.x * s.width, e.tfinger.y * s.height});
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// A scripted press, slider, scrollbar or stick must land where the widget is drawn: when the
+// point at its centre reaches something else (a panel over it, say), the script stops there, as
+// a person's click would have missed.
+void DesktopClient::checkScriptStep() {
+  if (!player_ || !steps_ || !player_->running()) return;
+  Scene* scene = rt_.activeScene();
+  if (!scene) return;
+  const std::size_t at = player_->stepsDone();
+  if (at == checkedStep_) return;
+  checkedStep_ = at;
+  for (std::size_t i = at; i < steps_->steps.size(); ++i) {
+    const script::Step& step = steps_->steps[i];
+    const auto& a = step.action;
+    if (std::holds_alternative<script::Expect>(a) || std::holds_alternative<script::ExpectPref>(a) ||
+        std::holds_alternative<script::Print>(a)) {
+      continue;  // checks and logs change nothing on screen
+    }
+    GameObject* target = nullptr;
+    if (const auto* p = std::get_if<script::Press>(&a)) target = scene->find(p->path);
+    if (const auto* v = std::get_if<script::SetValue>(&a)) target = scene->find(v->path);
+    if (const auto* j = std::get_if<script::HoldJoystick>(&a)) {
+      if (!j->target.empty() && j->target[0] == '/') {
+        target = scene->find(j->target);
+      } else if (Joystick* stick = Joystick::find(j->target)) {
+        target = &stick->gameObject();
+      }
+    }
+    auto* widget = target ? target->getComponent<Selectable>() : nullptr;
+    // Missing, hidden or locked widgets are the script player's to report.
+    if (!widget || !widget->reachable()) return;
+    std::optional<ScreenRect> rect = screenRect(*target, screen());
+    if (!rect) return;
+    Selectable* hit = UiInput::hitTest(*scene, rect->center(), screen());
+    if (hit != widget) {
+      scriptError_ = step.pointer + " (" + step.describe + "): the point where " + target->path() +
+                     " is drawn reaches " + whatIsHitInstead(*scene, rect->center(), screen());
+      Log::error("script stopped at " + scriptError_);
+      player_->stop(rt_);
+    }
+    return;
+  }
+}
+
+bool DesktopClient::step() {
+  if (quit_ || rt_.quitRequested()) return false;
+  const uint64_t frameStart = SDL_GetPerformanceCounter();
+  pollEvents();
+  if (quit_) return false;
+
+  Scene* scene = rt_.activeScene();
+  if (scene != lastScene_ || rt_.scenes().switches() != lastSwitches_) {
+    // What was held belonged to the old scene.
+    pointer_.releaseAll();
+    driving_.releaseAll();
+    joystickKeys_.releaseAll();
+    focus_.clear();
+    lastScene_ = scene;
+    lastSwitches_ = rt_.scenes().switches();
+  }
+  const Uint8* keys = SDL_GetKeyboardState(nullptr);
+  const bool typing = ImGui::GetIO().WantCaptureKeyboard;
+  driving_.layout(rt_, screen());
+  if (!typing) {
+    driving_.apply(rt_, keys, rt_.clock().unscaledDeltaTime() > 0 ? rt_.clock().unscaledDeltaTime() : 1.f / 60);
+    joystickKeys_.apply(keys);
+  }
+  if (player_ && player_->running()) {
+    checkScriptStep();
+    if (player_->running()) player_->tick(rt_);
+  }
+  rt_.frame();
+  pace(frameStart);
+  frameTimes_.push_back(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                        static_cast<double>(SDL_GetPerformanceFrequency()));
+  if (options_.maxSeconds && rt_.clock().unscaledTime() - startUnscaled_ >= *options_.maxSeconds) return false;
+  if (player_ && !player_->running() && options_.screenshot.empty() && !options_.maxSeconds) return false;
+  return !quit_ && !rt_.quitRequested();
+}
+
+void DesktopClient::pace(uint64_t frameStart) {
+  Device& device = rt_.service<Device>();
+  int interval = options_.frameCap && device.vSyncCount() > 0 ? 1 : 0;
+  if (interval != swapInterval_) {
+    SDL_GL_SetSwapInterval(interval);  // refused under Xvfb; harmless
+    swapInterval_ = interval;
+  }
+  if (!options_.frameCap || device.targetFrameRate() < 1) return;
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double budget = 1.0 / device.targetFrameRate();
+  double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+  if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+}
+
+void DesktopClient::drawHelp() {
+  if (!help_) return;
+  ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowBgAlpha(0.9f);
+  ImGui::Begin("Keys (F1 or Esc closes)", &help_, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+  for (const char* line : kHelpLines) ImGui::TextUnformatted(line);
+  ImGui::End();
+}
+
+void DesktopClient::draw() {
+  int fbw = 0, fbh = 0;
+  SDL_GL_GetDrawableSize(window_, &fbw, &fbh);
+  const ScreenSize s = screen();
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+
+  Scene* scene = rt_.activeScene();
+  CameraPose camera;
+  if (scene) {
+    RenderSettings& rs = rt_.service<RenderSettings>();
+    GatherOptions go;
+    go.time = rt_.clock().time();
+    go.shadowBlobs = rs.qualityLevel() >= 2;
+    gatherScene(*scene, go, drawList_);
+    camera = currentCamera(*scene);
+    SkyLook sky;
+    if (Material* m = rs.skybox()) {
+      sky.zenith = m->color();
+      sky.rotationDegrees = m->getFloat("_Rotation");
+    }
+    sky.clouds = rs.qualityLevel() >= 1;
+    LightLook light{rs.ambientColor(), rs.fog()};
+    renderer_.draw(drawList_, camera, sky, light, fbw, fbh);
+
+    ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+    painter_.draw(*scene, s, dl, font_, pointer_, focus_.marked());
+    driving_.draw(dl, font_);
+    keepClear_.assign(painter_.reachableRects().begin(), painter_.reachableRects().end());
+    for (int i = 0; i < driving_.rectCount(); ++i) keepClear_.push_back(driving_.rect(i));
+    drawAds(rt_.service<Ads>(), s, keepClear_, *ImGui::GetForegroundDrawList(), font_);
+  } else {
+    gl::Viewport(0, 0, fbw, fbh);
+    gl::ClearColor(0.05f, 0.05f, 0.07f, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  drawHelp();
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+  if (audio_) audio_->update(rt_, camera.position);
+
+  const bool screenshotDue = !options_.screenshot.empty() && !screenshotWritten_ && !screenshotFailed_ &&
+                             rt_.clock().time() + 1e-9 >= options_.screenshotAt;
+  if (wantPicture_ || screenshotDue) {
+    readBackBuffer(fbw, fbh, picture_);
+    wantPicture_ = false;
+  }
+  if (screenshotDue) {
+    if (writePng(options_.screenshot, picture_)) {
+      screenshotWritten_ = true;
+      Log::info("screenshot written: " + options_.screenshot.string());
+    } else {
+      screenshotFailed_ = true;
+      Log::error("cannot write the screenshot " + options_.screenshot.string());
+    }
+    quit_ = true;
+  }
+  SDL_GL_SwapWindow(window_);
+}
+
+int DesktopClient::run() {
+  const std::size_t errorsBefore = Log::count(LogLevel::SceneError);
+  while (step()) {
+  }
+  bool scriptBad = player_ && (player_->failed() || !scriptError_.empty() || (!player_->finished() && !options_.maxSeconds && options_.screenshot.empty()));
+  if (player_ && player_->failed()) Log::error("script failed at " + player_->error());
+  bool sceneErrors = Log::count(LogLevel::SceneError) > errorsBefore;
+  return screenshotFailed_ || scriptBad || sceneErrors ? 1 : 0;
+}
+
+}  // namespace gw::client

@@ -1,0 +1,132 @@
+// DesktopClient: the game in a window. It owns the SDL window with its OpenGL 3.3 core context,
+// Dear ImGui, the sound device, and the loop: each iteration reads the window's events (mouse,
+// fingers, keys), ticks the input script, runs one runtime frame whose drawing step renders the
+// scene and the interface, then paces to the device's frame-rate cap and vertical sync.
+#pragma once
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/client/audio_output.h"
+#include "app/client/button_focus.h"
+#include "app/client/draw_list.h"
+#include "app/client/driving_controls.h"
+#include "app/client/joystick_keys.h"
+#include "app/client/pointer_input.h"
+#include "app/client/scene_renderer.h"
+#include "app/client/screenshot.h"
+#include "app/client/ui_painter.h"
+#include "app/input_script.h"
+#include "app/script_player.h"
+#include "platform/runtime.h"
+
+namespace gw::client {
+
+struct ClientOptions {
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  std::filesystem::path screenshot;    // written once the game time reaches screenshotAt
+  double screenshotAt = 0;             // seconds of game time
+  std::optional<double> maxSeconds;    // unscaled game seconds, then the run ends
+  bool frameCap = true;                // honour the device's target frame rate and vertical sync
+};
+
+// Whether a display server is named in the environment (DISPLAY or WAYLAND_DISPLAY).
+bool displayNamed();
+
+class DesktopClient {
+ public:
+  static constexpr const char* kTitle = "Groundworks";
+
+  // Opens the window on a started runtime. nullptr with the reason when there is no display or
+  // no OpenGL 3.3.
+  static std::unique_ptr<DesktopClient> open(Runtime& rt, const ClientOptions& options,
+                                             std::string& error);
+  ~DesktopClient();
+  DesktopClient(const DesktopClient&) = delete;
+  DesktopClient& operator=(const DesktopClient&) = delete;
+
+  // The script to tick before each frame; `steps` is its step list, for checking that each press
+  // lands where the widget is drawn.
+  void setScript(ScriptPlayer* player, const script::Script* steps);
+
+  // One iteration of the loop; false once the run is over.
+  bool step();
+  // Steps until the run is over. 0 on a clean end; 1 when the screenshot could not be written,
+  // the script failed or a scene error was logged.
+  int run();
+
+  // Keeps the picture of the next frame drawn.
+  void requestPicture() { wantPicture_ = true; }
+  const Picture& picture() const { return picture_; }
+  ScreenSize screen() const;
+  SDL_Window* window() const { return window_; }
+  PointerInput& pointer() { return pointer_; }
+  const SceneRenderer& renderer() const { return renderer_; }
+  // Wall seconds of each frame since the last clear, for the benchmark.
+  const std::vector<double>& frameTimes() const { return frameTimes_; }
+  void clearFrameTimes() { frameTimes_.clear(); }
+  bool helpShown() const { return help_; }
+  const std::string& scriptError() const { return scriptError_; }
+  bool screenshotWritten() const { return screenshotWritten_; }
+
+ private:
+  DesktopClient(Runtime& rt, const ClientOptions& options);
+  bool init(std::string& error);
+  void pollEvents();
+  void keyDown(const SDL_KeyboardEvent& key);
+  void pointerDown(int64_t id, Vec2 point);
+  void pointerMove(int64_t id, Vec2 point);
+  void pointerUp(int64_t id, Vec2 point);
+  bool inputBlocked() const;
+  void checkScriptStep();
+  void draw();
+  void drawHelp();
+  void pace(uint64_t frameStart);
+  void toggleFullscreen();
+
+  Runtime& rt_;
+  ClientOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  ImGuiContext* imgui_ = nullptr;
+  ImFont* font_ = nullptr;
+  bool sdlStarted_ = false;
+  bool backendsStarted_ = false;
+  std::unique_ptr<AudioOutput> audio_;
+  SceneRenderer renderer_;
+  UiPainter painter_;
+  DrawList drawList_;
+  PointerInput pointer_;
+  DrivingControls driving_;
+  JoystickKeys joystickKeys_;
+  ButtonFocus focus_;
+  std::vector<ScreenRect> keepClear_;
+
+  ScriptPlayer* player_ = nullptr;
+  const script::Script* steps_ = nullptr;
+  std::size_t checkedStep_ = SIZE_MAX;
+  std::string scriptError_;
+
+  Picture picture_;
+  bool wantPicture_ = false;
+  bool screenshotWritten_ = false;
+  bool screenshotFailed_ = false;
+  bool quit_ = false;
+  bool help_ = false;
+  bool fullscreen_ = false;
+  int swapInterval_ = -1;
+  Scene* lastScene_ = nullptr;
+  std::size_t lastSwitches_ = 0;
+  double startUnscaled_ = 0;
+  std::vector<double> frameTimes_;
+};
+
+}  // namespace gw::client

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/headless_runner.h"
+#include "app/options.h"
+#include "app/start_hooks.h"
+#include "app/startup.h"
+#include "app_test_assets.h"
+#include "app_test_components.h"
+#include "platform/runtime.h"
+#include "platform/scene_error.h"
+#include "platform/sequence.h"
+#include "support/runtime_fixture.h"
+
+namespace {
+
+// A fault in scene data met once, as the game's first frame starts.
+class AppTestFaulty : public gw::Component {
+ public:
+  static void describe(gw::ClassBuilder<AppTestFaulty>&) {}
+  void start() override { throw gw::SceneError("AppTestFaulty.target on /Faulty: not set"); }
+};
+GW_REGISTER(AppTestFaulty)
+
+// Asks the game to quit after half a second.
+class AppTestQuitter : public gw::Component {
+ public:
+  static void describe(gw::ClassBuilder<AppTestQuitter>&) {}
+  void start() override { startSequence(quitLater()); }
+
+ private:
+  gw::Task quitLater() {
+    co_await gw::wait(0.5);
+    gw::Runtime::current().requestQuit();
+  }
+};
+GW_REGISTER(AppTestQuitter)
+
+class RunnerTest : public gw::test::RuntimeTest {};
+
+TEST_F(RunnerTest, ASceneErrorEndsInStatusOneWithTheCountInTheSummary) {
+  start([](gw::Scene& s) { s.createObject("Faulty").addComponent<AppTestFaulty>(); });
+  gw::RunReport r = gw::runFrames(rt(), nullptr, gw::RunUntil{1.0, true});
+  EXPECT_EQ(r.summary(), "summary: 60 frames, 1.0 s game time, 1 scene error, no script");
+  EXPECT_EQ(r.exitStatus(), 1);
+}
+
+TEST_F(RunnerTest, ACleanRunEndsInStatusZero) {
+  start([](gw::Scene& s) { s.createObject("Quiet"); });
+  gw::RunReport r = gw::runFrames(rt(), nullptr, gw::RunUntil{0.5, true});
+  EXPECT_EQ(r.summary(), "summary: 30 frames, 0.5 s game time, 0 scene errors, no script");
+  EXPECT_EQ(r.exitStatus(), 0);
+}
+
+TEST_F(RunnerTest, AQuitRequestEndsTheRun) {
+  start([](gw::Scene& s) { s.createObject("Q").addComponent<AppTestQuitter>(); });
+  gw::RunReport r = gw::runFrames(rt(), nullptr, gw::RunUntil{10.0, true});
+  EXPECT_TRUE(r.quit);
+  EXPECT_NEAR(r.gameSeconds, 0.5, 1.0 / 60 + 1e-9);
+  EXPECT_EQ(r.exitStatus(), 0);
+  EXPECT_NE(r.summary().find(", quit requested"), std::string::npos);
+}
+
+TEST(RunReport, SummaryLines) {
+  struct Case {
+    gw::RunReport report;
+    const char* summary;
+    int status;
+  };
+  gw::RunReport passed;
+  passed.frames = 1234;
+  passed.gameSeconds = 20.566;
+  passed.scripted = passed.scriptPassed = true;
+  passed.scriptSteps = 12;
+  gw::RunReport failed = passed;
+  failed.scriptPassed = false;
+  failed.scriptError = "failed at step 3 of 12 (/steps/2, press /P): button /P is hidden";
+  gw::RunReport fatal;
+  fatal.fatalError = "a scene could not be loaded (see the errors above)";
+  const std::vector<Case> cases = {
+      {passed, "summary: 1234 frames, 20.6 s game time, 0 scene errors, script passed (12 steps)",
+       0},
+      {failed,
+       "summary: 1234 frames, 20.6 s game time, 0 scene errors, script failed at step 3 of 12 "
+       "(/steps/2, press /P): button /P is hidden",
+       1},
+      {fatal,
+       "summary: 0 frames, 0.0 s game time, 0 scene errors, no script, fatal error: a scene could "
+       "not be loaded (see the errors above)",
+       1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.report.summary(), c.summary);
+    EXPECT_EQ(c.report.exitStatus(), c.status) << c.summary;
+  }
+}
+
+class HeadlessRunTest : public gw::test::TempAssets {
+ protected:
+  gw::AppOptions options(std::vector<const char*> args) {
+    args.insert(args.begin(), {"groundworks", "--headless"});
+    gw::ParsedArgs p = gw::parseArgs(static_cast<int>(args.size()), args.data());
+    EXPECT_TRUE(p.ok()) << p.error;
+    p.options.dataDir = dataDir();
+    return p.options;
+  }
+  // The exit status; the summary line in `summary`.
+  int run(const gw::AppOptions& o, std::string& summary) {
+    ::testing::internal::CaptureStdout();
+    int status = gw::runHeadless(o);
+    summary = ::testing::internal::GetCapturedStdout();
+    return status;
+  }
+};
+
+TEST_F(HeadlessRunTest, RunsAScriptFromTheFirstSceneOfTheBuildList) {
+  std::string script = write("s.json", R"({"steps": [
+    {"call": "AppTestSwitch.ShowChild", "on": "/Panel", "arg": 0},
+    {"expect": "/Panel/A", "active": true}]})")
+                           .string();
+  std::string summary;
+  EXPECT_EQ(run(options({"--script", script.c_str()}), summary), 0);
+  EXPECT_EQ(summary,
+            "summary: 1 frames, 0.0 s game time, 0 scene errors, script passed (2 steps)\n");
+  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Info, "scene loaded: First"));
+}
+
+TEST_F(HeadlessRunTest, WithoutAScriptRunsForMaxSeconds) {
+  std::string summary;
+  EXPECT_EQ(run(options({"--scene", "second", "--max-seconds", "0.5"}), summary), 0);
+  EXPECT_EQ(summary, "summary: 30 frames, 0.5 s game time, 0 scene errors, no script\n");
+  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Info, "scene loaded: Second"));
+}
+
+TEST_F(HeadlessRunTest, StartsThatCannotBeMade) {
+  write("scenes/second.json", "{\"objects\": [");
+  std::string bad = write("bad.json", R"({"steps": [{"wiat": 1}]})").string();
+  struct Case {
+    std::vector<const char*> args;
+    int status;
+    const char* summary;
+  };
+  const std::vector<Case> cases = {
+      {{"--scene", "Third"},
+       2,
+       "summary: not started, no scene \"Third\" in the build list (2 scenes)\n"},
+      {{"--scene", "7"}, 2, "summary: not started, no scene \"7\" in the build list (2 scenes)\n"},
+      {{"--scene", "1"},
+       1,
+       "summary: not started, the start scene \"Second\" could not be loaded\n"},
+      {{"--mode", "road", "--level", "1"},
+       2,
+       "summary: not started, --mode is not available yet: the game registers no level start\n"},
+      {{"--script", bad.c_str()}, 1, "summary: not started, the script has 2 errors\n"},
+      {{"--script", "/no/such/script.json"}, 1, "summary: not started, the script has 1 error\n"},
+  };
+  for (const Case& c : cases) {
+    std::string summary;
+    EXPECT_EQ(run(options(c.args), summary), c.status) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(summary, c.summary);
+  }
+}
+
+TEST_F(HeadlessRunTest, ModeStartGoesThroughTheRegisteredHook) {
+  gw::LevelStart asked;
+  gw::StartHooks::setModeLevel([&](gw::Runtime& rt, const gw::LevelStart& l) {
+    asked = l;
+    rt.scenes().loadNow(1);
+    return std::string();
+  });
+  std::string summary;
+  int status = run(options({"--mode", "snow", "--level", "4", "--max-seconds", "0.1"}), summary);
+  gw::StartHooks::setModeLevel(nullptr);
+  EXPECT_EQ(status, 0) << summary;
+  EXPECT_EQ(asked.mode, "snow");
+  EXPECT_EQ(asked.level, 4);
+  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Info, "scene loaded: Second"));
+}
+
+}  // namespace

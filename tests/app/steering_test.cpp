@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/input_script.h"
+#include "app/script_player.h"
+#include "app/steering.h"
+#include "app_test_json.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/vehicles/character_controller.h"
+#include "platform/vehicles/vehicle_controller.h"
+#include "platform/vehicles/vehicles.h"
+#include "support/runtime_fixture.h"
+
+namespace {
+
+using gw::Vec3;
+
+// Counts the trigger entries of its zone, as a mission zone of the game would see them.
+class AppTestZone : public gw::Component {
+ public:
+  static void describe(gw::ClassBuilder<AppTestZone>&) {}
+  void onTriggerEnter(gw::Collider&) override { ++entered; }
+  int entered = 0;
+};
+GW_REGISTER(AppTestZone)
+
+TEST(Steering, SteersTowardsTheSideOfTheTargetAndSlowsForTurnsAndArrival) {
+  struct Case {
+    Vec3 target;
+    float speed;
+    float steerSign;
+    bool fullThrottle;
+    bool brakes;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{0, 0, 50}, 10, 0, true, false, "straight ahead, far"},
+      {{50, 0, 50}, 10, 1, false, false, "ahead to the right"},
+      {{-50, 0, 50}, 10, -1, false, false, "ahead to the left"},
+      {{0, 0, -50}, 10, 0, false, false, "behind: slow"},
+      {{0, 0, 5}, 12, 0, false, true, "close and fast: brake"},
+      {{0, 0, 5}, 1, 0, false, false, "close and slow: creep on"},
+  };
+  for (const Case& c : cases) {
+    gw::SteerCommand s = gw::steerTowards({0, 0, 0}, {0, 0, 1}, c.target, c.speed);
+    if (c.steerSign == 0) {
+      EXPECT_NEAR(std::abs(s.steer), c.target.z < 0 ? 1.f : 0.f, 1e-5) << c.what;
+    } else {
+      EXPECT_GT(s.steer * c.steerSign, 0.99f) << c.what;
+    }
+    EXPECT_EQ(s.throttle == 1, c.fullThrottle) << c.what;
+    EXPECT_EQ(s.brake > 0, c.brakes) << c.what;
+    if (c.brakes) {
+      EXPECT_EQ(s.throttle, 0) << c.what;
+    }
+  }
+  EXPECT_NEAR(gw::signedGroundAngle({0, 0, 1}, {1, 5, 1}), 45, 1e-4);
+  EXPECT_EQ(gw::signedGroundAngle({0, 1, 0}, {1, 0, 0}), 0);
+}
+
+class DriveToTest : public gw::test::RuntimeTest {
+ protected:
+  gw::GameObject* vehicle = nullptr;
+  gw::GameObject* walker = nullptr;
+  AppTestZone* zone = nullptr;
+
+  // A vehicle at the origin heading +z, a 4 x 3 x 4 trigger zone at `zoneAt`, and a door with no
+  // zone at (5, 0, 8); with `onFoot` a character stands at the origin instead of the vehicle.
+  void build(Vec3 zoneAt, bool onFoot = false) {
+    start([=, this](gw::Scene& s) {
+      if (onFoot) {
+        walker = &s.createObject("Walker");
+        walker->addComponent<gw::CharacterController>();
+      } else {
+        vehicle = &s.createObject("Dozer");
+        vehicle->addComponent<gw::Rigidbody>();
+        vehicle->addComponent<gw::BoxCollider>().setSize({2, 1.5f, 4});
+        vehicle->addComponent<gw::VehicleController>();
+      }
+      gw::GameObject& zones = s.createObject("Zones");
+      gw::GameObject& park = s.createObject("Park", &zones);
+      park.transform().setPosition(zoneAt);
+      auto& box = park.addComponent<gw::BoxCollider>();
+      box.setSize({4, 3, 4});
+      box.setTrigger(true);
+      zone = &park.addComponent<AppTestZone>();
+      s.createObject("Door").transform().setPosition({5, 0, 8});
+    });
+  }
+  gw::ScriptPlayer player(const std::string& steps) {
+    gw::script::ReadResult r =
+        gw::script::parseScript(gw::test::jsonOf("{\"steps\": " + steps + "}"), "test.json");
+    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.errors.front().toString());
+    return gw::ScriptPlayer(std::move(r.script));
+  }
+  double play(gw::ScriptPlayer& p) {
+    for (int i = 0; i < 100000 && p.tick(rt()); ++i)
+      rt().frame();
+    return rt().clock().unscaledTime();
+  }
+  gw::Vehicles& vehicles() { return rt().service<gw::Vehicles>(); }
+};
+
+TEST_F(DriveToTest, DrivesIntoTheTriggerZoneAheadOrBehind) {
+  for (Vec3 at : {Vec3{25, 0, 40}, Vec3{-15, 0, -30}}) {
+    build(at);
+    gw::ScriptPlayer p = player(R"([{"driveTo": "/Zones/Park", "timeout": 60}])");
+    double end = play(p);
+    ASSERT_TRUE(p.finished()) << p.error();
+    EXPECT_LT(end, 30) << at.x;
+    rt().frame();
+    EXPECT_GE(zone->entered, 1) << "the zone saw the vehicle arrive";
+    EXPECT_EQ(vehicles().driveInput().throttle, 0) << "the bot lets go on arrival";
+  }
+}
+
+TEST_F(DriveToTest, FailsAtTheTimeoutSayingHowFarItGot) {
+  build({0, 0, 200});
+  gw::ScriptPlayer p = player(R"([{"driveTo": "/Zones/Park", "timeout": 0.5}])");
+  double end = play(p);
+  EXPECT_TRUE(p.failed());
+  EXPECT_NEAR(end, 0.5, 1e-6);
+  EXPECT_NE(p.error().find("timed out after 0.5 s, 19"), std::string::npos) << p.error();
+  EXPECT_NE(p.error().find(" m from /Zones/Park"), std::string::npos) << p.error();
+  EXPECT_EQ(vehicles().driveInput().throttle, 0) << "a failed step lets go of the input";
+}
+
+TEST_F(DriveToTest, DriveHoldsTheInputForItsTimeThenReleasesIt) {
+  build({0, 0, 200});
+  gw::ScriptPlayer p = player(R"([{"drive": {"throttle": 1}, "seconds": 2}])");
+  play(p);
+  EXPECT_TRUE(p.finished()) << p.error();
+  EXPECT_GT(vehicle->transform().position().z, 5);
+  EXPECT_EQ(vehicles().driveInput().throttle, 0);
+}
+
+TEST_F(DriveToTest, WalksTheCharacterToAnObjectWithoutAZone) {
+  build({0, 0, 200}, true);
+  gw::ScriptPlayer p = player(R"([{"walkTo": "/Door", "timeout": 20, "radius": 1}])");
+  play(p);
+  ASSERT_TRUE(p.finished()) << p.error();
+  Vec3 d = walker->transform().position() - Vec3{5, 0, 8};
+  EXPECT_LE(std::hypot(d.x, d.z), 1.0f);
+  EXPECT_EQ(vehicles().footInput().move, 0);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// Gathering a scene into draw batches: what is drawn, where, and in which colours.
+#include <gtest/gtest.h>
+
+#include "app/client/draw_list.h"
+#include "platform/media/particle_system.h"
+#include "platform/media/renderer.h"
+#include "platform/ui/canvas.h"
+#include "support/runtime_fixture.h"
+
+namespace gw::test {
+namespace {
+
+class DrawListTest : public RuntimeTest {
+ protected:
+  MeshRenderer& mesh(Scene& s, const char* name, MeshPrimitive p, GameObject* parent = nullptr) {
+    GameObject& o = s.createObject(name, parent);
+    auto& r = o.addComponent<MeshRenderer>();
+    r.setMesh(p);
+    return r;
+  }
+  client::DrawList gather(client::GatherOptions o = {}) {
+    client::DrawList list;
+    client::gatherScene(scene(), o, list);
+    return list;
+  }
+  static std::size_t at(MeshPrimitive p) { return static_cast<std::size_t>(p); }
+};
+
+TEST_F(DrawListTest, DrawsOnlyShownRenderersBatchedByMesh) {
+  start([&](Scene& s) {
+    mesh(s, "A", MeshPrimitive::Box);
+    mesh(s, "B", MeshPrimitive::Box);
+    mesh(s, "C", MeshPrimitive::Sphere);
+    mesh(s, "Off", MeshPrimitive::Box).setEnabled(false);
+    GameObject& hidden = s.createObject("Hidden");
+    mesh(s, "Child", MeshPrimitive::Box, &hidden);
+    hidden.setActive(false);
+    GameObject& ui = s.createObject("Canvas");
+    ui.addComponent<Canvas>();
+    mesh(s, "UnderCanvas", MeshPrimitive::Box, &ui);
+  });
+  client::DrawList list = gather();
+  EXPECT_EQ(list.opaque[at(MeshPrimitive::Box)].size(), 2u);
+  EXPECT_EQ(list.opaque[at(MeshPrimitive::Sphere)].size(), 1u);
+  EXPECT_EQ(list.instanceCount(), 3u);
+}
+
+TEST_F(DrawListTest, ComposesPosesDownTheTree) {
+  start([&](Scene& s) {
+    GameObject& parent = s.createObject("Parent");
+    parent.transform().setLocalPosition({10, 0, 0});
+    parent.transform().setLocalEulerAngles({0, 90, 0});
+    parent.transform().setLocalScale({2, 2, 2});
+    mesh(s, "Child", MeshPrimitive::Box, &parent).gameObject().transform().setLocalPosition({0, 0, 1});
+  });
+  const client::MeshInstance& m = gather().opaque[at(MeshPrimitive::Box)].at(0);
+  Vec3 expected = scene().find("/Parent/Child")->transform().position();
+  EXPECT_NEAR(m.model[12], expected.x, 1e-4);
+  EXPECT_NEAR(m.model[13], expected.y, 1e-4);
+  EXPECT_NEAR(m.model[14], expected.z, 1e-4);
+  EXPECT_NEAR(Vec3(m.model[0], m.model[1], m.model[2]).length(), 2, 1e-4) << "scale lost";
+}
+
+TEST_F(DrawListTest, CarriesMaterialTextureAndScrollingOffset) {
+  Material* mat = nullptr;
+  start([&](Scene& s) {
+    Texture& tex = s.addAsset<Texture>("Arrows");
+    tex.setPattern(TexturePattern::Arrow);
+    tex.setColor({1, 1, 0, 1});
+    tex.setColor2({0, 0, 0, 1});
+    tex.setTiling({3, 1});
+    mat = &s.addAsset<Material>("Road");
+    mat->setColor({0.5f, 1, 1, 1});
+    mat->setMainTexture(&tex);
+    mesh(s, "Sign", MeshPrimitive::Quad).setMaterial(mat);
+    mesh(s, "Glass", MeshPrimitive::Box).setMaterial(&s.addAsset<Material>("Glass"));
+    static_cast<Material*>(s.findAsset("Glass"))->setColor({1, 1, 1, 0.4f});
+  });
+  mat->setMainTextureOffset({0.25f, 0});
+  client::DrawList list = gather();
+  const client::MeshInstance& m = list.opaque[at(MeshPrimitive::Quad)].at(0);
+  EXPECT_FLOAT_EQ(m.color1[0], 0.5f);  // material times the texture's first colour
+  EXPECT_FLOAT_EQ(m.color1[2], 0);
+  EXPECT_FLOAT_EQ(m.color2[1], 0);
+  EXPECT_FLOAT_EQ(m.uv[0], 3);
+  EXPECT_FLOAT_EQ(m.uv[2], 0.25f);
+  EXPECT_FLOAT_EQ(m.layer[0], static_cast<float>(TexturePattern::Arrow));
+  EXPECT_EQ(list.transparent[at(MeshPrimitive::Box)].size(), 1u) << "see-through glass is drawn apart";
+}
+
+TEST_F(DrawListTest, ParticlesShowWhilePlayingAndStayBounded) {
+  ParticleSystem* ps = nullptr;
+  start([&](Scene& s) { ps = &s.createObject("Dust").addComponent<ParticleSystem>(); });
+  rt().runFor(1);
+  ASSERT_TRUE(ps->isPlaying());
+  client::DrawList list = gather({rt().clock().time(), false});
+  EXPECT_GT(list.particles.size(), 5u);
+  EXPECT_LE(list.particles.size(), static_cast<std::size_t>(client::kMaxParticlesPerEffect));
+  ps->stop();
+  EXPECT_TRUE(gather({rt().clock().time(), false}).particles.empty());
+}
+
+TEST_F(DrawListTest, ShadowBlobsOnlyAtHighQualityForRaisedCasters) {
+  start([&](Scene& s) {
+    mesh(s, "Raised", MeshPrimitive::Box).gameObject().transform().setLocalPosition({0, 1, 0});
+    auto& quiet = mesh(s, "NoShadow", MeshPrimitive::Box);
+    quiet.gameObject().transform().setLocalPosition({3, 1, 0});
+    quiet.setCastShadow(false);
+    mesh(s, "Floor", MeshPrimitive::Plane);
+  });
+  EXPECT_TRUE(gather({0, false}).blobs.empty());
+  EXPECT_EQ(gather({0, true}).blobs.size(), 1u);
+}
+
+TEST_F(DrawListTest, ASteadySceneGathersIntoTheSameStorage) {
+  start([&](Scene& s) {
+    for (int i = 0; i < 50; ++i) mesh(s, "Box", MeshPrimitive::Box);
+  });
+  client::DrawList list;
+  client::gatherScene(scene(), {}, list);
+  const void* storage = list.opaque[at(MeshPrimitive::Box)].data();
+  client::gatherScene(scene(), {}, list);
+  EXPECT_EQ(list.opaque[at(MeshPrimitive::Box)].data(), storage);
+  EXPECT_EQ(list.instanceCount(), 50u);
+}
+
+}  // namespace
+}  // namespace gw::test

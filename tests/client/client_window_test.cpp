@@ -1,0 +1,204 @@
+// The client in a real window under Xvfb: what it draws, and input reaching widgets the way a
+// person's would, scripted and through real X events.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "app/input_script.h"
+#include "app/script_player.h"
+#include "client_harness.h"
+#include "platform/component.h"
+#include "platform/ref.h"
+#include "platform/reflect.h"
+
+namespace {
+
+// Opens its target: the menu's Play button calls it.
+class PanelOpener : public gw::Component {
+ public:
+  static void describe(gw::ClassBuilder<PanelOpener>& c) {
+    c.field("target", &PanelOpener::target_);
+    c.op("Open", &PanelOpener::Open);
+  }
+  void Open() { target_.get()->setActive(true); }
+
+ private:
+  gw::Ref<gw::GameObject> target_;
+};
+
+}  // namespace
+
+GW_REGISTER(PanelOpener)
+
+namespace gw::test {
+namespace {
+
+// Distinct colours (4 bits a channel) and the spread of brightness: a blank or one-colour
+// picture has few colours and no spread.
+struct PictureStats {
+  std::size_t colours = 0;
+  double brightnessSpread = 0;
+};
+
+PictureStats statsOf(const client::Picture& p) {
+  std::set<uint32_t> colours;
+  double sum = 0, sum2 = 0;
+  const std::size_t n = static_cast<std::size_t>(p.width) * p.height;
+  for (std::size_t i = 0; i < n; ++i) {
+    const uint8_t* px = &p.rgba[i * 4];
+    colours.insert((px[0] >> 4) << 8 | (px[1] >> 4) << 4 | (px[2] >> 4));
+    double l = 0.3 * px[0] + 0.59 * px[1] + 0.11 * px[2];
+    sum += l;
+    sum2 += l * l;
+  }
+  double mean = sum / n;
+  return {colours.size(), std::sqrt(std::max(0.0, sum2 / n - mean * mean))};
+}
+
+// Mean absolute difference per channel inside a rect of two pictures of one size.
+double differenceIn(const client::Picture& a, const client::Picture& b, ScreenRect r) {
+  double total = 0;
+  std::size_t count = 0;
+  for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(a.height, static_cast<int>(r.bottom())); ++y) {
+    for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(a.width, static_cast<int>(r.right())); ++x) {
+      std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4;
+      for (int c = 0; c < 3; ++c) total += std::abs(a.rgba[i + c] - b.rgba[i + c]);
+      count += 3;
+    }
+  }
+  return count ? total / count : 0;
+}
+
+script::Script scriptOf(const std::string& json) {
+  script::ReadResult r = script::parseScript(nlohmann::json::parse(json), "test script");
+  EXPECT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors[0].toString());
+  return r.script;
+}
+
+TEST_F(ClientTest, DrawsTheSceneAndItsInterfaceInTheWindow) {
+  client::DesktopClient& c = open();
+  const client::Picture& p = frames(3);
+  ASSERT_EQ(p.width, 1280);
+  ASSERT_EQ(p.height, 720);
+  EXPECT_TRUE(client::writePng(shots() / "menu.png", p));
+  PictureStats s = statsOf(p);
+  EXPECT_GT(s.colours, 40u) << "the picture looks blank";
+  EXPECT_GT(s.brightnessSpread, 15);
+  // The scene is batched by mesh: sky, ground, boxes, cylinders, planes.
+  EXPECT_LE(c.renderer().lastDrawCalls(), 6);
+
+  // The Play button's face shows its green where the layout puts it.
+  ScreenRect play = rectOf("/Canvas/Menu/Play");
+  std::size_t i = (static_cast<std::size_t>(play.y + 8) * p.width + static_cast<std::size_t>(play.x + 12)) * 4;
+  EXPECT_GT(p.rgba[i + 1], p.rgba[i] + 40) << "no green button face at the Play button's corner";
+}
+
+TEST_F(ClientTest, AScriptedPressOpensThePanelWhereItIsDrawn) {
+  client::DesktopClient& c = open();
+  client::Picture before = frames(2);
+  script::Script steps = scriptOf(R"({"steps": [{"press": "/Canvas/Menu/Play"},
+                                                {"expect": "/Canvas/ModePanel", "active": true}]})");
+  ScriptPlayer player(steps);
+  c.setScript(&player, &steps);
+  client::Picture after = frames(4);
+  EXPECT_TRUE(player.finished()) << player.error() << c.scriptError();
+  EXPECT_TRUE(client::writePng(shots() / "menu_mode_panel.png", after));
+
+  ScreenRect panel = rectOf("/Canvas/ModePanel");
+  EXPECT_GT(differenceIn(before, after, panel), 20) << "the mode panel's region did not change";
+  ScreenRect corner{0, 620, 200, 100};  // away from the panel: the same scene
+  EXPECT_LT(differenceIn(before, after, corner), 2);
+}
+
+TEST_F(ClientTest, ScriptedPressesFailOnHiddenAndCoveredButtons) {
+  struct Case {
+    const char* path;
+    const char* reason;  // in the error
+  } cases[] = {
+      {"/Canvas/Menu/Hidden", "is hidden"},
+      {"/Canvas/Menu/Covered", "reaches /Canvas/Menu/Cover"},
+  };
+  client::DesktopClient& c = open();
+  frames(2);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.path);
+    script::Script steps = scriptOf(std::string(R"({"steps": [{"press": ")") + k.path + R"("}]})");
+    ScriptPlayer player(steps);
+    c.setScript(&player, &steps);
+    frames(3);
+    EXPECT_FALSE(player.finished());
+    std::string error = player.error() + c.scriptError();
+    EXPECT_NE(error.find(k.reason), std::string::npos) << error;
+    EXPECT_FALSE(rt().activeScene()->find("/Canvas/ModePanel")->activeSelf()) << "the press went through";
+  }
+}
+
+TEST_F(ClientTest, ARealMouseClickOnPlayOpensTheModePanel) {
+  client::DesktopClient& c = open();
+  frames(3);
+  ScreenRect play = rectOf("/Canvas/Menu/Play");
+  Vec2 at = play.center();
+  pid_t xdotool = spawnProgram({"xdotool", "search", "--sync", "--name", client::DesktopClient::kTitle,
+                                "mousemove", "--window", "%1", std::to_string(static_cast<int>(at.x)),
+                                std::to_string(static_cast<int>(at.y)), "click", "1"});
+  if (xdotool < 0) GTEST_SKIP() << "xdotool cannot be started (is the xdotool package installed?)";
+  GameObject* panel = rt().activeScene()->find("/Canvas/ModePanel");
+  // Real X input takes real time to arrive; frames run until it does, within a bound.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!panel->activeSelf() && std::chrono::steady_clock::now() < deadline) c.step();
+  int status = 0;
+  ::waitpid(xdotool, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool failed";
+  EXPECT_TRUE(panel->activeSelf()) << "the click at the Play button's drawn position did not open the panel";
+  EXPECT_TRUE(client::writePng(shots() / "menu_after_real_click.png", frames(2)));
+}
+
+}  // namespace
+}  // namespace gw::test
+
+#include "allocation_counter.h"
+#include "platform/media/render_settings.h"
+
+namespace gw::test {
+namespace {
+
+TEST_F(ClientTest, ASteadyFrameDrawsWithoutAllocating) {
+  client::DesktopClient& c = open();
+  frames(10);  // buffers grow to the scene's size
+  std::function<void()> draw = rt().onDraw;
+  std::size_t drawn = 0;
+  rt().onDraw = [&] {
+    gCountAllocations = true;
+    draw();
+    gCountAllocations = false;
+    ++drawn;
+  };
+  gAllocations = 0;
+  for (int i = 0; i < 30; ++i) c.step();
+  rt().onDraw = draw;
+  EXPECT_EQ(drawn, 30u);
+  EXPECT_EQ(gAllocations.load(), 0u) << "the draw path allocated";
+}
+
+TEST_F(ClientTest, GraphicsQualityTwoAddsShadowBlobs) {
+  client::DesktopClient& c = open();
+  RenderSettings& rs = rt().service<RenderSettings>();
+  rs.setQualityLevel(1);
+  client::Picture low = frames(2);
+  int lowCalls = c.renderer().lastDrawCalls();
+  rs.setQualityLevel(2);
+  client::Picture high = frames(2);
+  EXPECT_EQ(c.renderer().lastDrawCalls(), lowCalls + 1);
+  EXPECT_TRUE(client::writePng(shots() / "quality1.png", low));
+  EXPECT_TRUE(client::writePng(shots() / "quality2.png", high));
+  EXPECT_GT(differenceIn(low, high, {0, 0, 1280, 720}), 0.05);
+}
+
+}  // namespace
+}  // namespace gw::test
