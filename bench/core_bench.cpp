@@ -4,6 +4,7 @@
 // counters report both and their ratio, so the ratio holds on a noisy machine.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <coroutine>
 #include <cstdint>
@@ -15,29 +16,36 @@
 #include "platform/scene.h"
 #include "platform/sequence.h"
 
-// Every heap allocation of the process, so a benchmark can report allocations per item.
-namespace {
-std::size_t g_allocations = 0;
-
-void* allocateCounted(std::size_t n) noexcept {
-  ++g_allocations;
-  return std::malloc(n ? n : 1);
+// Every heap allocation of the process, counted where they all end: malloc. (Other benchmark
+// files replace operator new for their own counts; a program may replace it only once.)
+extern "C" {
+void* __libc_malloc(std::size_t n) noexcept;
+void* __libc_calloc(std::size_t n, std::size_t size) noexcept;
+void* __libc_realloc(void* p, std::size_t n) noexcept;
+void __libc_free(void* p) noexcept;
 }
-// Out of line, so the compiler does not pair an inlined new with this free.
-[[gnu::noinline]] void freeCounted(void* p) noexcept { std::free(p); }
+namespace {
+std::atomic<std::size_t> g_allocations{0};
+std::size_t heapAllocations() {
+  return g_allocations.load(std::memory_order_relaxed);
+}
 }  // namespace
 
-void* operator new(std::size_t n) {
-  if (void* p = allocateCounted(n)) return p;
-  throw std::bad_alloc();
+extern "C" void* malloc(std::size_t n) noexcept {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_malloc(n);
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return allocateCounted(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return allocateCounted(n); }
-void operator delete(void* p) noexcept { freeCounted(p); }
-void operator delete[](void* p) noexcept { freeCounted(p); }
-void operator delete(void* p, std::size_t) noexcept { freeCounted(p); }
-void operator delete[](void* p, std::size_t) noexcept { freeCounted(p); }
+extern "C" void* calloc(std::size_t n, std::size_t size) noexcept {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(n, size);
+}
+extern "C" void* realloc(void* p, std::size_t n) noexcept {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(p, n);
+}
+extern "C" void free(void* p) noexcept {
+  __libc_free(p);
+}
 
 namespace {
 
@@ -122,15 +130,16 @@ void BM_SequenceStartFinish(benchmark::State& state) {
   std::size_t allocations = 0, items = 0;
   auto batch = [&](bool measure) {
     s.nextFrame(1.0 / 60);
-    std::size_t before = g_allocations;
+    std::size_t before = heapAllocations();
     auto t0 = Clock::now();
-    for (int i = 0; i < kBatch; ++i) s.owner->startSequence(s.owner->OneFrame());
+    for (int i = 0; i < kBatch; ++i)
+      s.owner->startSequence(s.owner->OneFrame());
     double start = nanosSince(t0);
     s.nextFrame(1.0 / 60);
     t0 = Clock::now();
     s.scene.sequencer().resumeDue();
     double finish = nanosSince(t0);
-    std::size_t allocated = g_allocations - before;
+    std::size_t allocated = heapAllocations() - before;
 
     t0 = Clock::now();
     for (int i = 0; i < kBatch; ++i) {
@@ -155,7 +164,8 @@ void BM_SequenceStartFinish(benchmark::State& state) {
   };
   batch(false);  // twice, to grow the pools and both halves of each swapped list:
   batch(false);  // steady state from here on
-  for (auto _ : state) state.SetIterationTime(batch(true) * 1e-9);
+  for (auto _ : state)
+    state.SetIterationTime(batch(true) * 1e-9);
   double n = static_cast<double>(items);
   setCounter(state, "start_ns", startNs / n);
   setCounter(state, "finish_ns", finishNs / n);
@@ -174,10 +184,12 @@ void BM_SequenceTimedResume(benchmark::State& state) {
   constexpr double kDt = 1.0 / 60;
   SequenceScene s;
   s.nextFrame(kDt);
-  for (int i = 0; i < count; ++i) s.owner->startSequence(s.owner->Every(kDt));
+  for (int i = 0; i < count; ++i)
+    s.owner->startSequence(s.owner->Every(kDt));
   std::vector<BareTask> bare(static_cast<std::size_t>(count));
   int bareSteps = 0;
-  for (auto& b : bare) b = bareForever(bareSteps);
+  for (auto& b : bare)
+    b = bareForever(bareSteps);
   for (int warm = 0; warm < 2; ++warm) {
     s.nextFrame(kDt);
     s.scene.sequencer().resumeDue();
@@ -186,19 +198,21 @@ void BM_SequenceTimedResume(benchmark::State& state) {
   std::size_t allocations = 0, items = 0;
   for (auto _ : state) {
     s.nextFrame(kDt);
-    std::size_t before = g_allocations;
+    std::size_t before = heapAllocations();
     auto t0 = Clock::now();
     s.scene.sequencer().resumeDue();
     double frame = nanosSince(t0);
-    allocations += g_allocations - before;
+    allocations += heapAllocations() - before;
     t0 = Clock::now();
-    for (auto& b : bare) b.h.resume();
+    for (auto& b : bare)
+      b.h.resume();
     bareNs += nanosSince(t0);
     resumeNs += frame;
     items += static_cast<std::size_t>(count);
     state.SetIterationTime(frame * 1e-9);
   }
-  for (auto& b : bare) b.h.destroy();
+  for (auto& b : bare)
+    b.h.destroy();
   double n = static_cast<double>(items);
   setCounter(state, "resume_ns", resumeNs / n);
   setCounter(state, "bare_resume_ns", bareNs / n);
@@ -230,10 +244,18 @@ void BM_FrameOf10kUpdaters(benchmark::State& state) {
                                                auto& o = s.createObject("O");
                                                gw::Component* c = nullptr;
                                                switch (lcg >> 30) {
-                                                 case 0: c = &o.addComponent<Updater<0>>(); break;
-                                                 case 1: c = &o.addComponent<Updater<1>>(); break;
-                                                 case 2: c = &o.addComponent<Updater<2>>(); break;
-                                                 default: c = &o.addComponent<Updater<3>>(); break;
+                                                 case 0:
+                                                   c = &o.addComponent<Updater<0>>();
+                                                   break;
+                                                 case 1:
+                                                   c = &o.addComponent<Updater<1>>();
+                                                   break;
+                                                 case 2:
+                                                   c = &o.addComponent<Updater<2>>();
+                                                   break;
+                                                 default:
+                                                   c = &o.addComponent<Updater<3>>();
+                                                   break;
                                                }
                                                inSceneOrder.push_back(c);
                                              }
@@ -244,13 +266,14 @@ void BM_FrameOf10kUpdaters(benchmark::State& state) {
   double frameNs = 0, bareNs = 0;
   std::size_t allocations = 0, items = 0;
   for (auto _ : state) {
-    std::size_t before = g_allocations;
+    std::size_t before = heapAllocations();
     auto t0 = Clock::now();
     rt.frame();
     double frame = nanosSince(t0);
-    allocations += g_allocations - before;
+    allocations += heapAllocations() - before;
     t0 = Clock::now();
-    for (gw::Component* c : inSceneOrder) c->update();
+    for (gw::Component* c : inSceneOrder)
+      c->update();
     bareNs += nanosSince(t0);
     frameNs += frame;
     items += kObjects;
@@ -266,6 +289,3 @@ void BM_FrameOf10kUpdaters(benchmark::State& state) {
 BENCHMARK(BM_FrameOf10kUpdaters)->UseManualTime();
 
 }  // namespace
-
-// The benchmark executable's one main; other benchmark files only register benchmarks.
-BENCHMARK_MAIN();

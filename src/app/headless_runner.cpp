@@ -20,18 +20,21 @@ void printErrors(const std::vector<LoadError>& errors) {
     Log::error(e.toString());
 }
 
+std::string counted(uint64_t n, const char* what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
 }  // namespace
 
 std::string RunReport::summary() const {
-  char head[96];
-  std::snprintf(head, sizeof head, "summary: %llu frames, %.1f s game time, %zu scene error%s",
-                static_cast<unsigned long long>(frames), gameSeconds, sceneErrors,
-                sceneErrors == 1 ? "" : "s");
-  std::string s = head;
+  char time[48];
+  std::snprintf(time, sizeof time, "%.1f s game time", gameSeconds);
+  std::string s = "summary: " + counted(frames, "frame") + ", " + time + ", " +
+                  counted(sceneErrors, "scene error");
   if (!scripted) {
     s += ", no script";
   } else if (scriptPassed) {
-    s += ", script passed (" + std::to_string(scriptSteps) + " steps)";
+    s += ", script passed (" + counted(scriptSteps, "step") + ")";
   } else {
     s += ", script " + scriptError;
   }

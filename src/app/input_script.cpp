@@ -1,7 +1,5 @@
 #include "app/input_script.h"
 
-#include "app/json_file.h"
-
 #include <cmath>
 #include <functional>
 #include <map>
@@ -458,13 +456,6 @@ ReadResult parseScript(const json& doc, const std::string& file) {
 
 std::vector<LoadError> validateScript(const json& doc, const std::string& file) {
   return parseScript(doc, file).errors;
-}
-
-ReadResult readScriptFile(const std::filesystem::path& file) {
-  ReadResult out;
-  auto doc = readJsonFile(file, out.errors);
-  if (!doc) return out;
-  return parseScript(*doc, file.string());
 }
 
 }  // namespace gw::script

@@ -49,7 +49,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -148,6 +147,5 @@ ReadResult parseSteps(const nlohmann::json& steps, const std::string& file,
 // A whole script document: {"steps": [...]} and nothing else.
 ReadResult parseScript(const nlohmann::json& doc, const std::string& file);
 std::vector<LoadError> validateScript(const nlohmann::json& doc, const std::string& file = "");
-ReadResult readScriptFile(const std::filesystem::path& file);
 
 }  // namespace gw::script

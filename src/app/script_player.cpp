@@ -227,6 +227,8 @@ ScriptPlayer::Outcome ScriptPlayer::call(Runtime& rt, const script::Call& c) {
     c.op->call(*target, c.arg);
   } catch (const std::exception& e) {
     return fail(c.cls->name + "." + c.op->name + " raised: " + e.what());
+  } catch (...) {
+    return fail(c.cls->name + "." + c.op->name + " raised an unknown exception");
   }
   return Outcome::DoneAfterFrame;
 }

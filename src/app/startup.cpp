@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "app/json_file.h"
 #include "app/start_hooks.h"
 #include "app/walkthrough.h"
 
@@ -121,9 +122,18 @@ StartScript loadStartScript(const AppOptions& o, const std::filesystem::path& as
       out.timeLimit = w.walkthrough.timeLimit;
     }
   } else if (!o.script.empty()) {
-    script::ReadResult r = script::readScriptFile(o.script);
-    out.errors = std::move(r.errors);
-    if (out.errors.empty()) out.script = std::move(r.script);
+    auto doc = readJsonFile(o.script, out.errors);
+    if (!doc) return out;
+    // A walkthrough is a script with a header: its steps play from the command line's start.
+    if (doc->is_object() && doc->contains("start")) {
+      WalkthroughRead w = parseWalkthrough(*doc, o.script.string());
+      out.errors = std::move(w.errors);
+      if (out.errors.empty()) out.script = std::move(w.walkthrough.script);
+    } else {
+      script::ReadResult r = script::parseScript(*doc, o.script.string());
+      out.errors = std::move(r.errors);
+      if (out.errors.empty()) out.script = std::move(r.script);
+    }
   }
   return out;
 }

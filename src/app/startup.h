@@ -49,7 +49,8 @@ struct StartScript {
   std::optional<double> timeLimit;       // a walkthrough's time limit, for --autoplay
   std::vector<LoadError> errors;         // the script cannot be used
 };
-// The script of --script FILE, or of the chosen level's walkthrough with --autoplay.
+// The script of --script FILE (a script, or a walkthrough whose steps then play from the command
+// line's start), or of the chosen level's walkthrough with --autoplay.
 StartScript loadStartScript(const AppOptions& o, const std::filesystem::path& assetsDir);
 
 }  // namespace gw

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/boundary.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/services/ads.h"
@@ -83,23 +84,28 @@ gw::Task LevelManager::adBreak(bool openModePanel) {
 
 void LevelManager::TunnelConstruction() {
   setUpMode(Modes::tunnelConstructionMode, tunnelConstructionModeLevelButton,
-            kTunnelAndSnowLockChild);
+            kTunnelAndSnowLockChild, "TunnelConstruction");
 }
 void LevelManager::RoadConstruction() {
-  setUpMode(Modes::roadConstructionMode, roadConstructionModeLevelButton, kRoadLockChild);
+  setUpMode(Modes::roadConstructionMode, roadConstructionModeLevelButton, kRoadLockChild,
+            "RoadConstruction");
 }
 void LevelManager::SnowModeConstruction() {
-  setUpMode(Modes::snowMode, snowModeLevelButton, kTunnelAndSnowLockChild);
+  setUpMode(Modes::snowMode, snowModeLevelButton, kTunnelAndSnowLockChild,
+            "SnowModeConstruction");
 }
 
 void LevelManager::setUpMode(Modes m, std::vector<gw::Ref<gw::GameObject>>& buttons,
-                             int lockChild) {
+                             int lockChild, const char* operation) {
   CommonInfo::currentMode = m;
   for (std::size_t i = 0; i < buttons.size(); ++i) {
-    bool open = progress::isLevelOpen(rt().prefs(), m, static_cast<int32_t>(i));
-    gw::GameObject& button = *buttons[i];
-    button.require<gw::Button>().setInteractable(open);
-    button.child(static_cast<std::size_t>(lockChild)).setActive(!open);
+    // A badly configured button is reported on its own; the buttons after it are still set up.
+    gw::guarded(this, operation, [&] {
+      bool open = progress::isLevelOpen(rt().prefs(), m, static_cast<int32_t>(i));
+      gw::GameObject& button = *buttons[i];
+      button.require<gw::Button>().setInteractable(open);
+      button.child(static_cast<std::size_t>(lockChild)).setActive(!open);
+    });
   }
 }
 

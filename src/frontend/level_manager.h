@@ -42,7 +42,8 @@ class LevelManager : public gw::Component {
   gw::Task LoadSceneRoad();
   gw::Task LoadSceneSnow();
 
-  void setUpMode(Modes m, std::vector<gw::Ref<gw::GameObject>>& buttons, int lockChild);
+  void setUpMode(Modes m, std::vector<gw::Ref<gw::GameObject>>& buttons, int lockChild,
+                 const char* operation);
   void selectLevel(int32_t levelIndex, gw::Task loadSequence);
   gw::Task adBreak(bool openModePanel);
   gw::Task loadLevelScene(int buildIndex);

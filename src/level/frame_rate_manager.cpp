@@ -1,8 +1,10 @@
 #include "level/frame_rate_manager.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/runtime.h"
+#include "platform/scene_error.h"
 #include "platform/services/device.h"
 
 void FrameRateManager::describe(gw::ClassBuilder<FrameRateManager>& c) {
@@ -25,6 +27,13 @@ gw::Task FrameRateManager::WaitForNextFrame() {
   auto& device = gw::Runtime::current().service<gw::Device>();
   for (;;) {
     co_await gw::endOfFrame();
+    // A rate of 0 or below would push the deadline to infinity and spin the main thread forever;
+    // the error ends the pacing and frames run uncapped.
+    if (!(TargetFrameRate > 0) || !std::isfinite(TargetFrameRate)) {
+      throw gw::SceneError("FrameRateManager.TargetFrameRate on " + gameObject().path() +
+                           " must be a positive frame rate, not " +
+                           std::to_string(TargetFrameRate) + "; frames are not paced");
+    }
     CurrentFrameTime += 1.0f / TargetFrameRate;
     float t = static_cast<float>(device.realtimeSinceStartup());
     float sleepSeconds = CurrentFrameTime - t - 0.01f;

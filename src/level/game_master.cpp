@@ -150,7 +150,7 @@ void GameMaster::start() {
         NewTextures();
       } else {
         OldTextures();
-        invoke("NewTextures", 13.2f);
+        invoke("NewTextures", 13.2);
       }
       startSequence(StartCamThirdMode());
       break;
@@ -219,7 +219,7 @@ gw::Task GameMaster::StartCamThirdMode() {
   } else if (selectedLevel == 0) {
     skybox = true;
     roadOrSnowRecord(Modes::snowMode, 0).startAnimation->setActive(true);
-    co_await gw::wait(48.7f);
+    co_await gw::wait(48.7);
     r.startAnimation->setActive(false);
     co_await gw::nextFrame();
   } else {

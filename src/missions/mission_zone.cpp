@@ -24,13 +24,26 @@ bool tagFilter(const Entrant& who, std::string_view tag) {
   return who.tag == tag;
 }
 
+bool tagFilter(const gw::Collider& other, std::string_view tag) {
+  return other.gameObject().compareTag(tag);
+}
+
+bool armed(const gw::Component& zone) {
+  const auto* box = zone.gameObject().getComponent<gw::BoxCollider>();
+  return box == nullptr || box->enabled();
+}
+
 void disableOwnCollider(gw::Component& zone) {
   zone.gameObject().require<gw::BoxCollider>().setEnabled(false);
 }
 
+void hideMarker(gw::Component& zone) {
+  zone.gameObject().child(0).setActive(false);
+}
+
 void oneShotArming(gw::Component& zone) {
   disableOwnCollider(zone);
-  zone.gameObject().child(0).setActive(false);
+  hideMarker(zone);
 }
 
 void killEngine(gw::GameObject& vehicle) {
@@ -62,8 +75,10 @@ gw::WaitSeconds blackScreenCut(double wait) {
 
 void place(gw::GameObject& vehicle, const gw::Transform& marker) {
   gw::Transform& t = vehicle.transform();
-  t.setPosition(marker.position());
-  t.setRotation(marker.rotation());
+  const gw::Vec3 position = marker.position();
+  const gw::Quat rotation = marker.rotation();
+  t.setPosition(position);
+  t.setRotation(rotation);
 }
 
 void vehicleSwap(gw::GameObject& from, gw::GameObject& to) {
@@ -71,6 +86,13 @@ void vehicleSwap(gw::GameObject& from, gw::GameObject& to) {
   enableVehicleController(from, false);
   enableVehicleController(to, true);
   startEngine(to);
+}
+
+void stopAtWorkingPlace(gw::GameObject& machine, const gw::Transform& marker, float drag) {
+  place(machine, marker);
+  killEngine(machine);
+  setDrag(machine, drag);
+  setKinematic(machine, true);
 }
 
 void showMachineControls() {
@@ -82,30 +104,52 @@ void hideMachineControls() {
   UiManager::instance->excevatorCanvas->setActive(false);
 }
 
+void showScriptedCamera(gw::GameObject& camera) {
+  camera.setActive(true);
+  rccCamera().setActive(false);
+}
+
 void returnToDriving(gw::GameObject& vehicle, float drag) {
   startEngine(vehicle);
   setDrag(vehicle, drag);
   rccCanvas().setActive(true);
 }
 
+void returnToChaseCamera(gw::GameObject& scriptedCamera) {
+  scriptedCamera.setActive(false);
+  rccCamera().setActive(true);
+}
+
 void resetChaseCamera() {
   rccCamera().require<gw::ChaseCamera>().reset();
 }
 
-void chaseCameraSetting(float distance, float height) {
+void chaseCameraSetting(ChaseSetting setting) {
   auto& chase = rccCamera().require<gw::ChaseCamera>();
   chase.reset();
-  chase.setTpsDistance(distance);
-  chase.setTpsHeight(height);
+  chase.setTpsDistance(setting.distance);
+  chase.setTpsHeight(setting.height);
+}
+
+void armNextStep(gw::GameObject& next) {
+  next.setActive(true);
+}
+void retireFinished(gw::GameObject& done) {
+  done.setActive(false);
 }
 
 void writeSecondInstruction() {
   UiManager::instance->instructionText->setText(tunnelRecord().instructionSecond);
 }
 
-void showLevelEnd(const LevelInfos& record) {
+void showInstructionPanel() {
+  UiManager::instance->instructionPanel->setActive(true);
+}
+
+gw::WaitSeconds levelFinish(const LevelInfos& record, double wait) {
   record.victoryEffect->setActive(true);
   record.endCamera->setActive(true);
+  return gw::wait(wait);
 }
 
 void completeLevel() {
@@ -124,14 +168,10 @@ const LevelInfos& snowRecord() {
   const GameMaster& gm = *GameMaster::instance;
   return gm.roadOrSnowRecord(Modes::snowMode, gm.selectedLevel);
 }
-const LevelInfos& roadOrSnowRecord() {
-  const GameMaster& gm = *GameMaster::instance;
-  return gm.roadOrSnowRecord(gm.selectedMode, gm.selectedLevel);
-}
 
 }  // namespace mission
 
 void MissionZone::onTriggerEnter(gw::Collider& other) {
-  gw::GameObject& obj = other.gameObject();
-  startSequence(Entry(mission::Entrant{obj.tag(), obj.name(), &obj}));
+  if (!mission::armed(*this)) return;
+  startSequence(Entry(mission::Entrant{other.gameObject().tag()}));
 }

@@ -1,7 +1,9 @@
 // Mission zones: the conventions every mission script shares. A zone is a scene object with a box
 // collider set as a trigger, one mission script, and child 0 as its marker. When a collider
 // enters, the script's entry sequence starts for it; the named hand-over procedures below are
-// the steps those sequences are written in, each done once here.
+// the steps those sequences are written in, each done once here, numbered as the scripts know
+// them. Every procedure reaches the level through GameMaster and UiManager; a reference the scene
+// did not configure is a scene error that stops the calling sequence.
 #pragma once
 
 #include <string>
@@ -25,12 +27,19 @@ inline constexpr float kDrivingDrag = 0.1f;
 inline constexpr double kBlackScreenWait = 1.0;
 inline constexpr double kLevelFinishWait = 3.0;
 
-// What a sequence keeps of the collider that entered: the collider itself may be gone by a
-// later step.
+// The three chase-camera settings the scripts use.
+struct ChaseSetting {
+  float distance;
+  float height;
+};
+inline constexpr ChaseSetting kChaseNear{6.5f, 1.5f};
+inline constexpr ChaseSetting kChaseRaised{7, 2.5f};
+inline constexpr ChaseSetting kChaseFar{7.5f, 2.2f};
+
+// What an entry sequence keeps of the collider that entered: the collider itself may be gone by
+// a later step.
 struct Entrant {
   std::string tag;
-  std::string name;
-  gw::Ref<gw::GameObject> object;
 };
 
 // The scene objects every script reaches through the level's two singletons.
@@ -40,42 +49,69 @@ gw::GameObject& rccCamera();
 
 // 1. Tag filter: true when the entering collider carries the tag.
 bool tagFilter(const Entrant& who, std::string_view tag);
+bool tagFilter(const gw::Collider& other, std::string_view tag);
+// A zone whose own box collider has been disabled hears nothing more, not even the other
+// entries the physics found in the step that disarmed it.
+bool armed(const gw::Component& zone);
+
 // 2. One-shot arming: the zone cannot fire again, and its marker is hidden.
 void oneShotArming(gw::Component& zone);
 void disableOwnCollider(gw::Component& zone);
-// 3. Parking stop: the vehicle stands and the driving controls disappear.
+void hideMarker(gw::Component& zone);
+
+// 3. Parking stop: the vehicle stands and the driving controls disappear. Sections that spread
+// the three effects over their step call the pieces.
 void parkingStop(gw::GameObject& vehicle, float drag = kParkingDrag);
 void killEngine(gw::GameObject& vehicle);
 void startEngine(gw::GameObject& vehicle);
 void setDrag(gw::GameObject& vehicle, float drag);
 void setKinematic(gw::GameObject& vehicle, bool on);
 void enableVehicleController(gw::GameObject& vehicle, bool on);
+
 // 4. Black-screen cut: shows the black panel; co_await the returned wait before the switches.
 gw::WaitSeconds blackScreenCut(double wait = kBlackScreenWait);
+
 // 5. Placing: world position and rotation of the marker, in one operation.
 void place(gw::GameObject& vehicle, const gw::Transform& marker);
-// 6. Vehicle swap: `from` is left, `to` takes over.
+
+// 6. Vehicle swap: `from` is left, `to` takes over. The driving controls and the chase camera
+// follow the vehicle whose controller was enabled or started last.
 void vehicleSwap(gw::GameObject& from, gw::GameObject& to);
-// 7. Machine hand-over, the interface half: the machine's controls replace the driving controls.
+
+// 7. Machine hand-over: the machine stands still at its working place, its controls replace the
+// driving controls, a scripted camera replaces the chase camera. The reverse: hide the machine
+// controls, clear the kinematic flag of the vehicle that drives on, return to driving.
+void stopAtWorkingPlace(gw::GameObject& machine, const gw::Transform& marker, float drag);
 void showMachineControls();
 void hideMachineControls();
-// 8. Return to driving.
+void showScriptedCamera(gw::GameObject& camera);
+
+// 8. Return to driving, and the chase camera back in place of a scripted one.
 void returnToDriving(gw::GameObject& vehicle, float drag = kDrivingDrag);
+void returnToChaseCamera(gw::GameObject& scriptedCamera);
+
 // 9. Chase-camera setting: reset, then distance and height.
-void chaseCameraSetting(float distance, float height);
+void chaseCameraSetting(ChaseSetting setting);
 void resetChaseCamera();
-// 11. Second instruction: the tunnel record's second text into the instruction label.
+
+// 10. Arming the next step, and putting a finished one away.
+void armNextStep(gw::GameObject& next);
+void retireFinished(gw::GameObject& done);
+
+// 11. Second instruction: the tunnel record's second text into the instruction label, and later
+// the panel.
 void writeSecondInstruction();
-// 12. Level finish, first half: the record's celebration and end camera; then wait
-// kLevelFinishWait and call completeLevel().
-void showLevelEnd(const LevelInfos& record);
+void showInstructionPanel();
+
+// 12. Level finish: the record's celebration and end camera; co_await the returned wait, then
+// completeLevel().
+gw::WaitSeconds levelFinish(const LevelInfos& record, double wait = kLevelFinishWait);
 void completeLevel();
 
-// The running level's records; a scene error when the running mode's list has none.
+// The running level's record in the named list; a scene error when that list has none.
 const LevelInfo& tunnelRecord();
 const LevelInfos& roadRecord();
 const LevelInfos& snowRecord();
-const LevelInfos& roadOrSnowRecord();
 
 }  // namespace mission
 

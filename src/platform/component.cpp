@@ -59,11 +59,19 @@ void Component::operator delete(void* block, std::size_t size) noexcept {
   p.free[cls] = block;
 }
 
-Component::~Component() { HandleTable::release(handle_); }
+Component::~Component() {
+  HandleTable::release(handle_);
+}
 
-Transform& Component::transform() const { return object_->transform(); }
-Scene& Component::scene() const { return object_->scene(); }
-const std::string& Component::className() const { return class_->name; }
+Transform& Component::transform() const {
+  return object_->transform();
+}
+Scene& Component::scene() const {
+  return object_->scene();
+}
+const std::string& Component::className() const {
+  return class_->name;
+}
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
@@ -94,7 +102,9 @@ void Component::startSequence(std::string_view name) {
   startSequence(d->make(*this));
 }
 
-void Component::stopAllSequences() { scene().sequencer().stopAll(*this); }
+void Component::stopAllSequences() {
+  scene().sequencer().stopAll(*this);
+}
 
 void Component::invoke(std::string_view name, double seconds) {
   const Operation* op = class_->findOperation(name);
@@ -105,6 +115,8 @@ void Component::invoke(std::string_view name, double seconds) {
   scene().invoke(*this, *op, seconds);
 }
 
-void Component::cancelInvokes() { scene().cancelInvokes(*this); }
+void Component::cancelInvokes() {
+  scene().cancelInvokes(*this);
+}
 
 }  // namespace gw

@@ -26,11 +26,16 @@ LogState& state() {
 
 const char* toString(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    case LogLevel::SceneError: return "scene error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+    case LogLevel::SceneError:
+      return "scene error";
   }
   return "?";
 }
@@ -51,9 +56,15 @@ void Log::write(LogLevel level, std::string_view text) {
   }
 }
 
-void Log::setEcho(bool on) { state().echo = on; }
-void Log::setEchoDebug(bool on) { state().echoDebug = on; }
-const std::deque<LogLine>& Log::recent() { return state().lines; }
+void Log::setEcho(bool on) {
+  state().echo = on;
+}
+void Log::setEchoDebug(bool on) {
+  state().echoDebug = on;
+}
+const std::deque<LogLine>& Log::recent() {
+  return state().lines;
+}
 std::size_t Log::count(LogLevel level) {
   std::lock_guard lock(state().mutex);
   return state().counts[static_cast<std::size_t>(level)];

@@ -9,7 +9,9 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
   handle_ = HandleTable::acquire(this);
 }
 
-GameObject::~GameObject() { HandleTable::release(handle_); }
+GameObject::~GameObject() {
+  HandleTable::release(handle_);
+}
 
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
@@ -38,8 +40,8 @@ GameObject* GameObject::parent() const {
 
 GameObject& GameObject::child(std::size_t index) const {
   if (index >= children_.size()) {
-    throw SceneError("child " + std::to_string(index) + " of " + path() + " does not exist (it has " +
-                     std::to_string(children_.size()) + ")");
+    throw SceneError("child " + std::to_string(index) + " of " + path() +
+                     " does not exist (it has " + std::to_string(children_.size()) + ")");
   }
   return *children_[index];
 }
@@ -49,7 +51,8 @@ GameObject* GameObject::find(std::string_view relativePath) const {
   while (!relativePath.empty()) {
     std::size_t slash = relativePath.find('/');
     std::string_view part = relativePath.substr(0, slash);
-    relativePath = slash == std::string_view::npos ? std::string_view{} : relativePath.substr(slash + 1);
+    relativePath =
+        slash == std::string_view::npos ? std::string_view{} : relativePath.substr(slash + 1);
     if (part.empty()) continue;
     const GameObject* next = nullptr;
     for (const auto& c : at->children_) {

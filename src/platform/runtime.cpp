@@ -27,13 +27,16 @@ Runtime& Runtime::current() {
   return *g_current;
 }
 
-bool Runtime::exists() { return g_current != nullptr; }
+bool Runtime::exists() {
+  return g_current != nullptr;
+}
 
 Prefs& Runtime::prefs() {
   if (!prefs_) {
     auto dir = options_.dataDir.empty() ? Prefs::defaultDir() : options_.dataDir;
     prefs_ = std::make_unique<Prefs>(dir);
-    for (const std::string& w : prefs_->warnings()) Log::warning(w);
+    for (const std::string& w : prefs_->warnings())
+      Log::warning(w);
   }
   return *prefs_;
 }
@@ -45,7 +48,8 @@ void Runtime::frame() {
   if (scene) {
     scene->sequencer().beginFrame(clock_.frameCount(), clock_.time());
     scene->runPendingStarts();
-    for (int i = 0; i < physicsSteps; ++i) scene->runFixedUpdate(clock_.fixedDeltaTime());
+    for (int i = 0; i < physicsSteps; ++i)
+      scene->runFixedUpdate(clock_.fixedDeltaTime());
     scene->runUpdate();
     scene->runResumes();
     scene->runLateUpdate();
@@ -70,7 +74,8 @@ void Runtime::runFor(double seconds) {
 }
 
 void Runtime::runFrames(int frames) {
-  for (int i = 0; i < frames && !quit_; ++i) frame();
+  for (int i = 0; i < frames && !quit_; ++i)
+    frame();
 }
 
 }  // namespace gw

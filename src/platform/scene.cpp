@@ -26,10 +26,10 @@ void reportComponentError(const Component* c, const char* where, const std::exce
   Log::sceneError(text);
 }
 
-Scene::Scene(std::string name, int buildIndex)
-    : name_(std::move(name)), buildIndex_(buildIndex) {
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {
   root_ = std::make_unique<GameObject>(*this, "");
-  for (HookList& l : lists_) l.byClass.reserve(64);
+  for (HookList& l : lists_)
+    l.byClass.reserve(64);
   pendingStarts_.reserve(256);
   pendingStartsSwap_.reserve(256);
   invokes_.reserve(32);
@@ -40,9 +40,11 @@ Scene::~Scene() {
   sequencer_.stopEverything();
   invokes_.clear();
   // Objects go before the systems they may be registered with.
-  for (std::size_t i = root_->children_.size(); i-- > 0;) teardown(*root_->children_[i]);
+  for (std::size_t i = root_->children_.size(); i-- > 0;)
+    teardown(*root_->children_[i]);
   root_->children_.clear();
-  for (auto& a : assets_) HandleTable::release(a->handle_);
+  for (auto& a : assets_)
+    HandleTable::release(a->handle_);
 }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
@@ -175,7 +177,8 @@ void Scene::deliverDisable(Component& c) {
 void Scene::refreshListing(Component& c) {
   bool live = c.enabled_ && !c.destroyed_ && c.gameObject().activeInHierarchy_;
   if (!live || !c.started_) {
-    for (uint32_t h = 0; h < kListedHookCount; ++h) unlist(c, ListedHook(h));
+    for (uint32_t h = 0; h < kListedHookCount; ++h)
+      unlist(c, ListedHook(h));
     if (live && !c.pendingStart_) {
       c.pendingStart_ = true;
       pendingStarts_.push_back(c.handle_);
@@ -305,7 +308,9 @@ void Scene::runLateUpdate() {
   runList(kHookLateUpdate, "lateUpdate", [](Component& c) { c.lateUpdate(); });
 }
 
-void Scene::runEndOfFrame() { sequencer_.resumeEndOfFrame(); }
+void Scene::runEndOfFrame() {
+  sequencer_.resumeEndOfFrame();
+}
 
 void Scene::invoke(Component& c, const Operation& op, double seconds) {
   if (unloading_) return;
@@ -347,8 +352,10 @@ void Scene::teardown(GameObject& obj) {
   if (obj.activeInHierarchy_) obj.propagateActive(false);
   obj.destroyed_ = true;
   // Index loops: onDestroy may add components or children, which go too.
-  for (std::size_t i = 0; i < obj.components_.size(); ++i) teardownComponent(*obj.components_[i]);
-  for (std::size_t i = 0; i < obj.children_.size(); ++i) teardown(*obj.children_[i]);
+  for (std::size_t i = 0; i < obj.components_.size(); ++i)
+    teardownComponent(*obj.components_[i]);
+  for (std::size_t i = 0; i < obj.children_.size(); ++i)
+    teardown(*obj.children_[i]);
   HandleTable::release(obj.handle_);
   --objectCount_;
 }
@@ -356,7 +363,8 @@ void Scene::teardown(GameObject& obj) {
 void Scene::teardownComponent(Component& c) {
   if (c.destroyed_) return;
   sequencer_.stopAll(c);
-  for (uint32_t h = 0; h < kListedHookCount; ++h) unlist(c, ListedHook(h));
+  for (uint32_t h = 0; h < kListedHookCount; ++h)
+    unlist(c, ListedHook(h));
   if (c.awoken_) guarded(&c, "onDestroy", [&] { c.onDestroy(); });
   sequencer_.stopAll(c);  // onDestroy may have started one
   if (!invokes_.empty()) cancelInvokes(c);

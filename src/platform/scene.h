@@ -51,7 +51,8 @@ class Scene {
   // Every object in scene order (depth first).
   template <class F>
   void forEachObject(F&& f) const {
-    for (const auto& c : root_->children_) visit(*c, f);
+    for (const auto& c : root_->children_)
+      visit(*c, f);
   }
 
   template <class T>
@@ -133,7 +134,8 @@ class Scene {
   template <class F>
   static void visit(GameObject& o, F& f) {
     f(o);
-    for (const auto& c : o.children_) visit(*c, f);
+    for (const auto& c : o.children_)
+      visit(*c, f);
   }
 
   void adoptAsset(std::unique_ptr<Asset> a, const ClassInfo& info, std::string name);

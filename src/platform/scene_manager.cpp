@@ -10,9 +10,13 @@
 namespace gw {
 
 SceneManager::SceneManager(Runtime& runtime) : runtime_(runtime) {}
-SceneManager::~SceneManager() { unloadActive(); }
+SceneManager::~SceneManager() {
+  unloadActive();
+}
 
-void SceneManager::setBuildList(std::vector<BuildEntry> entries) { entries_ = std::move(entries); }
+void SceneManager::setBuildList(std::vector<BuildEntry> entries) {
+  entries_ = std::move(entries);
+}
 
 bool SceneManager::loadBuildList(const std::filesystem::path& file) {
   std::ifstream in(file);
@@ -24,8 +28,8 @@ bool SceneManager::loadBuildList(const std::filesystem::path& file) {
     nlohmann::json j = nlohmann::json::parse(in);
     std::vector<BuildEntry> entries;
     for (const auto& e : j.at("scenes")) {
-      entries.push_back(BuildEntry{e.at("name").get<std::string>(),
-                                   e.at("file").get<std::string>(), nullptr});
+      entries.push_back(
+          BuildEntry{e.at("name").get<std::string>(), e.at("file").get<std::string>(), nullptr});
     }
     entries_ = std::move(entries);
     return true;
@@ -55,7 +59,9 @@ bool SceneManager::request(int buildIndex, int framesFromNow) {
   return true;
 }
 
-bool SceneManager::loadScene(int buildIndex) { return request(buildIndex, 0); }
+bool SceneManager::loadScene(int buildIndex) {
+  return request(buildIndex, 0);
+}
 bool SceneManager::loadSceneAsync(int buildIndex) {
   return request(buildIndex, kBackgroundLoadFrames);
 }
@@ -90,7 +96,8 @@ std::unique_ptr<Scene> SceneManager::build(int buildIndex) {
   }
   SceneLoader loader(runtime_.options().assetsDir);
   LoadResult r = loader.loadFile(runtime_.options().assetsDir / e.file, e.name, buildIndex);
-  for (const LoadError& err : r.errors) Log::error(err.toString());
+  for (const LoadError& err : r.errors)
+    Log::error(err.toString());
   if (!r.scene) Log::error("scene \"" + e.name + "\" was not loaded: its file has errors");
   return std::move(r.scene);
 }
@@ -129,6 +136,8 @@ void SceneManager::endOfFrame() {
   loadNow(pendingIndex_);
 }
 
-void SceneManager::unloadActive() { active_.reset(); }
+void SceneManager::unloadActive() {
+  active_.reset();
+}
 
 }  // namespace gw

@@ -18,8 +18,8 @@ namespace gw {
 class Runtime;
 
 struct BuildEntry {
-  std::string name;             // the scene's name
-  std::filesystem::path file;   // scene file, relative to the assets folder
+  std::string name;                   // the scene's name
+  std::filesystem::path file;         // scene file, relative to the assets folder
   std::function<void(Scene&)> build;  // or: builds the scene in code (tests)
 };
 

@@ -1,8 +1,8 @@
 #include "platform/sequence.h"
 
-#include <utility>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #include "platform/boundary.h"
 #include "platform/component.h"
@@ -59,7 +59,9 @@ void FramePool::release(void* block, std::size_t size) noexcept {
   ::operator delete(block);
 }
 
-std::size_t FramePool::heapAllocations() { return pool().heapAllocations; }
+std::size_t FramePool::heapAllocations() {
+  return pool().heapAllocations;
+}
 
 void WaitSeconds::await_suspend(Task::Handle h) const {
   h.promise().sequencer->waitSeconds(h.promise().slot, seconds);
@@ -73,7 +75,9 @@ Sequencer::Sequencer() {
   endOfFrameSwap_.reserve(16);
 }
 
-Sequencer::~Sequencer() { stopEverything(); }
+Sequencer::~Sequencer() {
+  stopEverything();
+}
 
 void Sequencer::start(Component& owner, Task task) {
   Task::Handle h = task.release();
@@ -207,7 +211,8 @@ void Sequencer::resumeDue() {
 void Sequencer::resumeEndOfFrame() {
   endOfFrameSwap_.clear();
   std::swap(endOfFrame_, endOfFrameSwap_);
-  for (const Waiter& w : endOfFrameSwap_) resume(w.slot, w.generation);
+  for (const Waiter& w : endOfFrameSwap_)
+    resume(w.slot, w.generation);
 }
 
 }  // namespace gw

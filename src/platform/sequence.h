@@ -42,9 +42,7 @@ class Task {
  public:
   struct promise_type {
     static void* operator new(std::size_t size) { return FramePool::allocate(size); }
-    static void operator delete(void* p, std::size_t size) noexcept {
-      FramePool::release(p, size);
-    }
+    static void operator delete(void* p, std::size_t size) noexcept { FramePool::release(p, size); }
     Task get_return_object() {
       return Task(std::coroutine_handle<promise_type>::from_promise(*this));
     }
@@ -102,9 +100,15 @@ struct WaitEndOfFrame {
   void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait(double seconds) { return {seconds}; }
-inline WaitNextFrame nextFrame() { return {}; }
-inline WaitEndOfFrame endOfFrame() { return {}; }
+inline WaitSeconds wait(double seconds) {
+  return {seconds};
+}
+inline WaitNextFrame nextFrame() {
+  return {};
+}
+inline WaitEndOfFrame endOfFrame() {
+  return {};
+}
 
 // The running sequences of one scene and the waits they sleep in.
 class Sequencer {
@@ -162,7 +166,7 @@ class Sequencer {
     uint32_t generation;
   };
   void resume(uint32_t slot, uint32_t generation);  // if that sequence still waits
-  void step(uint32_t slot);                          // runs its next step
+  void step(uint32_t slot);                         // runs its next step
   void finish(uint32_t slot);
 
   std::vector<Slot> slots_;

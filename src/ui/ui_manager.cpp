@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "level/game_master.h"
+#include "platform/boundary.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/services/ads.h"
@@ -80,18 +81,24 @@ void UiManager::awake() {
 }
 
 void UiManager::start() {
-  if (!instance.alive()) instance = this;
-  char label[16];
-  std::snprintf(label, sizeof label, "%02d", CommonInfo::currentLevel + 1);
+  char label[24];
+  std::snprintf(label, sizeof label, "%02lld",
+                static_cast<long long>(CommonInfo::currentLevel) + 1);
   levelText->setText(label);
 }
 
-void UiManager::startPlayerEngine() {
-  GameMaster::instance->player->require<gw::VehicleController>().startEngine();
+// A level whose player vehicle is missing (its bootstrap failed, say) still shows its panels:
+// the engine step reports the scene error and the operation goes on.
+void UiManager::startPlayerEngine(const char* operation) {
+  gw::guarded(this, operation, [] {
+    GameMaster::instance->player->require<gw::VehicleController>().startEngine();
+  });
 }
 
-void UiManager::killPlayerEngine() {
-  GameMaster::instance->player->require<gw::VehicleController>().killEngine();
+void UiManager::killPlayerEngine(const char* operation) {
+  gw::guarded(this, operation, [] {
+    GameMaster::instance->player->require<gw::VehicleController>().killEngine();
+  });
 }
 
 void UiManager::showResultAds() {
@@ -107,7 +114,7 @@ void UiManager::Ok() {
     if (gm.selectedLevel != 7) {
       tpsCanvas->setActive(true);
     } else {
-      startPlayerEngine();
+      startPlayerEngine("Ok");
       instructionPanel->setActive(false);
       rccCanvas->setActive(true);
     }
@@ -116,24 +123,24 @@ void UiManager::Ok() {
   instructionPanel->setActive(false);
   if (gm.selectedLevel == 0) {
     tpsCanvas->setActive(true);
-    startPlayerEngine();
+    startPlayerEngine("Ok");
     const LevelInfo& r = gm.tunnelRecord(gm.selectedLevel);
     r.tpsMan->setActive(true);
     r.dummyMan->setActive(false);
     r.dummyCamera->setActive(false);
   } else {
-    startPlayerEngine();
+    startPlayerEngine("Ok");
     rccCanvas->setActive(true);
   }
 }
 
 void UiManager::OkFirst() {
-  startPlayerEngine();
+  startPlayerEngine("OkFirst");
   rccCanvas->setActive(true);
 }
 
 void UiManager::Pause() {
-  killPlayerEngine();
+  killPlayerEngine("Pause");
   rt().clock().setTimeScale(1);
   rccCanvas->setActive(false);
   pausePanel->setActive(true);
@@ -141,7 +148,7 @@ void UiManager::Pause() {
 }
 
 void UiManager::Resume() {
-  startPlayerEngine();
+  startPlayerEngine("Resume");
   rccCanvas->setActive(true);
   pausePanel->setActive(false);
   ads().hideTopBanner();
@@ -198,7 +205,7 @@ void UiManager::ChangeControl() {
 void UiManager::LevelComplete() {
   if (isWon) return;
   isWon = true;
-  killPlayerEngine();
+  killPlayerEngine("LevelComplete");
   startSequence(Complete());
   EventCall("Mode :" + std::string(modeName(CommonInfo::currentMode)));
   EventCall("Level No :" + std::to_string(CommonInfo::currentLevel));
@@ -228,7 +235,7 @@ void UiManager::EventCall(const std::string& eventToCall) {
 }
 
 void UiManager::LevelFailed() {
-  killPlayerEngine();
+  killPlayerEngine("LevelFailed");
   rccCanvas->setActive(false);
   failedPanel->setActive(true);
   showResultAds();

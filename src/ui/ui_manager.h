@@ -82,7 +82,7 @@ class UiManager : public gw::Component {
   gw::Task DownDriller();
   gw::Task Sound();
 
-  void startPlayerEngine();
-  void killPlayerEngine();
+  void startPlayerEngine(const char* operation);
+  void killPlayerEngine(const char* operation);
   void showResultAds();
 };

@@ -123,7 +123,7 @@ TEST_F(HeadlessRunTest, RunsAScriptFromTheFirstSceneOfTheBuildList) {
   std::string summary;
   EXPECT_EQ(run(options({"--script", script.c_str()}), summary), 0);
   EXPECT_EQ(summary,
-            "summary: 1 frames, 0.0 s game time, 0 scene errors, script passed (2 steps)\n");
+            "summary: 1 frame, 0.0 s game time, 0 scene errors, script passed (2 steps)\n");
   EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Info, "scene loaded: First"));
 }
 
@@ -177,6 +177,26 @@ TEST_F(HeadlessRunTest, ModeStartGoesThroughTheRegisteredHook) {
   EXPECT_EQ(asked.mode, "snow");
   EXPECT_EQ(asked.level, 4);
   EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Info, "scene loaded: Second"));
+}
+
+TEST_F(HeadlessRunTest, AutoplayPlaysTheChosenLevelsWalkthrough) {
+  gw::StartHooks::setModeLevel([](gw::Runtime& rt, const gw::LevelStart&) {
+    rt.scenes().loadNow(0);
+    return std::string();
+  });
+  write("walkthroughs/tunnel-level-2.json", R"({"name": "tunnel-level-2",
+    "start": {"mode": "tunnel", "level": 2}, "timeLimit": 5, "steps": [
+      {"call": "AppTestSwitch.ShowChild", "on": "/Panel", "arg": 0},
+      {"waitActive": "/Panel/A", "timeout": 1}]})");
+  std::string played, missing;
+  int playedStatus = run(options({"--mode", "tunnel", "--level", "2", "--autoplay"}), played);
+  int missingStatus = run(options({"--mode", "tunnel", "--level", "3", "--autoplay"}), missing);
+  gw::StartHooks::setModeLevel(nullptr);
+  EXPECT_EQ(playedStatus, 0);
+  EXPECT_EQ(played, "summary: 1 frame, 0.0 s game time, 0 scene errors, script passed (2 steps)\n");
+  EXPECT_EQ(missingStatus, 1);
+  EXPECT_EQ(missing, "summary: not started, the script has 1 error\n");
+  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Error, "tunnel-level-3.json: cannot read the file"));
 }
 
 }  // namespace

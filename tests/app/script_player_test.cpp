@@ -109,8 +109,8 @@ TEST_F(ScriptPlayerTest, APassingScriptTakesTheTimeItsWaitsAsk) {
   double end = play(p);
   ASSERT_TRUE(p.finished()) << p.error();
   EXPECT_EQ(p.stepsDone(), 11u);
-  // 2 s until the reveal, the call's frame, then 1.5 s.
-  EXPECT_NEAR(end, 2 + 1.0 / 60 + 1.5, 1e-6);
+  // The reveal starts in the first frame and waits 2 s; then the call's frame and 1.5 s.
+  EXPECT_NEAR(end, 1.0 / 60 + 2 + 1.0 / 60 + 1.5, 1e-6);
   EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Info,
                                 "script step 4/11: call AppTestSwitch.ShowChild(1) on /Panel"));
   EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Info, "script: done"));

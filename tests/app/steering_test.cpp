@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/input_script.h"
 #include "app/script_player.h"
@@ -67,28 +69,33 @@ class DriveToTest : public gw::test::RuntimeTest {
   gw::GameObject* walker = nullptr;
   AppTestZone* zone = nullptr;
 
-  // A vehicle at the origin heading +z, a 4 x 3 x 4 trigger zone at `zoneAt`, and a door with no
-  // zone at (5, 0, 8); with `onFoot` a character stands at the origin instead of the vehicle.
-  void build(Vec3 zoneAt, bool onFoot = false) {
-    start([=, this](gw::Scene& s) {
-      if (onFoot) {
-        walker = &s.createObject("Walker");
-        walker->addComponent<gw::CharacterController>();
-      } else {
-        vehicle = &s.createObject("Dozer");
-        vehicle->addComponent<gw::Rigidbody>();
-        vehicle->addComponent<gw::BoxCollider>().setSize({2, 1.5f, 4});
-        vehicle->addComponent<gw::VehicleController>();
-      }
-      gw::GameObject& zones = s.createObject("Zones");
-      gw::GameObject& park = s.createObject("Park", &zones);
-      park.transform().setPosition(zoneAt);
-      auto& box = park.addComponent<gw::BoxCollider>();
-      box.setSize({4, 3, 4});
-      box.setTrigger(true);
-      zone = &park.addComponent<AppTestZone>();
-      s.createObject("Door").transform().setPosition({5, 0, 8});
-    });
+  // A scene per zone position: a vehicle at the origin heading +z, a 4 x 3 x 4 trigger zone
+  // /Zones/Park there, and a door with no zone at (5, 0, 8); with `onFoot` a character stands at
+  // the origin instead of the vehicle. The first scene is loaded.
+  void build(std::vector<Vec3> zonesAt, bool onFoot = false) {
+    std::vector<std::function<void(gw::Scene&)>> scenes;
+    for (Vec3 at : zonesAt) {
+      scenes.push_back([=, this](gw::Scene& s) {
+        if (onFoot) {
+          walker = &s.createObject("Walker");
+          walker->addComponent<gw::CharacterController>();
+        } else {
+          vehicle = &s.createObject("Dozer");
+          vehicle->addComponent<gw::Rigidbody>();
+          vehicle->addComponent<gw::BoxCollider>().setSize({2, 1.5f, 4});
+          vehicle->addComponent<gw::VehicleController>();
+        }
+        gw::GameObject& zones = s.createObject("Zones");
+        gw::GameObject& park = s.createObject("Park", &zones);
+        park.transform().setPosition(at);
+        auto& box = park.addComponent<gw::BoxCollider>();
+        box.setSize({4, 3, 4});
+        box.setTrigger(true);
+        zone = &park.addComponent<AppTestZone>();
+        s.createObject("Door").transform().setPosition({5, 0, 8});
+      });
+    }
+    start(std::move(scenes));
   }
   gw::ScriptPlayer player(const std::string& steps) {
     gw::script::ReadResult r =
@@ -105,12 +112,14 @@ class DriveToTest : public gw::test::RuntimeTest {
 };
 
 TEST_F(DriveToTest, DrivesIntoTheTriggerZoneAheadOrBehind) {
-  for (Vec3 at : {Vec3{25, 0, 40}, Vec3{-15, 0, -30}}) {
-    build(at);
+  build({{25, 0, 40}, {-15, 0, -30}});
+  for (int i = 0; i < 2; ++i) {
+    rt().scenes().loadNow(i);
     gw::ScriptPlayer p = player(R"([{"driveTo": "/Zones/Park", "timeout": 60}])");
-    double end = play(p);
+    double begin = rt().clock().unscaledTime();
+    double end = play(p) - begin;
     ASSERT_TRUE(p.finished()) << p.error();
-    EXPECT_LT(end, 30) << at.x;
+    EXPECT_LT(end, 30) << i;
     rt().frame();
     EXPECT_GE(zone->entered, 1) << "the zone saw the vehicle arrive";
     EXPECT_EQ(vehicles().driveInput().throttle, 0) << "the bot lets go on arrival";
@@ -118,7 +127,7 @@ TEST_F(DriveToTest, DrivesIntoTheTriggerZoneAheadOrBehind) {
 }
 
 TEST_F(DriveToTest, FailsAtTheTimeoutSayingHowFarItGot) {
-  build({0, 0, 200});
+  build({{0, 0, 200}});
   gw::ScriptPlayer p = player(R"([{"driveTo": "/Zones/Park", "timeout": 0.5}])");
   double end = play(p);
   EXPECT_TRUE(p.failed());
@@ -129,7 +138,7 @@ TEST_F(DriveToTest, FailsAtTheTimeoutSayingHowFarItGot) {
 }
 
 TEST_F(DriveToTest, DriveHoldsTheInputForItsTimeThenReleasesIt) {
-  build({0, 0, 200});
+  build({{0, 0, 200}});
   gw::ScriptPlayer p = player(R"([{"drive": {"throttle": 1}, "seconds": 2}])");
   play(p);
   EXPECT_TRUE(p.finished()) << p.error();
@@ -138,7 +147,7 @@ TEST_F(DriveToTest, DriveHoldsTheInputForItsTimeThenReleasesIt) {
 }
 
 TEST_F(DriveToTest, WalksTheCharacterToAnObjectWithoutAZone) {
-  build({0, 0, 200}, true);
+  build({{0, 0, 200}}, true);
   gw::ScriptPlayer p = player(R"([{"walkTo": "/Door", "timeout": 20, "radius": 1}])");
   play(p);
   ASSERT_TRUE(p.finished()) << p.error();

@@ -51,9 +51,13 @@ TEST_F(DrawListTest, ComposesPosesDownTheTree) {
     parent.transform().setLocalPosition({10, 0, 0});
     parent.transform().setLocalEulerAngles({0, 90, 0});
     parent.transform().setLocalScale({2, 2, 2});
-    mesh(s, "Child", MeshPrimitive::Box, &parent).gameObject().transform().setLocalPosition({0, 0, 1});
+    mesh(s, "Child", MeshPrimitive::Box, &parent)
+        .gameObject()
+        .transform()
+        .setLocalPosition({0, 0, 1});
   });
-  const client::MeshInstance& m = gather().opaque[at(MeshPrimitive::Box)].at(0);
+  client::DrawList list = gather();
+  const client::MeshInstance& m = list.opaque[at(MeshPrimitive::Box)].at(0);
   Vec3 expected = scene().find("/Parent/Child")->transform().position();
   EXPECT_NEAR(m.model[12], expected.x, 1e-4);
   EXPECT_NEAR(m.model[13], expected.y, 1e-4);
@@ -85,7 +89,8 @@ TEST_F(DrawListTest, CarriesMaterialTextureAndScrollingOffset) {
   EXPECT_FLOAT_EQ(m.uv[0], 3);
   EXPECT_FLOAT_EQ(m.uv[2], 0.25f);
   EXPECT_FLOAT_EQ(m.layer[0], static_cast<float>(TexturePattern::Arrow));
-  EXPECT_EQ(list.transparent[at(MeshPrimitive::Box)].size(), 1u) << "see-through glass is drawn apart";
+  EXPECT_EQ(list.transparent[at(MeshPrimitive::Box)].size(), 1u)
+      << "see-through glass is drawn apart";
 }
 
 TEST_F(DrawListTest, ParticlesShowWhilePlayingAndStayBounded) {
@@ -114,7 +119,8 @@ TEST_F(DrawListTest, ShadowBlobsOnlyAtHighQualityForRaisedCasters) {
 
 TEST_F(DrawListTest, ASteadySceneGathersIntoTheSameStorage) {
   start([&](Scene& s) {
-    for (int i = 0; i < 50; ++i) mesh(s, "Box", MeshPrimitive::Box);
+    for (int i = 0; i < 50; ++i)
+      mesh(s, "Box", MeshPrimitive::Box);
   });
   client::DrawList list;
   client::gatherScene(scene(), {}, list);

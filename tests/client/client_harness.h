@@ -88,7 +88,8 @@ class ClientTest : public ::testing::Test {
 
   // A runtime on the fixed headless clock (frames are deterministic), the scene loaded, and the
   // client's window on it.
-  client::DesktopClient& open(const std::string& sceneJson = kMenuScene, int width = 1280, int height = 720) {
+  client::DesktopClient& open(const std::string& sceneJson = kMenuScene, int width = 1280,
+                              int height = 720) {
     std::ofstream(dir_ / "assets" / "scenes" / "menu.json") << sceneJson;
     RuntimeOptions ro;
     ro.assetsDir = dir_ / "assets";
@@ -108,7 +109,8 @@ class ClientTest : public ::testing::Test {
 
   // Steps frames and returns the picture of the last.
   const client::Picture& frames(int n) {
-    for (int i = 0; i < n - 1; ++i) client_->step();
+    for (int i = 0; i < n - 1; ++i)
+      client_->step();
     client_->requestPicture();
     client_->step();
     return client_->picture();

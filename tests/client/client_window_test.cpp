@@ -65,10 +65,13 @@ PictureStats statsOf(const client::Picture& p) {
 double differenceIn(const client::Picture& a, const client::Picture& b, ScreenRect r) {
   double total = 0;
   std::size_t count = 0;
-  for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(a.height, static_cast<int>(r.bottom())); ++y) {
-    for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(a.width, static_cast<int>(r.right())); ++x) {
+  for (int y = std::max(0, static_cast<int>(r.y));
+       y < std::min(a.height, static_cast<int>(r.bottom())); ++y) {
+    for (int x = std::max(0, static_cast<int>(r.x));
+         x < std::min(a.width, static_cast<int>(r.right())); ++x) {
       std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4;
-      for (int c = 0; c < 3; ++c) total += std::abs(a.rgba[i + c] - b.rgba[i + c]);
+      for (int c = 0; c < 3; ++c)
+        total += std::abs(a.rgba[i + c] - b.rgba[i + c]);
       count += 3;
     }
   }
@@ -95,7 +98,8 @@ TEST_F(ClientTest, DrawsTheSceneAndItsInterfaceInTheWindow) {
 
   // The Play button's face shows its green where the layout puts it.
   ScreenRect play = rectOf("/Canvas/Menu/Play");
-  std::size_t i = (static_cast<std::size_t>(play.y + 8) * p.width + static_cast<std::size_t>(play.x + 12)) * 4;
+  std::size_t i =
+      (static_cast<std::size_t>(play.y + 8) * p.width + static_cast<std::size_t>(play.x + 12)) * 4;
   EXPECT_GT(p.rgba[i + 1], p.rgba[i] + 40) << "no green button face at the Play button's corner";
 }
 
@@ -135,7 +139,8 @@ TEST_F(ClientTest, ScriptedPressesFailOnHiddenAndCoveredButtons) {
     EXPECT_FALSE(player.finished());
     std::string error = player.error() + c.scriptError();
     EXPECT_NE(error.find(k.reason), std::string::npos) << error;
-    EXPECT_FALSE(rt().activeScene()->find("/Canvas/ModePanel")->activeSelf()) << "the press went through";
+    EXPECT_FALSE(rt().activeScene()->find("/Canvas/ModePanel")->activeSelf())
+        << "the press went through";
   }
 }
 
@@ -144,18 +149,21 @@ TEST_F(ClientTest, ARealMouseClickOnPlayOpensTheModePanel) {
   frames(3);
   ScreenRect play = rectOf("/Canvas/Menu/Play");
   Vec2 at = play.center();
-  pid_t xdotool = spawnProgram({"xdotool", "search", "--sync", "--name", client::DesktopClient::kTitle,
-                                "mousemove", "--window", "%1", std::to_string(static_cast<int>(at.x)),
-                                std::to_string(static_cast<int>(at.y)), "click", "1"});
+  pid_t xdotool =
+      spawnProgram({"xdotool", "search", "--sync", "--name", client::DesktopClient::kTitle,
+                    "mousemove", "--window", "%1", std::to_string(static_cast<int>(at.x)),
+                    std::to_string(static_cast<int>(at.y)), "click", "1"});
   if (xdotool < 0) GTEST_SKIP() << "xdotool cannot be started (is the xdotool package installed?)";
   GameObject* panel = rt().activeScene()->find("/Canvas/ModePanel");
   // Real X input takes real time to arrive; frames run until it does, within a bound.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!panel->activeSelf() && std::chrono::steady_clock::now() < deadline) c.step();
+  while (!panel->activeSelf() && std::chrono::steady_clock::now() < deadline)
+    c.step();
   int status = 0;
   ::waitpid(xdotool, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool failed";
-  EXPECT_TRUE(panel->activeSelf()) << "the click at the Play button's drawn position did not open the panel";
+  EXPECT_TRUE(panel->activeSelf())
+      << "the click at the Play button's drawn position did not open the panel";
   EXPECT_TRUE(client::writePng(shots() / "menu_after_real_click.png", frames(2)));
 }
 
@@ -180,7 +188,8 @@ TEST_F(ClientTest, ASteadyFrameDrawsWithoutAllocating) {
     ++drawn;
   };
   gAllocations = 0;
-  for (int i = 0; i < 30; ++i) c.step();
+  for (int i = 0; i < 30; ++i)
+    c.step();
   rt().onDraw = draw;
   EXPECT_EQ(drawn, 30u);
   EXPECT_EQ(gAllocations.load(), 0u) << "the draw path allocated";
@@ -197,7 +206,8 @@ TEST_F(ClientTest, GraphicsQualityTwoAddsShadowBlobs) {
   EXPECT_EQ(c.renderer().lastDrawCalls(), lowCalls + 1);
   EXPECT_TRUE(client::writePng(shots() / "quality1.png", low));
   EXPECT_TRUE(client::writePng(shots() / "quality2.png", high));
-  EXPECT_GT(differenceIn(low, high, {0, 0, 1280, 720}), 0.05);
+  // Around the crate's foot (where the fixed camera shows it) the ground darkens.
+  EXPECT_GT(differenceIn(low, high, {380, 420, 300, 90}), 3);
 }
 
 }  // namespace

@@ -30,8 +30,7 @@ class CameraTest : public gw::test::RuntimeTest {
 
 void expectNear(Vec3 a, Vec3 b, float tolerance, const char* what = "") {
   EXPECT_NEAR(distance(a, b), 0, tolerance) << what << ": (" << a.x << ", " << a.y << ", " << a.z
-                                            << ") vs (" << b.x << ", " << b.y << ", " << b.z
-                                            << ")";
+                                            << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 TEST_F(CameraTest, TheHighestDepthWinsThenTheMostRecentlyActivated) {
@@ -54,19 +53,23 @@ TEST_F(CameraTest, TheHighestDepthWinsThenTheMostRecentlyActivated) {
       {"B and C tie on depth 1: C was activated later", [] {}, "C"},
       {"disable C", [&] { c->setEnabled(false); }, "B"},
       {"enable C", [&] { c->setEnabled(true); }, "C"},
-      {"B's parent off and on: B is the most recent", [&] {
+      {"B's parent off and on: B is the most recent",
+       [&] {
          rig->setActive(false);
          rig->setActive(true);
-       }, "B"},
+       },
+       "B"},
       {"B's parent off", [&] { rig->setActive(false); }, "C"},
       {"A's depth raised", [&] { a->setDepth(2); }, "A"},
       {"A's object off", [&] { a->gameObject().setActive(false); }, "C"},
       {"destroy C", [&] { scene().destroy(c->gameObject()); }, "none"},
       {"A on again", [&] { a->gameObject().setActive(true); }, "A"},
-      {"A lowered below B, B shown", [&] {
+      {"A lowered below B, B shown",
+       [&] {
          a->setDepth(-1);
          rig->setActive(true);
-       }, "B"},
+       },
+       "B"},
   };
   for (const Step& s : steps) {
     s.act();

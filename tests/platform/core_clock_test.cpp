@@ -13,7 +13,8 @@ using gw::Clock;
 
 TEST(ClockTime, AnHourOfFramesDoesNotDrift) {
   Clock clock(1.0 / 60.0);
-  for (int i = 0; i < 216000; ++i) clock.beginFrame();
+  for (int i = 0; i < 216000; ++i)
+    clock.beginFrame();
   EXPECT_NEAR(clock.time(), 3600.0, 1e-9);
   EXPECT_NEAR(clock.unscaledTime(), 3600.0, 1e-9);
   EXPECT_EQ(clock.frameCount(), 216000u);
@@ -42,9 +43,10 @@ TEST_P(PhysicsSteps, FollowTheScaledTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, PhysicsSteps,
-                         ::testing::Values(StepCase{1.0 / 60, 60, 50}, StepCase{1.0 / 60, 3600, 3000},
-                                           StepCase{0.02, 50, 50}, StepCase{0.01, 100, 50},
-                                           StepCase{1.0 / 30, 30, 50}, StepCase{0.1, 10, 50}));
+                         ::testing::Values(StepCase{1.0 / 60, 60, 50},
+                                           StepCase{1.0 / 60, 3600, 3000}, StepCase{0.02, 50, 50},
+                                           StepCase{0.01, 100, 50}, StepCase{1.0 / 30, 30, 50},
+                                           StepCase{0.1, 10, 50}));
 
 TEST(ClockTime, OneHugeFrameRunsAtMostTheCapAndDropsTheBacklog) {
   Clock clock(1.0 / 60);
@@ -52,7 +54,8 @@ TEST(ClockTime, OneHugeFrameRunsAtMostTheCapAndDropsTheBacklog) {
   EXPECT_EQ(clock.beginFrame(), Clock::kMaxPhysicsStepsPerFrame);
   clock.setTimeScale(1);
   int steps = 0;
-  for (int i = 0; i < 60; ++i) steps += clock.beginFrame();
+  for (int i = 0; i < 60; ++i)
+    steps += clock.beginFrame();
   EXPECT_GE(steps, 49);  // one second's worth, not the 75 steps left behind
   EXPECT_LE(steps, 50);
 }
@@ -66,7 +69,8 @@ TEST(ClockTime, TimeScaleSegmentsAddUp) {
   double expected = 0;
   for (Segment s : {Segment{1, 60}, Segment{0.5f, 60}, Segment{3, 30}, Segment{0, 45}}) {
     clock.setTimeScale(s.scale);
-    for (int i = 0; i < s.frames; ++i) clock.beginFrame();
+    for (int i = 0; i < s.frames; ++i)
+      clock.beginFrame();
     expected += s.scale * s.frames / 60.0;
     EXPECT_NEAR(clock.time(), expected, 1e-9);
     EXPECT_NEAR(clock.deltaTime(), s.scale / 60.0, 1e-6);

@@ -8,12 +8,12 @@
 
 namespace {
 
-struct Caller : gw::Component {
+struct CoreCaller : gw::Component {
   int completed = 0;
   double completedAt = -1;
-  static void describe(gw::ClassBuilder<Caller>& c) {
-    c.op("Complete", &Caller::Complete);
-    c.op("WithArgument", &Caller::WithArgument);
+  static void describe(gw::ClassBuilder<CoreCaller>& c) {
+    c.op("Complete", &CoreCaller::Complete);
+    c.op("WithArgument", &CoreCaller::WithArgument);
   }
   void Complete() {
     ++completed;
@@ -21,13 +21,13 @@ struct Caller : gw::Component {
   }
   void WithArgument(int32_t) {}
 };
-GW_REGISTER(Caller)
+GW_REGISTER(CoreCaller)
 
 class DelayedCalls : public gw::test::RuntimeTest {
  protected:
-  Caller& startWithCaller() {
-    Caller* c = nullptr;
-    start({[&](gw::Scene& s) { c = &s.createObject("Caller").addComponent<Caller>(); },
+  CoreCaller& startWithCaller() {
+    CoreCaller* c = nullptr;
+    start({[&](gw::Scene& s) { c = &s.createObject("CoreCaller").addComponent<CoreCaller>(); },
            [](gw::Scene& s) { s.createObject("Elsewhere"); }});
     rt().frame();
     return *c;
@@ -35,14 +35,15 @@ class DelayedCalls : public gw::test::RuntimeTest {
 };
 
 TEST_F(DelayedCalls, RunInScaledTime) {
-  Caller& c = startWithCaller();
+  CoreCaller& c = startWithCaller();
   for (float scale : {1.f, 0.5f}) {
     c.completed = 0;
     rt().clock().setTimeScale(scale);
     double began = rt().clock().time();
     uint64_t beganUnscaledFrame = rt().clock().frameCount();
     c.invoke("Complete", 3.0);
-    while (c.completed == 0 && rt().clock().frameCount() < beganUnscaledFrame + 1000) rt().frame();
+    while (c.completed == 0 && rt().clock().frameCount() < beganUnscaledFrame + 1000)
+      rt().frame();
     EXPECT_NEAR(c.completedAt, began + 3.0, 1e-9) << scale;
     EXPECT_EQ(rt().clock().frameCount() - beganUnscaledFrame,
               static_cast<uint64_t>(std::lround(180 / scale)));
@@ -52,7 +53,7 @@ TEST_F(DelayedCalls, RunInScaledTime) {
 }
 
 TEST_F(DelayedCalls, ZeroDelayRunsNextFrame) {
-  Caller& c = startWithCaller();
+  CoreCaller& c = startWithCaller();
   c.invoke("Complete", 0);
   EXPECT_EQ(c.completed, 0);
   rt().frame();
@@ -60,15 +61,15 @@ TEST_F(DelayedCalls, ZeroDelayRunsNextFrame) {
 }
 
 TEST_F(DelayedCalls, OnlyOperationsWithoutArgumentsByTheirRegisteredName) {
-  Caller& c = startWithCaller();
+  CoreCaller& c = startWithCaller();
   EXPECT_THROW(c.invoke("Missing", 1), gw::SceneError);
   EXPECT_THROW(c.invoke("WithArgument", 1), gw::SceneError);
   EXPECT_EQ(scene().pendingInvokes(), 0u);
 }
 
 TEST_F(DelayedCalls, CancelledByDestroyingTheComponentOrItsObject) {
-  Caller& c = startWithCaller();
-  auto& other = scene().createObject("Other").addComponent<Caller>();
+  CoreCaller& c = startWithCaller();
+  auto& other = scene().createObject("Other").addComponent<CoreCaller>();
   c.invoke("Complete", 1);
   other.invoke("Complete", 1);
   scene().destroy(c);
@@ -79,7 +80,7 @@ TEST_F(DelayedCalls, CancelledByDestroyingTheComponentOrItsObject) {
 }
 
 TEST_F(DelayedCalls, CancelledByCancelInvokes) {
-  Caller& c = startWithCaller();
+  CoreCaller& c = startWithCaller();
   c.invoke("Complete", 1);
   c.invoke("Complete", 2);
   c.cancelInvokes();
@@ -88,7 +89,7 @@ TEST_F(DelayedCalls, CancelledByCancelInvokes) {
 }
 
 TEST_F(DelayedCalls, CancelledBySceneLoad) {
-  Caller& c = startWithCaller();
+  CoreCaller& c = startWithCaller();
   c.invoke("Complete", 1);
   rt().scenes().loadScene(1);
   rt().frame();
@@ -98,7 +99,7 @@ TEST_F(DelayedCalls, CancelledBySceneLoad) {
 }
 
 TEST_F(DelayedCalls, NotCancelledByDeactivationOrDisabling) {
-  Caller& c = startWithCaller();
+  CoreCaller& c = startWithCaller();
   c.invoke("Complete", 1);
   c.gameObject().setActive(false);
   c.setEnabled(false);

@@ -13,14 +13,16 @@ namespace {
 
 std::vector<std::string> events;
 
-void note(const std::string& what) { events.push_back(what); }
+void note(const std::string& what) {
+  events.push_back(what);
+}
 
 // Records every hook that takes part in a frame, and schedules one of each timed thing.
-struct FrameOrderProbe : gw::Component {
+struct CoreFrameOrderProbe : gw::Component {
   gw::Ref<gw::GameObject> victim;
-  static void describe(gw::ClassBuilder<FrameOrderProbe>& c) {
-    c.field("victim", &FrameOrderProbe::victim);
-    c.op("Delayed", &FrameOrderProbe::Delayed);
+  static void describe(gw::ClassBuilder<CoreFrameOrderProbe>& c) {
+    c.field("victim", &CoreFrameOrderProbe::victim);
+    c.op("Delayed", &CoreFrameOrderProbe::Delayed);
   }
   void awake() override {
     startSequence(Timed());
@@ -42,12 +44,12 @@ struct FrameOrderProbe : gw::Component {
     note("end of frame");
   }
 };
-GW_REGISTER(FrameOrderProbe)
+GW_REGISTER(CoreFrameOrderProbe)
 
-struct DestroyProbe : gw::Component {
+struct CoreDestroyProbe : gw::Component {
   void onDestroy() override { note("destroy " + gameObject().name()); }
 };
-GW_REGISTER(DestroyProbe)
+GW_REGISTER(CoreDestroyProbe)
 
 class FrameOrder : public gw::test::RuntimeTest {
  protected:
@@ -62,9 +64,9 @@ TEST_F(FrameOrder, OneFrameRunsEveryPhaseInTheDocumentedOrder) {
   options.frameDt = gw::Clock::kFixedDeltaTime;  // one physics step in every frame
   start(
       [](gw::Scene& s) {
-        auto& probe = s.createObject("Probe").addComponent<FrameOrderProbe>();
+        auto& probe = s.createObject("Probe").addComponent<CoreFrameOrderProbe>();
         auto& victim = s.createObject("Victim");
-        victim.addComponent<DestroyProbe>();
+        victim.addComponent<CoreDestroyProbe>();
         probe.victim = &victim;
       },
       options);
@@ -72,14 +74,14 @@ TEST_F(FrameOrder, OneFrameRunsEveryPhaseInTheDocumentedOrder) {
   events.clear();
   rt().onDraw = [] { note("draw"); };
   rt().frame();
-  EXPECT_EQ(events, (std::vector<std::string>{"start", "fixedUpdate", "update", "sequence",
-                                              "delayed call", "lateUpdate", "draw", "end of frame",
-                                              "destroy Victim"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"start", "fixedUpdate", "update", "sequence", "delayed call",
+                                      "lateUpdate", "draw", "end of frame", "destroy Victim"}));
   EXPECT_EQ(scene().find("Victim"), nullptr);
 }
 
 // Logs creation, start and the first update of each object by name.
-struct LifeProbe : gw::Component {
+struct CoreLifeProbe : gw::Component {
   int starts = 0, updates = 0, enables = 0, disables = 0;
   bool updatedBeforeStart = false;
   void awake() override { note("awake " + gameObject().name()); }
@@ -100,26 +102,26 @@ struct LifeProbe : gw::Component {
     ++updates;
   }
 };
-GW_REGISTER(LifeProbe)
+GW_REGISTER(CoreLifeProbe)
 
 class Lifecycle : public FrameOrder {};
 
 TEST_F(Lifecycle, CreationRunsForTheWholeSceneInSceneOrderBeforeAnyStart) {
   start([](gw::Scene& s) {
     auto& a = s.createObject("A");
-    a.addComponent<LifeProbe>();
-    s.createObject("A1", &a).addComponent<LifeProbe>();
-    s.createObject("B").addComponent<LifeProbe>();
+    a.addComponent<CoreLifeProbe>();
+    s.createObject("A1", &a).addComponent<CoreLifeProbe>();
+    s.createObject("B").addComponent<CoreLifeProbe>();
   });
   rt().frame();
-  EXPECT_EQ(events, (std::vector<std::string>{"awake A", "enable A", "awake A1", "enable A1",
-                                              "awake B", "enable B", "start A", "start A1",
-                                              "start B"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"awake A", "enable A", "awake A1", "enable A1", "awake B",
+                                      "enable B", "start A", "start A1", "start B"}));
 }
 
 TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstUpdate) {
-  LifeProbe* p = nullptr;
-  start([&](gw::Scene& s) { p = &s.createObject("P").addComponent<LifeProbe>(); });
+  CoreLifeProbe* p = nullptr;
+  start([&](gw::Scene& s) { p = &s.createObject("P").addComponent<CoreLifeProbe>(); });
   rt().runFrames(5);
   EXPECT_EQ(p->starts, 1);
   EXPECT_EQ(p->updates, 5);
@@ -134,17 +136,17 @@ TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstUpdate) {
 }
 
 TEST_F(Lifecycle, InactiveObjectsAndDisabledComponentsGetNoUpdates) {
-  LifeProbe *inactive = nullptr, *disabled = nullptr, *underInactive = nullptr;
+  CoreLifeProbe *inactive = nullptr, *disabled = nullptr, *underInactive = nullptr;
   start([&](gw::Scene& s) {
     auto& a = s.createObject("Inactive");
-    inactive = &a.addComponent<LifeProbe>();
-    underInactive = &s.createObject("Child", &a).addComponent<LifeProbe>();
+    inactive = &a.addComponent<CoreLifeProbe>();
+    underInactive = &s.createObject("Child", &a).addComponent<CoreLifeProbe>();
     a.setActive(false);
-    disabled = &s.createObject("Disabled").addComponent<LifeProbe>();
+    disabled = &s.createObject("Disabled").addComponent<CoreLifeProbe>();
     disabled->setEnabled(false);
   });
   rt().runFrames(3);
-  for (LifeProbe* p : {inactive, underInactive, disabled}) {
+  for (CoreLifeProbe* p : {inactive, underInactive, disabled}) {
     EXPECT_EQ(p->starts, 0) << p->gameObject().name();
     EXPECT_EQ(p->updates, 0) << p->gameObject().name();
   }
@@ -161,10 +163,10 @@ TEST_F(Lifecycle, InactiveObjectsAndDisabledComponentsGetNoUpdates) {
 }
 
 TEST_F(Lifecycle, AnObjectActivatedLaterIsCreatedOnFirstActivation) {
-  LifeProbe* late = nullptr;
+  CoreLifeProbe* late = nullptr;
   start([&](gw::Scene& s) {
     auto& o = s.createObject("Late");
-    late = &o.addComponent<LifeProbe>();
+    late = &o.addComponent<CoreLifeProbe>();
     o.setActive(false);
   });
   rt().runFrames(2);
@@ -181,11 +183,11 @@ TEST_F(Lifecycle, AnObjectActivatedLaterIsCreatedOnFirstActivation) {
 
 // Enable and disable alternate through every way of switching a component on and off.
 TEST_F(Lifecycle, EnableAndDisableArePaired) {
-  LifeProbe* p = nullptr;
+  CoreLifeProbe* p = nullptr;
   gw::GameObject* parent = nullptr;
   start([&](gw::Scene& s) {
     parent = &s.createObject("Parent");
-    p = &s.createObject("P", parent).addComponent<LifeProbe>();
+    p = &s.createObject("P", parent).addComponent<CoreLifeProbe>();
   });
   auto balanced = [&] { return p->enables - p->disables; };
   EXPECT_EQ(balanced(), 1);
@@ -210,31 +212,31 @@ TEST_F(Lifecycle, EnableAndDisableArePaired) {
 }
 
 // A component whose creation switches its own object off.
-struct SelfDeactivator : gw::Component {
+struct CoreSelfDeactivator : gw::Component {
   static inline int enables = 0, disables = 0;
   void awake() override { gameObject().setActive(false); }
   void onEnable() override { ++enables; }
   void onDisable() override { ++disables; }
 };
-GW_REGISTER(SelfDeactivator)
+GW_REGISTER(CoreSelfDeactivator)
 
 // A component whose enable adds another component to the same object.
-struct Adder : gw::Component {
+struct CoreAdder : gw::Component {
   void onEnable() override {
-    if (!gameObject().getComponent<LifeProbe>()) gameObject().addComponent<LifeProbe>();
+    if (!gameObject().getComponent<CoreLifeProbe>()) gameObject().addComponent<CoreLifeProbe>();
   }
 };
-GW_REGISTER(Adder)
+GW_REGISTER(CoreAdder)
 
 TEST_F(Lifecycle, HooksThatSwitchTheirOwnObjectKeepThePairing) {
-  SelfDeactivator::enables = SelfDeactivator::disables = 0;
+  CoreSelfDeactivator::enables = CoreSelfDeactivator::disables = 0;
   start([](gw::Scene& s) {
-    s.createObject("Self").addComponent<SelfDeactivator>();
-    s.createObject("Adding").addComponent<Adder>();
+    s.createObject("Self").addComponent<CoreSelfDeactivator>();
+    s.createObject("Adding").addComponent<CoreAdder>();
   });
-  EXPECT_EQ(SelfDeactivator::enables, 0);
-  EXPECT_EQ(SelfDeactivator::disables, 0);
-  auto* added = scene().find("Adding")->getComponent<LifeProbe>();
+  EXPECT_EQ(CoreSelfDeactivator::enables, 0);
+  EXPECT_EQ(CoreSelfDeactivator::disables, 0);
+  auto* added = scene().find("Adding")->getComponent<CoreLifeProbe>();
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->enables, 1);  // not once when added and again as the activation walks on
   scene().find("Adding")->setActive(false);

@@ -11,21 +11,21 @@
 
 namespace {
 
-struct Panel : gw::Component {
+struct CorePanel : gw::Component {
   int32_t lastInt = 0;
   float lastFloat = 0;
   std::string lastString;
   int oks = 0;
   float speed = 1;
   gw::Ref<gw::GameObject> target;
-  static void describe(gw::ClassBuilder<Panel>& c) {
-    c.field("speed", &Panel::speed);
-    c.field("target", &Panel::target);
-    c.op("Ok", &Panel::Ok);
-    c.op("Pick", &Panel::Pick);
-    c.op("Slide", &Panel::Slide);
-    c.op("Open", &Panel::Open);
-    c.sequence("Blink", &Panel::Blink);
+  static void describe(gw::ClassBuilder<CorePanel>& c) {
+    c.field("speed", &CorePanel::speed);
+    c.field("target", &CorePanel::target);
+    c.op("Ok", &CorePanel::Ok);
+    c.op("Pick", &CorePanel::Pick);
+    c.op("Slide", &CorePanel::Slide);
+    c.op("Open", &CorePanel::Open);
+    c.sequence("Blink", &CorePanel::Blink);
   }
   void Ok() { ++oks; }
   void Pick(int32_t i) { lastInt = i; }
@@ -33,27 +33,27 @@ struct Panel : gw::Component {
   void Open(const std::string& s) { lastString = s; }
   gw::Task Blink() { co_await gw::nextFrame(); }
 };
-GW_REGISTER(Panel)
+GW_REGISTER(CorePanel)
 
-struct FancyPanel : Panel {
+struct CoreFancyPanel : CorePanel {
   int fancies = 0;
   bool flag = false;
-  static void describe(gw::ClassBuilder<FancyPanel>& c) {
-    c.inherit<Panel>();
-    c.field("flag", &FancyPanel::flag);
-    c.op("Fancy", &FancyPanel::Fancy);
+  static void describe(gw::ClassBuilder<CoreFancyPanel>& c) {
+    c.inherit<CorePanel>();
+    c.field("flag", &CoreFancyPanel::flag);
+    c.op("Fancy", &CoreFancyPanel::Fancy);
   }
   void Fancy() { ++fancies; }
 };
-GW_REGISTER(FancyPanel)
+GW_REGISTER(CoreFancyPanel)
 
 // Another class on the same object, so a binding must pick the right one.
-struct Bystander : gw::Component {
+struct CoreBystander : gw::Component {
   int oks = 0;
-  static void describe(gw::ClassBuilder<Bystander>& c) { c.op("Ok", &Bystander::Ok); }
+  static void describe(gw::ClassBuilder<CoreBystander>& c) { c.op("Ok", &CoreBystander::Ok); }
   void Ok() { ++oks; }
 };
-GW_REGISTER(Bystander)
+GW_REGISTER(CoreBystander)
 
 const gw::Operation& opOf(const char* cls, const char* op) {
   const gw::ClassInfo* info = gw::ClassRegistry::find(cls);
@@ -70,9 +70,9 @@ class Operations : public gw::test::RuntimeTest {
     RuntimeTest::SetUp();
     start([this](gw::Scene& s) {
       auto& o = s.createObject("Canvas");
-      bystander = &o.addComponent<Bystander>();
-      panel = &o.addComponent<Panel>();
-      fancy = &s.createObject("Fancy").addComponent<FancyPanel>();
+      bystander = &o.addComponent<CoreBystander>();
+      panel = &o.addComponent<CorePanel>();
+      fancy = &s.createObject("Fancy").addComponent<CoreFancyPanel>();
     });
   }
   gw::Binding bind(const char* object, const char* cls, const char* op) {
@@ -82,9 +82,9 @@ class Operations : public gw::test::RuntimeTest {
     b.operation = op;
     return b;
   }
-  Bystander* bystander = nullptr;
-  Panel* panel = nullptr;
-  FancyPanel* fancy = nullptr;
+  CoreBystander* bystander = nullptr;
+  CorePanel* panel = nullptr;
+  CoreFancyPanel* fancy = nullptr;
 };
 
 TEST_F(Operations, CarryTheirArgumentKinds) {
@@ -94,13 +94,14 @@ TEST_F(Operations, CarryTheirArgumentKinds) {
   };
   for (Case c : {Case{"Ok", gw::ArgKind::None}, Case{"Pick", gw::ArgKind::Int},
                  Case{"Slide", gw::ArgKind::Float}, Case{"Open", gw::ArgKind::String}}) {
-    EXPECT_EQ(opOf("Panel", c.op).arg, c.kind) << c.op;
+    EXPECT_EQ(opOf("CorePanel", c.op).arg, c.kind) << c.op;
   }
   gw::OpArg arg;
   arg.i = 7;
   arg.f = 0.25f;
   arg.s = "menu";
-  for (const char* op : {"Ok", "Pick", "Slide", "Open"}) opOf("Panel", op).call(*panel, arg);
+  for (const char* op : {"Ok", "Pick", "Slide", "Open"})
+    opOf("CorePanel", op).call(*panel, arg);
   EXPECT_EQ(panel->oks, 1);
   EXPECT_EQ(panel->lastInt, 7);
   EXPECT_EQ(panel->lastFloat, 0.25f);
@@ -108,43 +109,43 @@ TEST_F(Operations, CarryTheirArgumentKinds) {
 }
 
 TEST_F(Operations, ABindingCallsTheNamedClassOnItsTarget) {
-  gw::Binding ok = bind("Canvas", "Panel", "Ok");
+  gw::Binding ok = bind("Canvas", "CorePanel", "Ok");
   ok.invoke();
   EXPECT_EQ(panel->oks, 1);
   EXPECT_EQ(bystander->oks, 0);
-  bind("Canvas", "Bystander", "Ok").invoke();
+  bind("Canvas", "CoreBystander", "Ok").invoke();
   EXPECT_EQ(bystander->oks, 1);
   EXPECT_EQ(panel->oks, 1);
 
-  gw::Binding pick = bind("Canvas", "Panel", "Pick");
+  gw::Binding pick = bind("Canvas", "CorePanel", "Pick");
   pick.hasArg = true;
   pick.arg.i = 3;
   pick.invoke(99);
   EXPECT_EQ(panel->lastInt, 3);
-  EXPECT_EQ(pick.describe(), "Panel.Pick(3) on /Canvas");
+  EXPECT_EQ(pick.describe(), "CorePanel.Pick(3) on /Canvas");
 
-  gw::Binding slide = bind("Canvas", "Panel", "Slide");
+  gw::Binding slide = bind("Canvas", "CorePanel", "Slide");
   slide.invoke(0.75f);  // a slider's value when the scene fixed none
   EXPECT_EQ(panel->lastFloat, 0.75f);
   slide.hasArg = true;
   slide.arg.f = 0.5f;
   slide.invoke(0.75f);
   EXPECT_EQ(panel->lastFloat, 0.5f);
-  EXPECT_EQ(slide.describe(), "Panel.Slide(0.5) on /Canvas");
+  EXPECT_EQ(slide.describe(), "CorePanel.Slide(0.5) on /Canvas");
 
-  gw::Binding open = bind("Canvas", "Panel", "Open");
+  gw::Binding open = bind("Canvas", "CorePanel", "Open");
   open.hasArg = true;
   open.arg.s = "Gameplay";
   open.invoke();
   EXPECT_EQ(panel->lastString, "Gameplay");
-  EXPECT_EQ(open.describe(), "Panel.Open(\"Gameplay\") on /Canvas");
+  EXPECT_EQ(open.describe(), "CorePanel.Open(\"Gameplay\") on /Canvas");
 }
 
 TEST_F(Operations, ABindingThatCannotBeCarriedOutIsASceneError) {
-  EXPECT_THROW(bind("Canvas", "Panel", "Missing").invoke(), gw::SceneError);
+  EXPECT_THROW(bind("Canvas", "CorePanel", "Missing").invoke(), gw::SceneError);
   EXPECT_THROW(bind("Canvas", "NoSuchClass", "Ok").invoke(), gw::SceneError);
-  EXPECT_THROW(bind("Canvas", "FancyPanel", "Fancy").invoke(), gw::SceneError);  // not there
-  gw::Binding gone = bind("Canvas", "Panel", "Ok");
+  EXPECT_THROW(bind("Canvas", "CoreFancyPanel", "Fancy").invoke(), gw::SceneError);  // not there
+  gw::Binding gone = bind("Canvas", "CorePanel", "Ok");
   scene().destroy(*scene().find("Canvas"));
   rt().frame();
   EXPECT_THROW(gone.invoke(), gw::SceneError);
@@ -153,8 +154,9 @@ TEST_F(Operations, ABindingThatCannotBeCarriedOutIsASceneError) {
 }
 
 TEST_F(Operations, InheritBringsTheBaseFieldsOperationsAndSequences) {
-  const gw::ClassInfo& info = gw::classInfoOf<FancyPanel>();
-  for (const char* f : {"speed", "target", "flag"}) EXPECT_NE(info.type.findField(f), nullptr) << f;
+  const gw::ClassInfo& info = gw::classInfoOf<CoreFancyPanel>();
+  for (const char* f : {"speed", "target", "flag"})
+    EXPECT_NE(info.type.findField(f), nullptr) << f;
   for (const char* o : {"Ok", "Pick", "Slide", "Open", "Fancy"}) {
     EXPECT_NE(info.findOperation(o), nullptr) << o;
   }
@@ -169,15 +171,15 @@ TEST_F(Operations, InheritBringsTheBaseFieldsOperationsAndSequences) {
         try {
           fancy->target.get();
         } catch (const gw::SceneError& e) {
-          EXPECT_STREQ(e.what(), "FancyPanel.target on /Fancy: reference is not configured");
+          EXPECT_STREQ(e.what(), "CoreFancyPanel.target on /Fancy: reference is not configured");
           throw;
         }
       },
       gw::SceneError);
   // A binding by either class name reaches the derived component.
-  bind("Fancy", "FancyPanel", "Ok").invoke();
-  bind("Fancy", "Panel", "Ok").invoke();
-  bind("Fancy", "FancyPanel", "Fancy").invoke();
+  bind("Fancy", "CoreFancyPanel", "Ok").invoke();
+  bind("Fancy", "CorePanel", "Ok").invoke();
+  bind("Fancy", "CoreFancyPanel", "Fancy").invoke();
   EXPECT_EQ(fancy->oks, 2);
   EXPECT_EQ(fancy->fancies, 1);
   fancy->startSequence("Blink");

@@ -12,11 +12,11 @@
 namespace {
 
 // A singleton that registers itself when created, the way the game's managers do.
-struct Manager : gw::Component {
-  static inline gw::Ref<Manager> instance{"Manager", "instance"};
+struct CoreManager : gw::Component {
+  static inline gw::Ref<CoreManager> instance{"CoreManager", "instance"};
   static inline int statics = 0;  // plain static state
   int ticks = 0;
-  static void describe(gw::ClassBuilder<Manager>& c) { c.op("Tick", &Manager::Tick); }
+  static void describe(gw::ClassBuilder<CoreManager>& c) { c.op("Tick", &CoreManager::Tick); }
   void awake() override { instance = this; }
   void Tick() { ++statics; }
   gw::Task Ticking() {
@@ -26,14 +26,14 @@ struct Manager : gw::Component {
     }
   }
 };
-GW_REGISTER(Manager)
+GW_REGISTER(CoreManager)
 
 class SceneSwitch : public gw::test::RuntimeTest {
  protected:
   void startThree() {
-    Manager::statics = 0;
+    CoreManager::statics = 0;
     auto withManager = [](gw::Scene& s) {
-      auto& m = s.createObject("Manager").addComponent<Manager>();
+      auto& m = s.createObject("CoreManager").addComponent<CoreManager>();
       (void)m;
     };
     start({withManager, [](gw::Scene& s) { s.createObject("Plain"); }, withManager});
@@ -42,7 +42,7 @@ class SceneSwitch : public gw::test::RuntimeTest {
 };
 
 // Asks for a switch from inside its update and notes which scene is active right after.
-struct Switcher : gw::Component {
+struct CoreSwitcher : gw::Component {
   static inline std::string sceneAfterAsking;
   bool now = false;  // loadNow rather than loadScene
   void update() override {
@@ -51,16 +51,16 @@ struct Switcher : gw::Component {
     sceneAfterAsking = gw::Runtime::current().activeScene()->name();
   }
 };
-GW_REGISTER(Switcher)
+GW_REGISTER(CoreSwitcher)
 
 class SwitchFromAFrame : public SceneSwitch, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(SwitchFromAFrame, TakesEffectAtTheEndOfTheFrame) {
   startThree();
-  scene().createObject("Switcher").addComponent<Switcher>().now = GetParam();
-  Switcher::sceneAfterAsking.clear();
+  scene().createObject("CoreSwitcher").addComponent<CoreSwitcher>().now = GetParam();
+  CoreSwitcher::sceneAfterAsking.clear();
   rt().frame();  // the switcher starts, updates and asks
-  EXPECT_EQ(Switcher::sceneAfterAsking, "scene0");
+  EXPECT_EQ(CoreSwitcher::sceneAfterAsking, "scene0");
   EXPECT_EQ(scene().name(), "scene1");
 }
 INSTANTIATE_TEST_SUITE_P(LoadSceneOrLoadNow, SwitchFromAFrame, ::testing::Bool());
@@ -100,81 +100,83 @@ TEST_F(SceneSwitch, ByNameWithTheLegacyMenuAlias) {
 
 TEST_F(SceneSwitch, EndsSequencesAndDelayedCallsButKeepsStatics) {
   startThree();
-  Manager* m = Manager::instance.get();
+  CoreManager* m = CoreManager::instance.get();
   m->startSequence(m->Ticking());
   m->invoke("Tick", 0.55);
   rt().runFor(0.5);
-  EXPECT_EQ(Manager::statics, 5);
+  EXPECT_EQ(CoreManager::statics, 5);
   rt().scenes().loadScene(1);
   rt().frame();
   EXPECT_EQ(scene().sequencer().running(), 0u);
   EXPECT_EQ(scene().pendingInvokes(), 0u);
   rt().runFor(2);
-  EXPECT_EQ(Manager::statics, 5);
+  EXPECT_EQ(CoreManager::statics, 5);
 }
 
 TEST_F(SceneSwitch, ASingletonReadsAbsentOnceItsSceneUnloads) {
   startThree();
-  Manager* first = Manager::instance.get();
+  CoreManager* first = CoreManager::instance.get();
   rt().scenes().loadScene(1);
   rt().frame();
-  EXPECT_FALSE(Manager::instance.alive());
-  EXPECT_TRUE(Manager::instance.isSet());
+  EXPECT_FALSE(CoreManager::instance.alive());
+  EXPECT_TRUE(CoreManager::instance.isSet());
   try {
-    Manager::instance.get();
+    CoreManager::instance.get();
     ADD_FAILURE() << "an absent singleton must raise a scene error";
   } catch (const gw::SceneError& e) {
-    EXPECT_STREQ(e.what(), "Manager.instance: the referenced object no longer exists");
+    EXPECT_STREQ(e.what(), "CoreManager.instance: the referenced object no longer exists");
   }
   rt().scenes().loadScene(2);
   rt().frame();
-  ASSERT_TRUE(Manager::instance.alive());
-  EXPECT_EQ(&Manager::instance->gameObject().scene(), &scene());
+  ASSERT_TRUE(CoreManager::instance.alive());
+  EXPECT_EQ(&CoreManager::instance->gameObject().scene(), &scene());
   (void)first;
 }
 
 // --- Deferred destruction -------------------------------------------------------------------
 
-struct Mortal : gw::Component {
+struct CoreMortal : gw::Component {
   static inline int destroyed = 0;
   int updates = 0;
   void update() override { ++updates; }
   void onDestroy() override { ++destroyed; }
 };
-GW_REGISTER(Mortal)
+GW_REGISTER(CoreMortal)
 
-struct Destroyer : gw::Component {
+struct CoreDestroyer : gw::Component {
   gw::Ref<gw::GameObject> target;
   bool sawTargetAfterDestroy = false;
-  static void describe(gw::ClassBuilder<Destroyer>& c) { c.field("target", &Destroyer::target); }
+  static void describe(gw::ClassBuilder<CoreDestroyer>& c) {
+    c.field("target", &CoreDestroyer::target);
+  }
   void update() override {
     if (!target.alive()) return;
     scene().destroy(*target);
     sawTargetAfterDestroy = scene().find("Parent/Child") != nullptr && target.alive();
   }
 };
-GW_REGISTER(Destroyer)
+GW_REGISTER(CoreDestroyer)
 
 class Destruction : public gw::test::RuntimeTest {};
 
 TEST_F(Destruction, IsDeferredToTheEndOfTheFrameAndTakesTheChildren) {
-  Mortal::destroyed = 0;
-  Destroyer* d = nullptr;
-  Mortal* child = nullptr;
+  CoreMortal::destroyed = 0;
+  CoreDestroyer* d = nullptr;
+  CoreMortal* child = nullptr;
   start([&](gw::Scene& s) {
-    d = &s.createObject("Destroyer").addComponent<Destroyer>();
+    d = &s.createObject("CoreDestroyer").addComponent<CoreDestroyer>();
     auto& parent = s.createObject("Parent");
-    parent.addComponent<Mortal>();
-    child = &s.createObject("Child", &parent).addComponent<Mortal>();
+    parent.addComponent<CoreMortal>();
+    child = &s.createObject("Child", &parent).addComponent<CoreMortal>();
     d->target = &parent;
   });
   gw::Ref<gw::GameObject> childObject = &child->gameObject();
-  gw::Ref<Mortal> childComponent = child;
+  gw::Ref<CoreMortal> childComponent = child;
   gw::Ref<gw::Transform> childTransform = &child->transform();
   std::size_t objects = scene().objectCount();
   rt().frame();
   EXPECT_TRUE(d->sawTargetAfterDestroy);
-  EXPECT_EQ(Mortal::destroyed, 2);
+  EXPECT_EQ(CoreMortal::destroyed, 2);
   EXPECT_EQ(scene().find("Parent"), nullptr);
   EXPECT_FALSE(childObject.alive());
   EXPECT_FALSE(childComponent.alive());
@@ -185,33 +187,33 @@ TEST_F(Destruction, IsDeferredToTheEndOfTheFrameAndTakesTheChildren) {
 }
 
 TEST_F(Destruction, OfAComponentKeepsItsObject) {
-  Mortal* m = nullptr;
-  start([&](gw::Scene& s) { m = &s.createObject("Holder").addComponent<Mortal>(); });
-  gw::Ref<Mortal> ref = m;
+  CoreMortal* m = nullptr;
+  start([&](gw::Scene& s) { m = &s.createObject("Holder").addComponent<CoreMortal>(); });
+  gw::Ref<CoreMortal> ref = m;
   scene().destroy(*m);
   EXPECT_TRUE(ref.alive());
   rt().frame();
   EXPECT_FALSE(ref.alive());
   gw::GameObject* holder = scene().find("Holder");
   ASSERT_NE(holder, nullptr);
-  EXPECT_EQ(holder->getComponent<Mortal>(), nullptr);
+  EXPECT_EQ(holder->getComponent<CoreMortal>(), nullptr);
   EXPECT_TRUE(holder->components().empty());
 }
 
 // onDestroy that adds to the object being destroyed.
-struct Regrower : gw::Component {
+struct CoreRegrower : gw::Component {
   void onDestroy() override {
-    scene().createObject("Sprout", &gameObject()).addComponent<Mortal>();
-    gameObject().addComponent<Mortal>();
+    scene().createObject("Sprout", &gameObject()).addComponent<CoreMortal>();
+    gameObject().addComponent<CoreMortal>();
   }
 };
-GW_REGISTER(Regrower)
+GW_REGISTER(CoreRegrower)
 
 TEST_F(Destruction, WhatOnDestroyAddsToTheDyingObjectGoesWithIt) {
   start([](gw::Scene& s) {
     auto& o = s.createObject("Dying");
-    o.addComponent<Regrower>();
-    s.createObject("Kid", &o).addComponent<Mortal>();
+    o.addComponent<CoreRegrower>();
+    s.createObject("Kid", &o).addComponent<CoreMortal>();
   });
   scene().destroy(*scene().find("Dying"));
   rt().frame();
@@ -221,11 +223,11 @@ TEST_F(Destruction, WhatOnDestroyAddsToTheDyingObjectGoesWithIt) {
 
 // --- The error boundary ---------------------------------------------------------------------
 
-struct Faulty : gw::Component {
+struct CoreFaulty : gw::Component {
   gw::Ref<gw::GameObject> door;
   std::string fault;  // "start", "update" or "" for a missing reference in update
   int updates = 0;
-  static void describe(gw::ClassBuilder<Faulty>& c) { c.field("door", &Faulty::door); }
+  static void describe(gw::ClassBuilder<CoreFaulty>& c) { c.field("door", &CoreFaulty::door); }
   void start() override {
     if (fault == "start") throw std::runtime_error("start went wrong");
   }
@@ -235,39 +237,40 @@ struct Faulty : gw::Component {
     if (fault.empty()) door->setActive(false);
   }
 };
-GW_REGISTER(Faulty)
+GW_REGISTER(CoreFaulty)
 
 class ErrorBoundary : public gw::test::RuntimeTest {};
 
 TEST_F(ErrorBoundary, AFaultIsLoggedWithItsComponentAndTheFrameGoesOn) {
-  Faulty *missing = nullptr, *inStart = nullptr, *inUpdate = nullptr, *healthy = nullptr;
+  CoreFaulty *missing = nullptr, *inStart = nullptr, *inUpdate = nullptr, *healthy = nullptr;
   start([&](gw::Scene& s) {
     auto& level = s.createObject("Level");
-    missing = &s.createObject("Gate", &level).addComponent<Faulty>();
-    inStart = &s.createObject("Starter").addComponent<Faulty>();
+    missing = &s.createObject("Gate", &level).addComponent<CoreFaulty>();
+    inStart = &s.createObject("Starter").addComponent<CoreFaulty>();
     inStart->fault = "start";
-    inUpdate = &s.createObject("Updater").addComponent<Faulty>();
+    inUpdate = &s.createObject("Updater").addComponent<CoreFaulty>();
     inUpdate->fault = "update";
-    healthy = &s.createObject("Healthy").addComponent<Faulty>();
+    healthy = &s.createObject("Healthy").addComponent<CoreFaulty>();
     healthy->fault = "none";
   });
   rt().runFrames(2);
+  EXPECT_TRUE(
+      gw::Log::contains(gw::LogLevel::SceneError,
+                        "CoreFaulty on /Level/Gate (update): CoreFaulty.door on /Level/Gate: "
+                        "reference is not configured"));
   EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError,
-                                "Faulty on /Level/Gate (update): Faulty.door on /Level/Gate: "
-                                "reference is not configured"));
+                                "CoreFaulty on /Starter (start): start went wrong"));
   EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError,
-                                "Faulty on /Starter (start): start went wrong"));
-  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError,
-                                "Faulty on /Updater (update): update went wrong"));
-  for (Faulty* f : {missing, inStart, inUpdate, healthy}) {
+                                "CoreFaulty on /Updater (update): update went wrong"));
+  for (CoreFaulty* f : {missing, inStart, inUpdate, healthy}) {
     EXPECT_EQ(f->updates, 2) << f->gameObject().path();
   }
   EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 1u + 2u + 2u);
 }
 
 TEST_F(ErrorBoundary, AReferenceCopiedOutOfItsComponentOutlivesIt) {
-  Faulty* f = nullptr;
-  start([&](gw::Scene& s) { f = &s.createObject("Owner").addComponent<Faulty>(); });
+  CoreFaulty* f = nullptr;
+  start([&](gw::Scene& s) { f = &s.createObject("Owner").addComponent<CoreFaulty>(); });
   gw::Ref<gw::GameObject> copy = f->door;  // keeps naming the field
   scene().destroy(f->gameObject());
   rt().frame();
@@ -275,7 +278,7 @@ TEST_F(ErrorBoundary, AReferenceCopiedOutOfItsComponentOutlivesIt) {
     copy.get();
     ADD_FAILURE() << "expected a scene error";
   } catch (const gw::SceneError& e) {
-    EXPECT_STREQ(e.what(), "Faulty.door: reference is not configured");
+    EXPECT_STREQ(e.what(), "CoreFaulty.door: reference is not configured");
   }
 }
 

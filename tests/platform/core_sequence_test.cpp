@@ -21,16 +21,16 @@ struct Alive {
   Alive(const Alive&) = delete;
 };
 
-struct Seq : gw::Component {
+struct CoreSeq : gw::Component {
   int steps = 0;
   uint64_t resumedFrame = 0;
   double waitSeconds = 2.0;
   gw::Ref<gw::GameObject> toDeactivate;
 
-  static void describe(gw::ClassBuilder<Seq>& c) {
-    c.field("toDeactivate", &Seq::toDeactivate);
-    c.sequence("Waiting", &Seq::Waiting);
-    c.sequence("Ticking", &Seq::Ticking);
+  static void describe(gw::ClassBuilder<CoreSeq>& c) {
+    c.field("toDeactivate", &CoreSeq::toDeactivate);
+    c.sequence("Waiting", &CoreSeq::Waiting);
+    c.sequence("Ticking", &CoreSeq::Ticking);
   }
   uint64_t frameNow() const { return gw::Runtime::current().clock().frameCount(); }
 
@@ -73,19 +73,19 @@ struct Seq : gw::Component {
     toDeactivate->setActive(false);
   }
 };
-GW_REGISTER(Seq)
+GW_REGISTER(CoreSeq)
 
 class Sequences : public gw::test::RuntimeTest {
  protected:
-  Seq& startWith(gw::RuntimeOptions options = {}) {
-    Seq* s = nullptr;
-    start([&](gw::Scene& sc) { s = &sc.createObject("Holder").addComponent<Seq>(); },
+  CoreSeq& startWith(gw::RuntimeOptions options = {}) {
+    CoreSeq* s = nullptr;
+    start([&](gw::Scene& sc) { s = &sc.createObject("Holder").addComponent<CoreSeq>(); },
           std::move(options));
     rt().frame();
     return *s;
   }
   // Frames run until the sequence's wait resumed.
-  int framesUntilSecondStep(Seq& s) {
+  int framesUntilSecondStep(CoreSeq& s) {
     int frames = 0;
     while (s.steps < 2 && frames < 100000) {
       rt().frame();
@@ -96,7 +96,7 @@ class Sequences : public gw::test::RuntimeTest {
 };
 
 TEST_F(Sequences, StepZeroRunsInsideTheStartCall) {
-  Seq& s = startWith();
+  CoreSeq& s = startWith();
   s.startSequence(s.Waiting());
   EXPECT_EQ(s.steps, 1);
   EXPECT_EQ(scene().sequencer().running(), 1u);
@@ -114,7 +114,7 @@ TEST_P(TimedWait, ResumesOnTheFirstFrameAtOrPastTheWait) {
   const WaitCase& c = GetParam();
   gw::RuntimeOptions options;
   options.frameDt = c.frameDt;
-  Seq& s = startWith(options);
+  CoreSeq& s = startWith(options);
   rt().clock().setTimeScale(c.timeScale);
   rt().frame();
   double began = rt().clock().time();
@@ -131,24 +131,25 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, TimedWait,
                                            WaitCase{1.0 / 60, 4, 30}));
 
 // Resumes are logged by tag; waits are set interleaved so equal deadlines are not adjacent.
-struct Sleeper : gw::Component {
+struct CoreSleeper : gw::Component {
   std::vector<int>* log = nullptr;
   gw::Task Sleep(double seconds, int tag) {
     co_await gw::wait(seconds);
     log->push_back(tag);
   }
 };
-GW_REGISTER(Sleeper)
+GW_REGISTER(CoreSleeper)
 
 TEST_F(Sequences, WaitsResumeByDeadlineThenInTheOrderSet) {
   std::vector<int> log;
-  Sleeper* s = nullptr;
-  start([&](gw::Scene& sc) { s = &sc.createObject("Sleeper").addComponent<Sleeper>(); });
+  CoreSleeper* s = nullptr;
+  start([&](gw::Scene& sc) { s = &sc.createObject("CoreSleeper").addComponent<CoreSleeper>(); });
   s->log = &log;
   rt().frame();
   const std::pair<double, int> waits[] = {{0.5, 1}, {0.2, 2}, {0.5, 3}, {0.3, 4}, {0.2, 5},
                                           {0.5, 6}, {0.9, 7}, {0.3, 8}, {0.5, 9}, {0.2, 10}};
-  for (auto [seconds, tag] : waits) s->startSequence(s->Sleep(seconds, tag));
+  for (auto [seconds, tag] : waits)
+    s->startSequence(s->Sleep(seconds, tag));
   rt().runFor(1);
   // Within one frame, earlier deadlines first; equal ones in the order set.
   EXPECT_EQ(log, (std::vector<int>{2, 5, 10, 4, 8, 1, 3, 6, 9, 7}));
@@ -156,7 +157,7 @@ TEST_F(Sequences, WaitsResumeByDeadlineThenInTheOrderSet) {
 }
 
 TEST_F(Sequences, ZeroWaitAndNextFrameResumeInTheNextFrameNeverTheSame) {
-  Seq& s = startWith();
+  CoreSeq& s = startWith();
   s.startSequence(s.ZeroWait());
   uint64_t began = rt().clock().frameCount();
   EXPECT_EQ(s.steps, 1);
@@ -173,11 +174,13 @@ TEST_F(Sequences, ZeroWaitAndNextFrameResumeInTheNextFrameNeverTheSame) {
 }
 
 // Starts a sequence on another component from inside the frame's update phase.
-struct SeqStarter : gw::Component {
-  gw::Ref<Seq> target;
+struct CoreSeqStarter : gw::Component {
+  gw::Ref<CoreSeq> target;
   std::string byName;  // empty: the zero wait, by call
   bool done = false;
-  static void describe(gw::ClassBuilder<SeqStarter>& c) { c.field("target", &SeqStarter::target); }
+  static void describe(gw::ClassBuilder<CoreSeqStarter>& c) {
+    c.field("target", &CoreSeqStarter::target);
+  }
   void update() override {
     if (done) return;
     done = true;
@@ -188,18 +191,18 @@ struct SeqStarter : gw::Component {
     }
   }
 };
-GW_REGISTER(SeqStarter)
+GW_REGISTER(CoreSeqStarter)
 
 TEST_F(Sequences, StartedByAnotherComponentAndByName) {
-  Seq* seq = nullptr;
-  SeqStarter* zero = nullptr;
-  SeqStarter* named = nullptr;
+  CoreSeq* seq = nullptr;
+  CoreSeqStarter* zero = nullptr;
+  CoreSeqStarter* named = nullptr;
   start([&](gw::Scene& s) {
-    seq = &s.createObject("Holder").addComponent<Seq>();
+    seq = &s.createObject("Holder").addComponent<CoreSeq>();
     seq->waitSeconds = 0.5;
-    zero = &s.createObject("Zero").addComponent<SeqStarter>();
+    zero = &s.createObject("Zero").addComponent<CoreSeqStarter>();
     zero->target = seq;
-    named = &s.createObject("Named").addComponent<SeqStarter>();
+    named = &s.createObject("Named").addComponent<CoreSeqStarter>();
     named->target = seq;
     named->byName = "Waiting";
     named->done = true;
@@ -220,17 +223,18 @@ TEST_F(Sequences, StartedByAnotherComponentAndByName) {
 }
 
 TEST_F(Sequences, AnUnknownSequenceNameIsASceneError) {
-  Seq& s = startWith();
+  CoreSeq& s = startWith();
   EXPECT_THROW(s.startSequence("NoSuchSequence"), gw::SceneError);
   // From inside a hook, it is reported and the frame goes on.
-  auto& starter = scene().createObject("Starter").addComponent<SeqStarter>();
+  auto& starter = scene().createObject("Starter").addComponent<CoreSeqStarter>();
   starter.target = &s;
   starter.byName = "NoSuchSequence";
   s.startSequence(s.Ticking());
   EXPECT_NO_THROW(rt().frame());
-  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError,
-                                "SeqStarter on /Starter (update): Seq has no sequence named "
-                                "\"NoSuchSequence\""));
+  EXPECT_TRUE(
+      gw::Log::contains(gw::LogLevel::SceneError,
+                        "CoreSeqStarter on /Starter (update): CoreSeq has no sequence named "
+                        "\"NoSuchSequence\""));
   EXPECT_EQ(s.steps, 2);
 }
 
@@ -261,11 +265,11 @@ class StoppingByDeactivation : public Sequences, public ::testing::WithParamInte
 TEST_P(StoppingByDeactivation, OfTheOwnerOrAParentStopsForGood) {
   bool viaParent = GetParam();
   Alive::count = 0;
-  Seq* s = nullptr;
+  CoreSeq* s = nullptr;
   gw::GameObject* parent = nullptr;
   start([&](gw::Scene& sc) {
     parent = &sc.createObject("Parent");
-    s = &sc.createObject("Holder", parent).addComponent<Seq>();
+    s = &sc.createObject("Holder", parent).addComponent<CoreSeq>();
   });
   s->startSequence(s->Ticking());
   rt().frame();
@@ -283,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(OwnerOrParent, StoppingByDeactivation, ::testing::Bool(
 
 TEST_F(Stopping, ASequenceThatDeactivatesItsObjectFinishesItsStepAndIsDropped) {
   Alive::count = 0;
-  Seq& s = startWith();
+  CoreSeq& s = startWith();
   s.toDeactivate = &s.gameObject();
   s.startSequence(s.SwitchesItselfOff());
   EXPECT_EQ(s.steps, 2);
@@ -295,7 +299,7 @@ TEST_F(Stopping, ASequenceThatDeactivatesItsObjectFinishesItsStepAndIsDropped) {
 }
 
 TEST_F(Stopping, DisablingTheComponentDoesNotStopIt) {
-  Seq& s = startWith();
+  CoreSeq& s = startWith();
   s.startSequence(s.Ticking());
   s.setEnabled(false);
   rt().runFrames(3);
@@ -304,7 +308,7 @@ TEST_F(Stopping, DisablingTheComponentDoesNotStopIt) {
 
 TEST_F(Stopping, DestroyingTheObjectStopsIt) {
   Alive::count = 0;
-  Seq& s = startWith();
+  CoreSeq& s = startWith();
   s.startSequence(s.Ticking());
   s.startSequence(s.Waiting());
   scene().destroy(s.gameObject());
@@ -317,22 +321,22 @@ TEST_F(Stopping, DestroyingTheObjectStopsIt) {
 }
 
 TEST_F(Stopping, AFaultInAStepIsReportedAndEndsOnlyThatSequence) {
-  Seq& s = startWith();
+  CoreSeq& s = startWith();
   s.startSequence(s.Throws());
   s.startSequence(s.ReadsMissingReference());
   s.startSequence(s.Ticking());
   rt().frame();
   EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError,
-                                "Seq on /Holder (sequence): sequence went wrong"));
+                                "CoreSeq on /Holder (sequence): sequence went wrong"));
   EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError,
-                                "Seq.toDeactivate on /Holder: reference is not configured"));
+                                "CoreSeq.toDeactivate on /Holder: reference is not configured"));
   EXPECT_EQ(scene().sequencer().running(), 1u);
   rt().frame();
   EXPECT_EQ(s.steps, 1 + 3);  // the throwing step 0, and three ticks
 }
 
 TEST_F(Stopping, NotStartedOnAnInactiveObject) {
-  Seq& s = startWith();
+  CoreSeq& s = startWith();
   s.gameObject().setActive(false);
   s.startSequence(s.Waiting());
   EXPECT_EQ(s.steps, 0);

@@ -117,8 +117,12 @@ TEST_F(Transforms, SetParentRefusesCyclesAndOtherScenes) {
 TEST_F(Transforms, LocalEulerAnglesReadInZeroTo360) {
   auto& o = scene.createObject("O");
   const Vec3 cases[][2] = {
-      {{-10, 0, 0}, {350, 0, 0}},     {{0, -90, 0}, {0, 270, 0}},  {{0, 0, -0.001f}, {0, 0, 359.999f}},
-      {{0, 360, 0}, {0, 0, 0}},       {{0, 725, 0}, {0, 5, 0}},    {{10, 20, 30}, {10, 20, 30}},
+      {{-10, 0, 0}, {350, 0, 0}},
+      {{0, -90, 0}, {0, 270, 0}},
+      {{0, 0, -0.001f}, {0, 0, 359.999f}},
+      {{0, 360, 0}, {0, 0, 0}},
+      {{0, 725, 0}, {0, 5, 0}},
+      {{10, 20, 30}, {10, 20, 30}},
       {{-45, -45, -45}, {315, 315, 315}},
   };
   for (const auto& [set, read] : cases) {
@@ -146,9 +150,9 @@ TEST_F(Transforms, RotateTurnsAboutTheObjectsOwnAxes) {
 }
 
 TEST(Rotations, EulerRoundTripsThroughTheQuaternion) {
-  const Vec3 cases[] = {{0, 0, 0},       {10, 20, 30},   {89, 45, 10},    {90, 30, 0},
+  const Vec3 cases[] = {{0, 0, 0},       {10, 20, 30},   {89, 45, 10},       {90, 30, 0},
                         {-90, 120, 0},   {89.9f, 0, 45}, {-89.5f, 105, 180}, {45, 180, 270},
-                        {359, 359, 359}, {0, 0, 180},    {180, 0, 0},     {270, 90, 90}};
+                        {359, 359, 359}, {0, 0, 180},    {180, 0, 0},        {270, 90, 90}};
   for (Vec3 e : cases) {
     Quat q = Quat::euler(e);
     Vec3 back = q.eulerAngles();

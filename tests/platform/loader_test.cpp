@@ -387,6 +387,14 @@ TEST_F(Loader, EachFaultIsReportedAtItsValue) {
        "/objects/0/override/./components/LtPanel/shown", "unknown field \"shown\" on LtPanel"},
   };
   cases.insert(cases.end(), std::begin(fileCases), std::end(fileCases));
+  std::string deep = R"({"name": "N"})";
+  for (int i = 0; i < 300; ++i)
+    deep = R"({"name": "N", "children": [)" + deep + "]}";
+  std::string deepPointer = "/objects/0";
+  for (int i = 0; i < 256; ++i)
+    deepPointer += "/children/0";
+  cases.push_back(BadCase{"objects nested too deep", R"({"objects": [)" + deep + "]}",
+                          deepPointer + "/children", "nested more than 256 levels deep"});
 
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,7 @@ using gw::Vec3;
 // Records the tags of the colliders that enter its trigger zone.
 struct ZoneProbe : gw::Component {
   std::vector<std::string> entered;
-  void onTriggerEnter(gw::Collider& other) override {
-    entered.push_back(other.gameObject().tag());
-  }
+  void onTriggerEnter(gw::Collider& other) override { entered.push_back(other.gameObject().tag()); }
 };
 GW_REGISTER(ZoneProbe)
 
@@ -59,16 +59,24 @@ TEST_F(CharacterTest, FootInputWalksAndTurnsTheCharacterWhateverItsBody) {
       {"turn right on the spot", {0, 0, 0.5f}, {0, 0, 0}, 60},
       {"turn left on the spot", {0, 0, -1}, {0, 0, 0}, -120},
   };
-  for (Body body : {Body::None, Body::Kinematic, Body::Dynamic}) {
-    for (const Case& c : cases) {
-      gw::CharacterController* man = nullptr;
-      start([&](gw::Scene& s) { man = &addCharacter(s, "Man", {}, body); });
-      vehicles().setFootInput(c.input);
-      rt().runFor(1);
-      gw::Transform& t = man->transform();
-      EXPECT_NEAR(distance(t.position(), c.moved), 0, 0.07) << c.what << " body " << int(body);
-      EXPECT_NEAR(gw::test::headingOf(t), c.heading, 0.5) << c.what << " body " << int(body);
-    }
+  const Body bodies[] = {Body::None, Body::Kinematic, Body::Dynamic};
+  std::vector<gw::CharacterController*> men(std::size(bodies) * cases.size());
+  std::vector<std::function<void(gw::Scene&)>> scenes;
+  for (std::size_t i = 0; i < men.size(); ++i) {
+    scenes.push_back([&men, &bodies, &cases, i](gw::Scene& s) {
+      men[i] = &addCharacter(s, "Man", {}, bodies[i / cases.size()]);
+    });
+  }
+  start(scenes);
+  for (std::size_t i = 0; i < men.size(); ++i) {
+    const Case& c = cases[i % cases.size()];
+    int body = static_cast<int>(bodies[i / cases.size()]);
+    rt().scenes().loadNow(static_cast<int>(i));
+    vehicles().setFootInput(c.input);
+    rt().runFor(1);
+    gw::Transform& t = men[i]->transform();
+    EXPECT_NEAR(distance(t.position(), c.moved), 0, 0.07) << c.what << ", body kind " << body;
+    EXPECT_NEAR(gw::test::headingOf(t), c.heading, 0.5) << c.what << ", body kind " << body;
   }
 }
 

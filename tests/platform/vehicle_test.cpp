@@ -209,13 +209,18 @@ TEST_F(VehicleTest, SteeringTurnsTheHeadingTheWayOfTheWheels) {
       {"reverse, steer right: the nose swings left", -1, 1, -1, +1},
       {"forward, straight", 1, 0, 0, 0},
   };
-  for (const Case& c : cases) {
-    gw::test::Vehicle car;
-    start([&](gw::Scene& s) { car = addVehicle(s, "Car"); });
+  std::vector<gw::test::Vehicle> cars(cases.size());
+  std::vector<std::function<void(gw::Scene&)>> scenes;
+  for (auto& car : cars)
+    scenes.push_back([&car](gw::Scene& s) { car = addVehicle(s, "Car"); });
+  start(scenes);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    rt().scenes().loadNow(static_cast<int>(i));
     vehicles().setDriveInput({.throttle = c.throttle, .steer = c.steer});
     rt().runFor(1);
-    float heading = gw::test::headingOf(car.object->transform());
-    float x = car.object->transform().position().x;
+    float heading = gw::test::headingOf(cars[i].object->transform());
+    float x = cars[i].object->transform().position().x;
     EXPECT_EQ((heading > 0.5f) - (heading < -0.5f), c.headingSign) << c.what << " " << heading;
     EXPECT_EQ((x > 0.01f) - (x < -0.01f), c.xSign) << c.what << " " << x;
   }
@@ -264,7 +269,8 @@ TEST_F(VehicleTest, FaultyScenesAreReportedAndTheVehicleDoesNotDrive) {
     bodiless = &s.createObject("Bodiless");
     bodiless->addComponent<gw::VehicleController>();
   });
-  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError, "VehicleController.wheelBase on /BadCar"));
+  EXPECT_TRUE(
+      gw::Log::contains(gw::LogLevel::SceneError, "VehicleController.wheelBase on /BadCar"));
   vehicles().setDriveInput({.throttle = 1});
   rt().runFor(1);  // Bodiless is active: told once that it has no body
   EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 2u);

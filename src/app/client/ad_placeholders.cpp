@@ -50,22 +50,26 @@ void drawAds(const Ads& ads, ScreenSize screen, const std::vector<ScreenRect>& k
   if (!ads.available()) return;
   const float u = std::min(screen.width / 1280.f, screen.height / 720.f);
   if (ads.interstitialShowing()) {
-    ScreenRect card{screen.width * 0.1f, screen.height * 0.1f, screen.width * 0.8f, screen.height * 0.8f};
+    ScreenRect card{screen.width * 0.1f, screen.height * 0.1f, screen.width * 0.8f,
+                    screen.height * 0.8f};
     dl.AddRectFilled(ImVec2(0, 0), ImVec2(screen.width, screen.height), IM_COL32(0, 0, 0, 150));
     drawAd(card, "AD PLACEHOLDER\n(interstitial)", dl, font);
     return;
   }
   const float bw = 468 * u, bh = 60 * u;
   if (ads.topBanner()) {
-    if (auto r = placeAd({(screen.width - bw) / 2, 0, bw, bh}, screen, keepClear)) drawAd(*r, "AD PLACEHOLDER (banner)", dl, font);
+    if (auto r = placeAd({(screen.width - bw) / 2, 0, bw, bh}, screen, keepClear))
+      drawAd(*r, "AD PLACEHOLDER (banner)", dl, font);
   }
   if (ads.topRightBanner()) {
     const float w = 320 * u, h = 50 * u;
-    if (auto r = placeAd({screen.width - w, 0, w, h}, screen, keepClear)) drawAd(*r, "AD PLACEHOLDER", dl, font);
+    if (auto r = placeAd({screen.width - w, 0, w, h}, screen, keepClear))
+      drawAd(*r, "AD PLACEHOLDER", dl, font);
   }
   if (ads.bottomLeftRectangle()) {
     const float w = 300 * u, h = 250 * u;
-    if (auto r = placeAd({0, screen.height - h, w, h}, screen, keepClear)) drawAd(*r, "AD PLACEHOLDER\n(rectangle)", dl, font);
+    if (auto r = placeAd({0, screen.height - h, w, h}, screen, keepClear))
+      drawAd(*r, "AD PLACEHOLDER\n(rectangle)", dl, font);
   }
 }
 

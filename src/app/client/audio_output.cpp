@@ -26,7 +26,8 @@ float distanceGain(float metres) {
 }  // namespace
 
 AudioOutput::AudioOutput() {
-  for (int k = 0; k < kSoundKindCount; ++k) sounds_.push_back(synthesize(static_cast<SoundKind>(k)));
+  for (int k = 0; k < kSoundKindCount; ++k)
+    sounds_.push_back(synthesize(static_cast<SoundKind>(k)));
   playing_.reserve(kMaxVoices);
   if (openDevice()) {
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -59,7 +60,8 @@ bool AudioOutput::openDevice() {
   const bool noCard = !std::filesystem::exists("/dev/snd") && !std::getenv("PULSE_SERVER");
   if (noCard || !tryOpen()) {
     Log::info(noCard ? std::string("no sound device: the game runs silently")
-                     : std::string("no sound device (") + SDL_GetError() + "): the game runs silently");
+                     : std::string("no sound device (") + SDL_GetError() +
+                           "): the game runs silently");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     bool ok = tryOpen();
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
@@ -93,11 +95,13 @@ void AudioOutput::mix(float* out, int frames) {
         v.position = std::fmod(v.position, length);
       }
       float sample = s[static_cast<std::size_t>(v.position)] * v.gain;
-      for (int c = 0; c < channels_; ++c) out[f * channels_ + c] += sample;
+      for (int c = 0; c < channels_; ++c)
+        out[f * channels_ + c] += sample;
       v.position += v.step;
     }
   }
-  for (int i = 0; i < frames * channels_; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+  for (int i = 0; i < frames * channels_; ++i)
+    out[i] = std::clamp(out[i], -1.f, 1.f);
 }
 
 void AudioOutput::update(Runtime& runtime, Vec3 listener) {
@@ -108,7 +112,8 @@ void AudioOutput::update(Runtime& runtime, Vec3 listener) {
   const float master = audio.masterVolume();
 
   SDL_LockAudioDevice(device_);
-  for (Voice& v : voices_) v.seen = false;
+  for (Voice& v : voices_)
+    v.seen = false;
   for (AudioSource* src : playing_) {
     AudioClip* clip = src->clip();
     if (!clip) continue;
@@ -120,7 +125,8 @@ void AudioOutput::update(Runtime& runtime, Vec3 listener) {
       if (!v.active && !free) free = &v;
     }
     if (!voice) {
-      const double length = static_cast<double>(sounds_[static_cast<std::size_t>(clip->sound())].size());
+      const double length =
+          static_cast<double>(sounds_[static_cast<std::size_t>(clip->sound())].size());
       double position = src->time() * kSampleRate;
       // A clip longer than its generated sound stays quiet once the sound has ended.
       if (!src->loop() && position >= length) continue;
@@ -147,7 +153,8 @@ int AudioOutput::activeVoices() {
   if (!device_) return 0;
   SDL_LockAudioDevice(device_);
   int n = 0;
-  for (const Voice& v : voices_) n += v.active ? 1 : 0;
+  for (const Voice& v : voices_)
+    n += v.active ? 1 : 0;
   SDL_UnlockAudioDevice(device_);
   return n;
 }

@@ -11,15 +11,20 @@
 namespace gw::client {
 namespace {
 
-constexpr std::string_view kConfirmWords[] = {"ok", "next", "continue", "play", "start", "retry", "yes", "done"};
-constexpr std::string_view kBackWords[] = {"back", "pause", "close", "exit", "menu", "resume", "no", "cancel"};
+constexpr std::string_view kConfirmWords[] = {"ok",    "next",  "continue", "play",
+                                              "start", "retry", "yes",      "done"};
+constexpr std::string_view kBackWords[] = {"back", "pause",  "close", "exit",
+                                           "menu", "resume", "no",    "cancel"};
 
 // Whether `text` holds `word` as a whole word, letter case ignored ("OkButton", "btn_ok").
 bool holdsWord(std::string_view text, std::string_view word) {
-  auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  auto lower = [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  };
   for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
     bool match = true;
-    for (std::size_t k = 0; k < word.size() && match; ++k) match = lower(text[i + k]) == word[k];
+    for (std::size_t k = 0; k < word.size() && match; ++k)
+      match = lower(text[i + k]) == word[k];
     if (!match) continue;
     bool startOk = i == 0 || !std::isalpha(static_cast<unsigned char>(text[i - 1])) ||
                    (std::isupper(static_cast<unsigned char>(text[i])) != 0);
@@ -36,7 +41,8 @@ bool hasRole(const GameObject& obj, ButtonRole role) {
   const auto* button = obj.getComponent<Button>();
   auto check = [&](std::string_view text) {
     const auto& words = role == ButtonRole::Confirm ? kConfirmWords : kBackWords;
-    return std::any_of(std::begin(words), std::end(words), [&](std::string_view w) { return holdsWord(text, w); });
+    return std::any_of(std::begin(words), std::end(words),
+                       [&](std::string_view w) { return holdsWord(text, w); });
   };
   return check(obj.name()) || (button && check(button->label()));
 }
@@ -61,7 +67,8 @@ void ButtonFocus::next(Scene& scene, ScreenSize screen) {
     return;
   }
   auto it = std::find(pressable_.begin(), pressable_.end(), focused_.tryGet());
-  focused_ = (it == pressable_.end() || it + 1 == pressable_.end()) ? pressable_.front() : *(it + 1);
+  focused_ =
+      (it == pressable_.end() || it + 1 == pressable_.end()) ? pressable_.front() : *(it + 1);
 }
 
 GameObject* ButtonFocus::focused(Scene& scene, ScreenSize screen) {

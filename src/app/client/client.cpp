@@ -48,7 +48,8 @@ int runDesktopClient(const AppOptions& options) {
   ro.realTime = true;
   StartScript startScript = loadStartScript(options, ro.assetsDir);
   if (!startScript.errors.empty()) {
-    for (const LoadError& e : startScript.errors) Log::error(e.toString());
+    for (const LoadError& e : startScript.errors)
+      Log::error(e.toString());
     std::cout << "summary: not started, the script has errors" << std::endl;
     return 1;
   }

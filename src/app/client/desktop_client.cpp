@@ -15,10 +15,10 @@
 #include "platform/media/render_settings.h"
 #include "platform/services/ads.h"
 #include "platform/services/device.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/slider.h"
-#include "platform/ui/joystick.h"
 #include "platform/ui/ui_input.h"
 
 namespace gw::client {
@@ -51,7 +51,9 @@ bool nonEmptyEnv(const char* name) {
 
 }  // namespace
 
-bool displayNamed() { return nonEmptyEnv("DISPLAY") || nonEmptyEnv("WAYLAND_DISPLAY"); }
+bool displayNamed() {
+  return nonEmptyEnv("DISPLAY") || nonEmptyEnv("WAYLAND_DISPLAY");
+}
 
 DesktopClient::DesktopClient(Runtime& rt, const ClientOptions& options)
     : rt_(rt), options_(options), fullscreen_(options.fullscreen) {
@@ -83,8 +85,8 @@ bool DesktopClient::init(std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options_.width, options_.height, flags);
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                             options_.height, flags);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -96,8 +98,8 @@ bool DesktopClient::init(std::string& error) {
   }
   SDL_GL_MakeCurrent(window_, context_);
   if (!gl::load(error)) return false;
-  Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(gl::GetString(GL_VERSION)) + " on " +
-            reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
+  Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(gl::GetString(GL_VERSION)) +
+            " on " + reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
   if (!renderer_.init(error)) return false;
 
   IMGUI_CHECKVERSION();
@@ -114,7 +116,8 @@ bool DesktopClient::init(std::string& error) {
   if (!font_) font_ = io.Fonts->AddFontDefault();
   io.FontGlobalScale = 18 / (font_->FontSize > 0 ? font_->FontSize : 18);
   ImGui::StyleColorsDark();
-  if (!ImGui_ImplSDL2_InitForOpenGL(window_, context_) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+  if (!ImGui_ImplSDL2_InitForOpenGL(window_, context_) ||
+      !ImGui_ImplOpenGL3_Init("#version 330 core")) {
     error = "Dear ImGui could not start on this window";
     return false;
   }
@@ -236,27 +239,33 @@ void DesktopClient::pollEvents() {
       // Mouse events that SDL makes from touches are skipped: the finger events carry them.
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-          pointerDown(PointerInput::kMouse, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+          pointerDown(PointerInput::kMouse,
+                      {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
         }
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
-          pointerMove(PointerInput::kMouse, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+          pointerMove(PointerInput::kMouse,
+                      {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
         }
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-          pointerUp(PointerInput::kMouse, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+          pointerUp(PointerInput::kMouse,
+                    {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
         }
         break;
       case SDL_FINGERDOWN:
-        pointerDown(static_cast<int64_t>(e.tfinger.fingerId), {e.tfinger.x * s.width, e.tfinger.y * s.height});
+        pointerDown(static_cast<int64_t>(e.tfinger.fingerId),
+                    {e.tfinger.x * s.width, e.tfinger.y * s.height});
         break;
       case SDL_FINGERMOTION:
-        pointerMove(static_cast<int64_t>(e.tfinger.fingerId), {e.tfinger.x * s.width, e.tfinger.y * s.height});
+        pointerMove(static_cast<int64_t>(e.tfinger.fingerId),
+                    {e.tfinger.x * s.width, e.tfinger.y * s.height});
         break;
       case SDL_FINGERUP:
-        pointerUp(static_cast<int64_t>(e.tfinger.fingerId), {e.tfinger.x * s.width, e.tfinger.y * s.height});
+        pointerUp(static_cast<int64_t>(e.tfinger.fingerId),
+                  {e.tfinger.x * s.width, e.tfinger.y * s.height});
         break;
       default:
         break;
@@ -277,8 +286,8 @@ void DesktopClient::checkScriptStep() {
   for (std::size_t i = at; i < steps_->steps.size(); ++i) {
     const script::Step& step = steps_->steps[i];
     const auto& a = step.action;
-    if (std::holds_alternative<script::Expect>(a) || std::holds_alternative<script::ExpectPref>(a) ||
-        std::holds_alternative<script::Print>(a)) {
+    if (std::holds_alternative<script::Expect>(a) ||
+        std::holds_alternative<script::ExpectPref>(a) || std::holds_alternative<script::Print>(a)) {
       continue;  // checks and logs change nothing on screen
     }
     GameObject* target = nullptr;
@@ -327,7 +336,9 @@ bool DesktopClient::step() {
   const bool typing = ImGui::GetIO().WantCaptureKeyboard;
   driving_.layout(rt_, screen());
   if (!typing) {
-    driving_.apply(rt_, keys, rt_.clock().unscaledDeltaTime() > 0 ? rt_.clock().unscaledDeltaTime() : 1.f / 60);
+    driving_.apply(
+        rt_, keys,
+        rt_.clock().unscaledDeltaTime() > 0 ? rt_.clock().unscaledDeltaTime() : 1.f / 60);
     joystickKeys_.apply(keys);
   }
   if (player_ && player_->running()) {
@@ -338,8 +349,10 @@ bool DesktopClient::step() {
   pace(frameStart);
   frameTimes_.push_back(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                         static_cast<double>(SDL_GetPerformanceFrequency()));
-  if (options_.maxSeconds && rt_.clock().unscaledTime() - startUnscaled_ >= *options_.maxSeconds) return false;
-  if (player_ && !player_->running() && options_.screenshot.empty() && !options_.maxSeconds) return false;
+  if (options_.maxSeconds && rt_.clock().unscaledTime() - startUnscaled_ >= *options_.maxSeconds)
+    return false;
+  if (player_ && !player_->running() && options_.screenshot.empty() && !options_.maxSeconds)
+    return false;
   return !quit_ && !rt_.quitRequested();
 }
 
@@ -360,10 +373,13 @@ void DesktopClient::pace(uint64_t frameStart) {
 void DesktopClient::drawHelp() {
   if (!help_) return;
   ImGuiIO& io = ImGui::GetIO();
-  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always,
+                          ImVec2(0.5f, 0.5f));
   ImGui::SetNextWindowBgAlpha(0.9f);
-  ImGui::Begin("Keys (F1 or Esc closes)", &help_, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
-  for (const char* line : kHelpLines) ImGui::TextUnformatted(line);
+  ImGui::Begin("Keys (F1 or Esc closes)", &help_,
+               ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+  for (const char* line : kHelpLines)
+    ImGui::TextUnformatted(line);
   ImGui::End();
 }
 
@@ -397,7 +413,8 @@ void DesktopClient::draw() {
     painter_.draw(*scene, s, dl, font_, pointer_, focus_.marked());
     driving_.draw(dl, font_);
     keepClear_.assign(painter_.reachableRects().begin(), painter_.reachableRects().end());
-    for (int i = 0; i < driving_.rectCount(); ++i) keepClear_.push_back(driving_.rect(i));
+    for (int i = 0; i < driving_.rectCount(); ++i)
+      keepClear_.push_back(driving_.rect(i));
     drawAds(rt_.service<Ads>(), s, keepClear_, *ImGui::GetForegroundDrawList(), font_);
   } else {
     gl::Viewport(0, 0, fbw, fbh);
@@ -410,7 +427,8 @@ void DesktopClient::draw() {
 
   if (audio_) audio_->update(rt_, camera.position);
 
-  const bool screenshotDue = !options_.screenshot.empty() && !screenshotWritten_ && !screenshotFailed_ &&
+  const bool screenshotDue = !options_.screenshot.empty() && !screenshotWritten_ &&
+                             !screenshotFailed_ &&
                              rt_.clock().time() + 1e-9 >= options_.screenshotAt;
   if (wantPicture_ || screenshotDue) {
     readBackBuffer(fbw, fbh, picture_);
@@ -433,7 +451,9 @@ int DesktopClient::run() {
   const std::size_t errorsBefore = Log::count(LogLevel::SceneError);
   while (step()) {
   }
-  bool scriptBad = player_ && (player_->failed() || !scriptError_.empty() || (!player_->finished() && !options_.maxSeconds && options_.screenshot.empty()));
+  bool scriptBad =
+      player_ && (player_->failed() || !scriptError_.empty() ||
+                  (!player_->finished() && !options_.maxSeconds && options_.screenshot.empty()));
   if (player_ && player_->failed()) Log::error("script failed at " + player_->error());
   bool sceneErrors = Log::count(LogLevel::SceneError) > errorsBefore;
   return screenshotFailed_ || scriptBad || sceneErrors ? 1 : 0;

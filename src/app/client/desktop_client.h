@@ -32,10 +32,10 @@ namespace gw::client {
 struct ClientOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
-  std::filesystem::path screenshot;    // written once the game time reaches screenshotAt
-  double screenshotAt = 0;             // seconds of game time
-  std::optional<double> maxSeconds;    // unscaled game seconds, then the run ends
-  bool frameCap = true;                // honour the device's target frame rate and vertical sync
+  std::filesystem::path screenshot;  // written once the game time reaches screenshotAt
+  double screenshotAt = 0;           // seconds of game time
+  std::optional<double> maxSeconds;  // unscaled game seconds, then the run ends
+  bool frameCap = true;              // honour the device's target frame rate and vertical sync
 };
 
 // Whether a display server is named in the environment (DISPLAY or WAYLAND_DISPLAY).

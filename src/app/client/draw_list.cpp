@@ -21,7 +21,9 @@ void copyColor(float* out, Color c) {
   out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
 }
 
-Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color times(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 void addMesh(const MeshRenderer& r, const Mat4& world, const GatherOptions& o, DrawList& out) {
   MeshInstance inst;
@@ -56,9 +58,9 @@ void addMesh(const MeshRenderer& r, const Mat4& world, const GatherOptions& o, D
   Vec3 centre = world.transformPoint({0, 0, 0});
   float radius = 0.5f * std::max(world.column(0).length(), world.column(2).length());
   if (centre.y <= 0.05f || radius > kMaxBlobRadius) return;
-  float alpha = 0.35f * std::clamp(1 - centre.y / kBlobFadeHeight, 0.f, 1.f);
+  float alpha = 0.5f * std::clamp(1 - centre.y / kBlobFadeHeight, 0.f, 1.f);
   if (alpha <= 0) return;
-  out.blobs.push_back({centre.x, 0.03f, centre.z, radius * 1.2f, alpha, {0, 0, 0}});
+  out.blobs.push_back({centre.x, 0.03f, centre.z, radius * 1.7f, alpha, {0, 0, 0}});
 }
 
 float unitHash(uint32_t i, uint32_t salt) {
@@ -77,7 +79,8 @@ void addParticles(const ParticleSystem& ps, const Mat4& world, double time, Draw
   double since = time - ps.playStartTime();
   if (since < 0) return;
   auto newest = static_cast<int64_t>(since * rate);
-  int64_t alive = std::min<int64_t>(static_cast<int64_t>(std::ceil(life * rate)), kMaxParticlesPerEffect);
+  int64_t alive =
+      std::min<int64_t>(static_cast<int64_t>(std::ceil(life * rate)), kMaxParticlesPerEffect);
   Vec3 origin = world.transformPoint({0, 0, 0});
   Color c = ps.color();
   for (int64_t i = std::max<int64_t>(0, newest - alive + 1); i <= newest; ++i) {
@@ -88,7 +91,8 @@ void addParticles(const ParticleSystem& ps, const Mat4& world, double time, Draw
     Vec3 v{unitHash(idx, 1) - 0.5f, 0.8f + 0.6f * unitHash(idx, 2), unitHash(idx, 3) - 0.5f};
     Vec3 p = origin + v * (a * 1.5f);
     float fade = 1 - a / life;
-    out.particles.push_back({p.x, p.y, p.z, ps.size() * (0.6f + a / life), {c.r, c.g, c.b, c.a * fade}});
+    out.particles.push_back(
+        {p.x, p.y, p.z, ps.size() * (0.6f + a / life), {c.r, c.g, c.b, c.a * fade}});
   }
 }
 
@@ -106,29 +110,35 @@ void visit(const GameObject& obj, const Mat4& parent, const GatherOptions& o, Dr
       return;  // an interface: drawn by the interface pass
     }
   }
-  for (const auto& child : obj.children()) visit(*child, world, o, out);
+  for (const auto& child : obj.children())
+    visit(*child, world, o, out);
 }
 
 }  // namespace
 
 void DrawList::clear() {
-  for (auto& v : opaque) v.clear();
-  for (auto& v : transparent) v.clear();
+  for (auto& v : opaque)
+    v.clear();
+  for (auto& v : transparent)
+    v.clear();
   blobs.clear();
   particles.clear();
 }
 
 std::size_t DrawList::instanceCount() const {
   std::size_t n = 0;
-  for (const auto& v : opaque) n += v.size();
-  for (const auto& v : transparent) n += v.size();
+  for (const auto& v : opaque)
+    n += v.size();
+  for (const auto& v : transparent)
+    n += v.size();
   return n;
 }
 
 void gatherScene(const Scene& scene, const GatherOptions& options, DrawList& out) {
   out.clear();
   Mat4 identity;
-  for (const auto& obj : scene.root().children()) visit(*obj, identity, options, out);
+  for (const auto& obj : scene.root().children())
+    visit(*obj, identity, options, out);
 }
 
 }  // namespace gw::client

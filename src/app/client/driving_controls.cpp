@@ -13,7 +13,9 @@ constexpr float kFullTiltAccel = 5;
 // Emulated tilt: how fast the keys lean the device, and how fast it comes back, per second.
 constexpr float kTiltRate = 2.5f;
 
-ImVec2 v2(float x, float y) { return ImVec2(x, y); }
+ImVec2 v2(float x, float y) {
+  return ImVec2(x, y);
+}
 
 const char* labelOf(int c) {
   static const char* const kLabels[] = {"GO", "BRAKE", "<", ">", "HAND", ""};
@@ -43,7 +45,8 @@ void DrivingControls::layout(Runtime& rt, ScreenSize screen) {
   bool driving = v.active() != nullptr;
   shown_ = driving || v.activeCharacter() != nullptr;
   mode_ = driving ? v.inputMode() : VehicleInputMode::TouchButtons;
-  for (Slot& s : slots_) s.shown = false;
+  for (Slot& s : slots_)
+    s.shown = false;
   if (!shown_) {
     releaseAll();
     return;
@@ -58,7 +61,9 @@ void DrivingControls::layout(Runtime& rt, ScreenSize screen) {
   };
   place(Accelerate, screen.width - margin - big, bottom - big * 1.4f, big, big * 1.4f);
   place(Brake, screen.width - margin - 2 * big - gap, bottom - big, big, big);
-  if (driving) place(Handbrake, screen.width - margin - 2 * big - gap, bottom - 2 * big - gap, big, big * 0.8f);
+  if (driving)
+    place(Handbrake, screen.width - margin - 2 * big - gap, bottom - 2 * big - gap, big,
+          big * 0.8f);
   if (mode_ == VehicleInputMode::TouchButtons) {
     place(Left, margin, bottom - big, big, big);
     place(Right, margin + big + gap, bottom - big, big, big);
@@ -94,7 +99,8 @@ void DrivingControls::up(int64_t id) {
 }
 
 void DrivingControls::releaseAll() {
-  for (Slot& s : slots_) s.held = false;
+  for (Slot& s : slots_)
+    s.held = false;
 }
 
 float DrivingControls::sensorTilt() const {
@@ -154,27 +160,33 @@ void DrivingControls::draw(ImDrawList& dl, ImFont* font) const {
       dl.AddCircle(centre, radius * 0.9f, IM_COL32(235, 235, 235, 200), 48, radius * 0.12f);
       for (float spoke : {0.f, 2.094f, 4.189f}) {
         float a = angle + spoke - 1.5708f;
-        dl.AddLine(centre, v2(centre.x + std::cos(a) * radius * 0.85f, centre.y + std::sin(a) * radius * 0.85f),
-                   IM_COL32(235, 235, 235, 200), radius * 0.08f);
+        dl.AddLine(
+            centre,
+            v2(centre.x + std::cos(a) * radius * 0.85f, centre.y + std::sin(a) * radius * 0.85f),
+            IM_COL32(235, 235, 235, 200), radius * 0.08f);
       }
       continue;
     }
     ImU32 fill = s.held ? IM_COL32(255, 190, 40, 200) : IM_COL32(30, 30, 30, 120);
     dl.AddRectFilled(v2(r.x, r.y), v2(r.right(), r.bottom()), fill, r.width * 0.15f);
-    dl.AddRect(v2(r.x, r.y), v2(r.right(), r.bottom()), IM_COL32(240, 240, 240, 180), r.width * 0.15f, 0, 3);
-    drawTextIn(dl, font, std::max(UiPainter::kMinTextPixels, r.height * 0.25f), r, IM_COL32(250, 250, 250, 230),
-               labelOf(c), 0.5f);
+    dl.AddRect(v2(r.x, r.y), v2(r.right(), r.bottom()), IM_COL32(240, 240, 240, 180),
+               r.width * 0.15f, 0, 3);
+    drawTextIn(dl, font, std::max(UiPainter::kMinTextPixels, r.height * 0.25f), r,
+               IM_COL32(250, 250, 250, 230), labelOf(c), 0.5f);
   }
   if (mode_ == VehicleInputMode::Gyro) {
     const ScreenRect& r = slots_[Brake].rect;
     ImVec2 c = v2(r.x - r.width * 0.9f, r.center().y);
     float a = (sensor_ ? sensorTilt() : tilt_) * 0.6f;
     dl.AddLine(v2(c.x - std::cos(a) * r.width * 0.4f, c.y - std::sin(a) * r.width * 0.4f),
-               v2(c.x + std::cos(a) * r.width * 0.4f, c.y + std::sin(a) * r.width * 0.4f), IM_COL32(240, 240, 240, 200), 6);
+               v2(c.x + std::cos(a) * r.width * 0.4f, c.y + std::sin(a) * r.width * 0.4f),
+               IM_COL32(240, 240, 240, 200), 6);
   }
 }
 
-int DrivingControls::rectCount() const { return kControlCount; }
+int DrivingControls::rectCount() const {
+  return kControlCount;
+}
 
 ScreenRect DrivingControls::rect(int i) const {
   const Slot& s = slots_[static_cast<std::size_t>(i)];

@@ -44,7 +44,8 @@ void JoystickKeys::releaseAll() {
   for (std::size_t i = 0; i < std::size(kSticks); ++i) {
     if (!held_[i]) continue;
     held_[i] = false;
-    if (Joystick* stick = Joystick::find(kSticks[i].name)) (void)UiInput::releaseJoystick(stick->gameObject());
+    if (Joystick* stick = Joystick::find(kSticks[i].name))
+      (void)UiInput::releaseJoystick(stick->gameObject());
   }
 }
 

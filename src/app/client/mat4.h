@@ -18,7 +18,8 @@ struct Mat4 {
     for (int c = 0; c < 4; ++c) {
       for (int row = 0; row < 4; ++row) {
         float s = 0;
-        for (int k = 0; k < 4; ++k) s += at(row, k) * o.at(k, c);
+        for (int k = 0; k < 4; ++k)
+          s += at(row, k) * o.at(k, c);
         r.at(row, c) = s;
       }
     }

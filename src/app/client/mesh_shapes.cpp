@@ -46,8 +46,8 @@ void lathe(MeshData& m, const std::vector<ProfilePoint>& profile) {
       float u = static_cast<float>(s) / kSegments;
       float a = u * 2 * kPi;
       float c = std::cos(a), sn = std::sin(a);
-      vertex(m, {p.radius * c, p.y, p.radius * sn}, Vec3{p.nr * c, p.ny, p.nr * sn}.normalized(),
-             u, p.v);
+      vertex(m, {p.radius * c, p.y, p.radius * sn}, Vec3{p.nr * c, p.ny, p.nr * sn}.normalized(), u,
+             p.v);
     }
   }
   const uint32_t ring = kSegments + 1;

@@ -70,7 +70,8 @@ void PointerInput::drag(Contact& c, ScreenSize screen, Vec2 point) {
   if (!rect) return;
   switch (c.kind) {
     case Kind::Slider:
-      if (auto* s = obj->getComponent<Slider>()) report(UiInput::setSliderValue(*obj, s->valueAt(*rect, point)));
+      if (auto* s = obj->getComponent<Slider>())
+        report(UiInput::setSliderValue(*obj, s->valueAt(*rect, point)));
       break;
     case Kind::Scrollbar:
       if (auto* s = obj->getComponent<Scrollbar>()) {
@@ -123,7 +124,8 @@ UiResult PointerInput::clickAt(Scene& scene, ScreenSize screen, Vec2 point, Game
   auto* target = expected.getComponent<Selectable>();
   // A hidden or locked button fails as a direct press would, naming why; a press on it does
   // nothing else.
-  if (!target || !expected.activeInHierarchy() || !target->reachable()) return UiInput::press(expected);
+  if (!target || !expected.activeInHierarchy() || !target->reachable())
+    return UiInput::press(expected);
   Selectable* s = UiInput::hitTest(scene, point, screen);
   if (!s || &s->gameObject() != &expected) {
     return UiResult{"the point where " + expected.path() + " is drawn reaches " +
@@ -164,7 +166,8 @@ bool PointerInput::holds(const GameObject& obj) const {
 
 int PointerInput::heldCount() const {
   int n = 0;
-  for (const Contact& c : contacts_) n += c.active ? 1 : 0;
+  for (const Contact& c : contacts_)
+    n += c.active ? 1 : 0;
   return n;
 }
 

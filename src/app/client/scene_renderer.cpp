@@ -171,13 +171,16 @@ void uniform3(GLuint program, const char* name, Vec3 v) {
   float f[3] = {v.x, v.y, v.z};
   gl::Uniform3fv(gl::GetUniformLocation(program, name), 1, f);
 }
-void uniform3(GLuint program, const char* name, Color c) { uniform3(program, name, Vec3{c.r, c.g, c.b}); }
+void uniform3(GLuint program, const char* name, Color c) {
+  uniform3(program, name, Vec3{c.r, c.g, c.b});
+}
 
 Color mixColor(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
 
-void floatAttribute(GLuint location, int size, GLsizei stride, std::size_t offset, bool perInstance) {
+void floatAttribute(GLuint location, int size, GLsizei stride, std::size_t offset,
+                    bool perInstance) {
   gl::EnableVertexAttribArray(location);
   gl::VertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offset));
@@ -194,7 +197,8 @@ SceneRenderer::~SceneRenderer() {
     gl::DeleteBuffers(1, &m.instances);
     gl::DeleteVertexArrays(1, &m.vao);
   };
-  for (Mesh& m : meshes_) release(m);
+  for (Mesh& m : meshes_)
+    release(m);
   release(ground_);
   gl::DeleteBuffers(1, &blobBuffer_);
   gl::DeleteBuffers(1, &particleBuffer_);
@@ -220,7 +224,8 @@ bool SceneRenderer::init(std::string& error) {
     gl::BindVertexArray(mesh.vao);
     gl::GenBuffers(1, &mesh.vertices);
     gl::BindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+    gl::BufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                    data.vertices.data(), GL_STATIC_DRAW);
     const auto vs = static_cast<GLsizei>(sizeof(MeshVertex));
     floatAttribute(0, 3, vs, offsetof(MeshVertex, position), false);
@@ -228,14 +233,16 @@ bool SceneRenderer::init(std::string& error) {
     floatAttribute(2, 2, vs, offsetof(MeshVertex, uv), false);
     gl::GenBuffers(1, &mesh.indices);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                    data.indices.data(), GL_STATIC_DRAW);
     mesh.indexCount = static_cast<GLsizei>(data.indices.size());
     gl::GenBuffers(1, &mesh.instances);
     gl::BindBuffer(GL_ARRAY_BUFFER, mesh.instances);
     const auto is = static_cast<GLsizei>(sizeof(MeshInstance));
     for (int c = 0; c < 4; ++c) {
-      floatAttribute(static_cast<GLuint>(3 + c), 4, is, offsetof(MeshInstance, model) + c * 16, true);
+      floatAttribute(static_cast<GLuint>(3 + c), 4, is, offsetof(MeshInstance, model) + c * 16,
+                     true);
     }
     floatAttribute(7, 4, is, offsetof(MeshInstance, color1), true);
     floatAttribute(8, 4, is, offsetof(MeshInstance, color2), true);
@@ -257,8 +264,8 @@ bool SceneRenderer::init(std::string& error) {
     std::vector<uint8_t> img = buildPattern(static_cast<TexturePattern>(p));
     layers.insert(layers.end(), img.begin(), img.end());
   }
-  gl::TexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, kPatternSize, kPatternSize, kPatternCount, 0, GL_RED,
-                 GL_UNSIGNED_BYTE, layers.data());
+  gl::TexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, kPatternSize, kPatternSize, kPatternCount, 0,
+                 GL_RED, GL_UNSIGNED_BYTE, layers.data());
   gl::GenerateMipmap(GL_TEXTURE_2D_ARRAY);
   gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -281,7 +288,8 @@ bool SceneRenderer::init(std::string& error) {
   // A wide field under everything: rock-patterned grass, one pattern repeat every 10 m.
   MeshInstance g{};
   Mat4 pose = Mat4::pose({0, kGroundY, 0}, Quat::identity(), {200, 1, 200});
-  for (int i = 0; i < 16; ++i) g.model[i] = pose.m[i];
+  for (int i = 0; i < 16; ++i)
+    g.model[i] = pose.m[i];
   Color c1{0.40f, 0.47f, 0.30f, 1}, c2{0.30f, 0.36f, 0.22f, 1};
   float uv[4] = {200, 200, 0, 0};
   for (int i = 0; i < 4; ++i) {
@@ -316,14 +324,16 @@ void SceneRenderer::drawBatch(Mesh& mesh, const std::vector<MeshInstance>& list)
 }
 
 template <class T>
-void SceneRenderer::uploadSprites(GLuint buffer, std::size_t& capacity, const std::vector<T>& list) {
+void SceneRenderer::uploadSprites(GLuint buffer, std::size_t& capacity,
+                                  const std::vector<T>& list) {
   gl::BindBuffer(GL_ARRAY_BUFFER, buffer);
   if (list.size() > capacity) {
     capacity = list.size() + list.size() / 2;
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(T)), nullptr,
                    GL_STREAM_DRAW);
   }
-  gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.size() * sizeof(T)), list.data());
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.size() * sizeof(T)),
+                    list.data());
 }
 
 void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const SkyLook& sky,
@@ -378,7 +388,8 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
   gl::BindVertexArray(ground_.vao);
   gl::DrawElementsInstanced(GL_TRIANGLES, ground_.indexCount, GL_UNSIGNED_INT, nullptr, 1);
   ++drawCalls_;
-  for (std::size_t m = 0; m < meshes_.size(); ++m) drawBatch(meshes_[m], list.opaque[m]);
+  for (std::size_t m = 0; m < meshes_.size(); ++m)
+    drawBatch(meshes_[m], list.opaque[m]);
 
   gl::Enable(GL_BLEND);
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -386,13 +397,15 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
   if (!list.blobs.empty()) {
     uploadSprites(blobBuffer_, blobCapacity_, list.blobs);
     gl::UseProgram(blobProgram_);
-    gl::UniformMatrix4fv(gl::GetUniformLocation(blobProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
+    gl::UniformMatrix4fv(gl::GetUniformLocation(blobProgram_, "uViewProj"), 1, GL_FALSE,
+                         viewProj.m);
     gl::BindVertexArray(blobVao_);
     gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.blobs.size()));
     ++drawCalls_;
   }
   gl::UseProgram(meshProgram_);
-  for (std::size_t m = 0; m < meshes_.size(); ++m) drawBatch(meshes_[m], list.transparent[m]);
+  for (std::size_t m = 0; m < meshes_.size(); ++m)
+    drawBatch(meshes_[m], list.transparent[m]);
   if (!list.particles.empty()) {
     uploadSprites(particleBuffer_, particleCapacity_, list.particles);
     gl::UseProgram(particleProgram_);

@@ -19,7 +19,8 @@ void readBackBuffer(int width, int height, Picture& out) {
   // OpenGL's rows start at the bottom.
   for (int y = 0; y < height / 2; ++y) {
     auto top = out.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y));
-    auto bottom = out.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y));
+    auto bottom = out.rgba.begin() +
+                  static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y));
     std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(row), bottom);
   }
 }

@@ -12,7 +12,9 @@ std::vector<float> samples(double seconds) {
   return std::vector<float>(static_cast<std::size_t>(seconds * kSampleRate));
 }
 
-double sine(double hz, std::size_t i) { return std::sin(kTau * hz * static_cast<double>(i) / kSampleRate); }
+double sine(double hz, std::size_t i) {
+  return std::sin(kTau * hz * static_cast<double>(i) / kSampleRate);
+}
 
 // Deterministic white noise in -1..1.
 struct Noise {
@@ -28,7 +30,8 @@ std::vector<float> engine() {
   auto s = samples(1);
   for (std::size_t i = 0; i < s.size(); ++i) {
     double throb = 0.6 + 0.4 * sine(8, i);
-    s[i] = static_cast<float>(throb * (0.5 * sine(55, i) + 0.3 * sine(110, i) + 0.15 * sine(165, i)));
+    s[i] =
+        static_cast<float>(throb * (0.5 * sine(55, i) + 0.3 * sine(110, i) + 0.15 * sine(165, i)));
   }
   return s;
 }
@@ -105,7 +108,8 @@ std::vector<float> music() {
     double local = t - static_cast<double>(beat) * kBeat;
     double env = std::exp(-local * 6) * std::min(1.0, (kBeat - local) * 50);
     double hz = kNotes[beat];
-    s[i] = static_cast<float>(0.3 * env * (std::sin(kTau * hz * local) + 0.3 * std::sin(kTau * hz * 2 * local)));
+    s[i] = static_cast<float>(
+        0.3 * env * (std::sin(kTau * hz * local) + 0.3 * std::sin(kTau * hz * 2 * local)));
   }
   return s;
 }

@@ -17,9 +17,13 @@
 namespace gw::client {
 namespace {
 
-ImVec2 v2(float x, float y) { return ImVec2(x, y); }
+ImVec2 v2(float x, float y) {
+  return ImVec2(x, y);
+}
 
-Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color shade(Color c, float k) {
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 Color grey(Color c) {
   float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
@@ -56,6 +60,21 @@ bool horizontal(SlideDirection d) {
   return d == SlideDirection::LeftToRight || d == SlideDirection::RightToLeft;
 }
 
+// The runtime's draw order (canvasesInDrawOrder) kept by an insertion sort, which is stable
+// without the scratch buffer std::stable_sort allocates on every call.
+void canvasesInOrder(const Scene& scene, std::vector<Canvas*>& out) {
+  out.clear();
+  scene.forEachObject([&](const GameObject& obj) {
+    if (!obj.activeInHierarchy()) return;
+    Canvas* c = obj.getComponent<Canvas>();
+    if (!c) return;
+    auto at = out.end();
+    while (at != out.begin() && (*(at - 1))->sortOrder() > c->sortOrder())
+      --at;
+    out.insert(at, c);
+  });
+}
+
 }  // namespace
 
 ImU32 toImColor(Color c, float alphaScale) {
@@ -71,7 +90,8 @@ void drawTextIn(ImDrawList& dl, ImFont* font, float size, const ScreenRect& r, I
   float y = r.y + std::max(0.f, (r.height - block.y) / 2);
   const char* line = text;
   while (line < end) {
-    const char* nl = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+    const char* nl =
+        static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
     const char* lineEnd = nl ? nl : end;
     ImVec2 s = font->CalcTextSizeA(size, FLT_MAX, 0, line, lineEnd);
     if (s.x <= r.width) {
@@ -110,7 +130,7 @@ UiPainter::~UiPainter() {
 void UiPainter::draw(Scene& scene, ScreenSize screen, ImDrawList& dl, ImFont* font,
                      const PointerInput& pointer, const GameObject* focused) {
   reachable_.clear();
-  canvasesInDrawOrder(scene, canvases_);
+  canvasesInOrder(scene, canvases_);
   for (const Canvas* canvas : canvases_) {
     float scale = canvas->scale(screen);
     forEachWidget(*canvas, screen, [&](GameObject& obj, const ScreenRect& rect) {
@@ -132,7 +152,8 @@ void UiPainter::drawObject(GameObject& obj, const ScreenRect& r, float scale, Im
       ImVec2 fillEnd = v2(r.x + r.width * img->fillAmount(), r.bottom());
       TexturePattern pattern{};
       if (!img->texture().empty() && patternNamed(img->texture(), pattern)) {
-        auto id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(patternTextures_[static_cast<int>(pattern)]));
+        auto id = reinterpret_cast<ImTextureID>(
+            static_cast<intptr_t>(patternTextures_[static_cast<int>(pattern)]));
         dl.AddImage(id, a, fillEnd, v2(0, 0), v2(img->fillAmount(), 1), toImColor(img->color()));
       } else {
         dl.AddRectFilled(a, fillEnd, toImColor(img->color()));
@@ -146,7 +167,8 @@ void UiPainter::drawObject(GameObject& obj, const ScreenRect& r, float scale, Im
       dl.AddRectFilled(a, b, toImColor(base), round);
       dl.AddRect(a, b, toImColor(shade(base, 0.55f), reachable ? 1.f : 0.5f), round, 0, 2);
       if (&obj == focused) {
-        dl.AddRect(v2(r.x - 4, r.y - 4), v2(r.right() + 4, r.bottom() + 4), IM_COL32(255, 210, 40, 255), round, 0, 3);
+        dl.AddRect(v2(r.x - 4, r.y - 4), v2(r.right() + 4, r.bottom() + 4),
+                   IM_COL32(255, 210, 40, 255), round, 0, 3);
       }
       if (!button->label().empty()) {
         float size = std::max(kMinTextPixels, std::min(r.height * 0.5f, 30 * scale));
@@ -163,7 +185,8 @@ void UiPainter::drawObject(GameObject& obj, const ScreenRect& r, float scale, Im
       float alpha = slider->reachable() ? 1.f : 0.5f;
       dl.AddLine(s0, s1, IM_COL32(60, 60, 60, static_cast<int>(220 * alpha)), thick);
       dl.AddLine(s0, sv, IM_COL32(255, 180, 30, static_cast<int>(255 * alpha)), thick);
-      dl.AddCircleFilled(sv, (h ? r.height : r.width) * 0.45f, IM_COL32(245, 245, 245, static_cast<int>(255 * alpha)));
+      dl.AddCircleFilled(sv, (h ? r.height : r.width) * 0.45f,
+                         IM_COL32(245, 245, 245, static_cast<int>(255 * alpha)));
     } else if (auto* bar = dynamic_cast<Scrollbar*>(c)) {
       if (bar->reachable()) reachable_.push_back(r);
       dl.AddRectFilled(a, b, IM_COL32(50, 50, 50, 200), round);
@@ -173,7 +196,9 @@ void UiPainter::drawObject(GameObject& obj, const ScreenRect& r, float scale, Im
       bool h = horizontal(bar->direction());
       ImVec2 h0 = h ? v2(std::min(p0.x, p1.x), r.y) : v2(r.x, std::min(p0.y, p1.y));
       ImVec2 h1 = h ? v2(std::max(p0.x, p1.x), r.bottom()) : v2(r.right(), std::max(p0.y, p1.y));
-      dl.AddRectFilled(h0, h1, bar->reachable() ? IM_COL32(230, 230, 230, 255) : IM_COL32(140, 140, 140, 160), round);
+      dl.AddRectFilled(
+          h0, h1, bar->reachable() ? IM_COL32(230, 230, 230, 255) : IM_COL32(140, 140, 140, 160),
+          round);
     } else if (auto* stick = dynamic_cast<Joystick*>(c)) {
       if (stick->reachable()) reachable_.push_back(r);
       ImVec2 centre = v2(r.x + r.width / 2, r.y + r.height / 2);
@@ -181,11 +206,16 @@ void UiPainter::drawObject(GameObject& obj, const ScreenRect& r, float scale, Im
       float travel = radius * stick->handleRange();
       dl.AddCircleFilled(centre, radius, IM_COL32(30, 30, 30, 110), 48);
       dl.AddCircle(centre, radius, IM_COL32(240, 240, 240, 160), 48, 3);
-      ImVec2 handle = v2(centre.x + stick->horizontal() * travel, centre.y - stick->vertical() * travel);
-      dl.AddCircleFilled(handle, radius * 0.4f, pointer.holds(obj) ? IM_COL32(255, 200, 60, 230) : IM_COL32(235, 235, 235, 210), 32);
+      ImVec2 handle =
+          v2(centre.x + stick->horizontal() * travel, centre.y - stick->vertical() * travel);
+      dl.AddCircleFilled(
+          handle, radius * 0.4f,
+          pointer.holds(obj) ? IM_COL32(255, 200, 60, 230) : IM_COL32(235, 235, 235, 210), 32);
     } else if (auto* text = dynamic_cast<Text*>(c)) {
       float size = std::max(kMinTextPixels, static_cast<float>(text->fontSize()) * scale);
-      float align = text->alignment() == TextAlignment::Left ? 0.f : text->alignment() == TextAlignment::Center ? 0.5f : 1.f;
+      float align = text->alignment() == TextAlignment::Left     ? 0.f
+                    : text->alignment() == TextAlignment::Center ? 0.5f
+                                                                 : 1.f;
       drawTextIn(dl, font, size, r, toImColor(text->color()), text->text().c_str(), align);
     }
   }

@@ -25,8 +25,8 @@ class UiPainter {
   void init();
   ~UiPainter();
 
-  void draw(Scene& scene, ScreenSize screen, ImDrawList& dl, ImFont* font, const PointerInput& pointer,
-            const GameObject* focused);
+  void draw(Scene& scene, ScreenSize screen, ImDrawList& dl, ImFont* font,
+            const PointerInput& pointer, const GameObject* focused);
 
   // The rects of the controls a player can reach, from the last draw.
   const std::vector<ScreenRect>& reachableRects() const { return reachable_; }

@@ -37,8 +37,8 @@ bool ChaseCamera::fieldsValid() const {
 void ChaseCamera::check(const char* field, float value, bool atLeastZero) const {
   if (std::isfinite(value) && (!atLeastZero || value >= 0)) return;
   throw SceneError(std::string("ChaseCamera.") + field + " on " + gameObject().path() +
-                   ": must be a finite number" + (atLeastZero ? " of at least 0" : "") +
-                   " (got " + std::to_string(value) + ")");
+                   ": must be a finite number" + (atLeastZero ? " of at least 0" : "") + " (got " +
+                   std::to_string(value) + ")");
 }
 
 void ChaseCamera::setTpsDistance(float distance) {
@@ -87,7 +87,9 @@ void ChaseCamera::onEnable() {
   check("followSpeed", followSpeed_, true);
 }
 
-void ChaseCamera::start() { reset(); }
+void ChaseCamera::start() {
+  reset();
+}
 
 void ChaseCamera::lateUpdate() {
   if (faulty_) return;

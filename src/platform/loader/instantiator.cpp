@@ -75,7 +75,7 @@ void Instantiator::createObjects(Scene& scene) {
     if (!d.active) o.setActive(false);
     Transform& tr = o.transform();
     tr.setLocalPosition(d.position);
-    tr.setLocalEulerAngles(d.rotation);
+    if (d.rotation != Vec3()) tr.setLocalEulerAngles(d.rotation);
     tr.setLocalScale(d.scale);
     objects_.push_back(&o);
   }

@@ -1,5 +1,7 @@
 #include "platform/loader/path_index.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "platform/loader/json_text.h"
@@ -31,33 +33,49 @@ const std::string& PathIndex::nameIn(int32_t object, uint32_t scope) const {
   return o.name;
 }
 
+bool PathIndex::ChildMap::seesOldNames(uint32_t scope) const {
+  auto it = std::upper_bound(renamedFor.begin(), renamedFor.end(), scope,
+                             [](uint32_t s, const auto& range) { return s < range.first; });
+  return it != renamedFor.begin() && scope < std::prev(it)->second;
+}
+
 const PathIndex::ChildMap* PathIndex::mapOf(int32_t parent) const {
   auto slot = static_cast<std::size_t>(parent + 1);
-  if (!mapTried_[slot]) {
-    mapTried_[slot] = true;
-    const std::vector<int32_t>& kids = children(parent);
-    bool renamed = false;
-    for (int32_t c : kids)
-      renamed = renamed || !t_.objects[static_cast<std::size_t>(c)].renames.empty();
-    // Renamed children look different from different files: those nodes keep the plain scan.
-    if (kids.size() >= kMapFrom && !renamed) {
-      auto m = std::make_unique<ChildMap>();
-      m->reserve(kids.size());
-      for (int32_t c : kids) {
-        auto [it, fresh] = m->emplace(t_.objects[static_cast<std::size_t>(c)].name, c);
-        if (!fresh) it->second = kAmbiguous;
-      }
-      maps_[slot] = std::move(m);
+  if (mapTried_[slot]) return maps_[slot].get();
+  mapTried_[slot] = true;
+  const std::vector<int32_t>& kids = children(parent);
+  if (kids.size() < kMapFrom) return nullptr;
+  auto m = std::make_unique<ChildMap>();
+  m->byName.reserve(kids.size());
+  for (int32_t c : kids) {
+    const ObjectDesc& o = t_.objects[static_cast<std::size_t>(c)];
+    auto [it, fresh] = m->byName.emplace(o.name, c);
+    if (!fresh) it->second = kAmbiguous;
+    for (const Rename& r : o.renames)
+      m->renamedFor.emplace_back(r.scopeBegin, r.scopeEnd);
+  }
+  // Rename ranges are instance scope blocks, nested or apart: merged, they are disjoint.
+  auto& ranges = m->renamedFor;
+  std::sort(ranges.begin(), ranges.end());
+  std::size_t kept = 0;
+  for (const auto& r : ranges) {
+    if (kept > 0 && r.first < ranges[kept - 1].second) {
+      ranges[kept - 1].second = std::max(ranges[kept - 1].second, r.second);
+    } else {
+      ranges[kept++] = r;
     }
   }
+  ranges.resize(kept);
+  maps_[slot] = std::move(m);
   return maps_[slot].get();
 }
 
 int32_t PathIndex::child(int32_t parent, std::string_view name, uint32_t scope) const {
   if (frozen_) {
-    if (const ChildMap* m = mapOf(parent)) {
-      auto it = m->find(name);
-      return it == m->end() ? -1 : it->second;
+    const ChildMap* m = mapOf(parent);
+    if (m && !m->seesOldNames(scope)) {
+      auto it = m->byName.find(name);
+      return it == m->byName.end() ? -1 : it->second;
     }
   }
   int32_t found = -1;

@@ -28,7 +28,13 @@ class PathIndex {
   void freeze();
 
  private:
-  using ChildMap = std::unordered_map<std::string_view, int32_t>;  // kAmbiguous for duplicates
+  // A wide node's children by their current names, and the scopes that see some of them by an
+  // older name (sorted, disjoint [begin, end) ranges): those scopes scan instead.
+  struct ChildMap {
+    std::unordered_map<std::string_view, int32_t> byName;  // kAmbiguous for duplicates
+    std::vector<std::pair<uint32_t, uint32_t>> renamedFor;
+    bool seesOldNames(uint32_t scope) const;
+  };
   static constexpr int32_t kAmbiguous = -2;
   static constexpr std::size_t kMapFrom = 8;  // children of a node before a map pays
 

@@ -298,15 +298,21 @@ void TemplateReader::readComponents(const json& list, const JsonPath& at, int32_
 
 void TemplateReader::readChildren(const json& list, const JsonPath& at, int32_t parent) {
   if (!expectArray(list, at)) return;
-  for (std::size_t i = 0; i < list.size(); ++i)
+  if (depth_ == kMaxDepth) {
+    fault(at, "objects nested more than " + std::to_string(kMaxDepth) + " levels deep");
+    return;
+  }
+  ++depth_;
+  for (std::size_t i = 0; i < list.size(); ++i) {
     readObject(list[i], JsonPath(at, i), parent);
+  }
+  --depth_;
 }
 
 int32_t TemplateReader::copyIn(Template& prefab, int32_t parent,
                                const std::string* instancePointer) {
   auto objectOffset = static_cast<int32_t>(t_.objects.size());
   auto scopeOffset = static_cast<uint32_t>(t_.scopes.size());
-  t_.scopes.reserve(t_.scopes.size() + prefab.scopes.size());
   for (std::size_t k = 0; k < prefab.scopes.size(); ++k) {
     Scope s = prefab.scopes[k];
     if (s.root >= 0) s.root += objectOffset;
@@ -318,7 +324,6 @@ int32_t TemplateReader::copyIn(Template& prefab, int32_t parent,
     }
     t_.scopes.push_back(s);
   }
-  t_.objects.reserve(t_.objects.size() + prefab.objects.size());
   for (const ObjectDesc& src : prefab.objects) {
     ObjectDesc& o = t_.objects.emplace_back(src);
     o.parent = o.parent < 0 ? parent : o.parent + objectOffset;
@@ -388,8 +393,9 @@ void TemplateReader::readInstance(const json& j, const JsonPath& at, int32_t par
                                    "position, rotation, scale, override, components, children)");
     }
   }
-  if (overrides && usable)
+  if (overrides && usable) {
     readOverrides(*overrides, JsonPath(at, "override"), root, scopeBegin, scopeEnd);
+  }
   // The instance's own keys win over an override of its root.
   for (auto [key, value] : objectKeys) {
     readObjectKey(*key, *value, JsonPath(at, *key), root, scopeBegin, scopeEnd);

@@ -51,10 +51,14 @@ class TemplateReader {
   bool readVector(const nlohmann::json& v, const JsonPath& at, Vec3& out);
   void fault(const JsonPath& at, std::string message);
 
+  // Deeper object trees are refused rather than read by ever deeper recursion.
+  static constexpr int kMaxDepth = 256;
+
   LoadRun& run_;
   PrefabLibrary& prefabs_;
   Template& t_;
   FileInfo& file_;
+  int depth_ = 0;
 };
 
 }  // namespace gw::loader

@@ -34,6 +34,7 @@ int32_t DynamicTree::insert(const Aabb& box, uint32_t user) {
   n.height = 0;
   insertLeaf(leaf);
   ++leaves_;
+  ++insertedSinceBuild_;
   return leaf;
 }
 
@@ -168,6 +169,67 @@ int32_t DynamicTree::balance(int32_t ia) {
   tall.box = merge(a.box, at(keep).box);
   tall.height = 1 + std::max(a.height, at(keep).height);
   return itall;
+}
+
+bool DynamicTree::rebuildIfGrown() {
+  constexpr std::size_t kFewest = 64;  // below this the greedy tree is as good
+  if (insertedSinceBuild_ < kFewest || insertedSinceBuild_ * 2 < leaves_) return false;
+  insertedSinceBuild_ = 0;
+  buildLeaves_.clear();
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    Node& n = nodes_[i];
+    if (n.height == 0) {
+      buildLeaves_.push_back(static_cast<int32_t>(i));
+    } else if (n.height > 0) {
+      release(static_cast<int32_t>(i));
+    }
+  }
+  root_ = build(0, buildLeaves_.size(), kNone);
+  return true;
+}
+
+// Splits the leaves at the median of their centres along the widest spread of centres.
+int32_t DynamicTree::build(std::size_t first, std::size_t last, int32_t parent) {
+  if (last - first == 1) {
+    int32_t leaf = buildLeaves_[first];
+    at(leaf).parent = parent;
+    return leaf;
+  }
+  auto centre = [this](int32_t i, int axis) {
+    const Aabb& b = at(i).box;
+    return axis == 0 ? b.min.x + b.max.x : axis == 1 ? b.min.y + b.max.y : b.min.z + b.max.z;
+  };
+  float lo[3], hi[3];
+  for (int a = 0; a < 3; ++a) {
+    lo[a] = hi[a] = centre(buildLeaves_[first], a);
+  }
+  for (std::size_t i = first + 1; i < last; ++i) {
+    for (int a = 0; a < 3; ++a) {
+      float c = centre(buildLeaves_[i], a);
+      lo[a] = std::min(lo[a], c);
+      hi[a] = std::max(hi[a], c);
+    }
+  }
+  int axis = 0;
+  for (int a = 1; a < 3; ++a) {
+    if (hi[a] - lo[a] > hi[axis] - lo[axis]) axis = a;
+  }
+  std::size_t mid = first + (last - first) / 2;
+  auto begin = buildLeaves_.begin();
+  std::nth_element(begin + static_cast<std::ptrdiff_t>(first),
+                   begin + static_cast<std::ptrdiff_t>(mid),
+                   begin + static_cast<std::ptrdiff_t>(last),
+                   [&](int32_t x, int32_t y) { return centre(x, axis) < centre(y, axis); });
+  int32_t node = allocate();
+  at(node).parent = parent;
+  int32_t c1 = build(first, mid, node);
+  int32_t c2 = build(mid, last, node);
+  Node& n = at(node);
+  n.child1 = c1;
+  n.child2 = c2;
+  n.box = merge(at(c1).box, at(c2).box);
+  n.height = 1 + std::max(at(c1).height, at(c2).height);
+  return node;
 }
 
 bool DynamicTree::rayCrosses(const Aabb& box, Vec3 origin, Vec3 dir, float reach) {

@@ -72,6 +72,11 @@ class DynamicTree {
     }
   }
 
+  // Builds the tree anew, top down, when more leaves were inserted since the last build than
+  // the tree had: leaves added one by one (a scene loading) make a poorer tree than a build over
+  // all of them at once. Returns whether it rebuilt.
+  bool rebuildIfGrown();
+
   // Checks the tree's invariants (parent links, heights, enclosing boxes); for tests.
   bool valid() const;
 
@@ -94,6 +99,7 @@ class DynamicTree {
   int32_t balance(int32_t node);
   void refit(int32_t from);
   bool validFrom(int32_t node, int32_t parent) const;
+  int32_t build(std::size_t first, std::size_t last, int32_t parent);
   Node& at(int32_t i) { return nodes_[static_cast<std::size_t>(i)]; }
   const Node& at(int32_t i) const { return nodes_[static_cast<std::size_t>(i)]; }
 
@@ -101,7 +107,9 @@ class DynamicTree {
   int32_t root_ = kNone;
   int32_t free_ = kNone;
   std::size_t leaves_ = 0;
+  std::size_t insertedSinceBuild_ = 0;
   mutable std::vector<int32_t> stack_;
+  std::vector<int32_t> buildLeaves_;
 };
 
 }  // namespace gw

@@ -153,6 +153,7 @@ void PhysicsWorld::physicsStep(Scene& scene, double dt) {
   integrate(static_cast<float>(dt));
   resolveChangedBodies();
   updateColliders();
+  tree_.rebuildIfGrown();
   keepAboveGround();
   findContacts();
   pushOut();

@@ -9,7 +9,7 @@
 namespace gw {
 
 struct CarParams {
-  float maxSpeed = 60 / 3.6f;        // m/s
+  float maxSpeed = 60 / 3.6f;         // m/s
   float maxReverseSpeed = 20 / 3.6f;  // m/s
   float acceleration = 6;             // m/s^2
   float brakeDeceleration = 12;       // m/s^2

@@ -21,13 +21,13 @@ bool CharacterController::isActiveCharacter() const {
 }
 
 void CharacterController::onEnable() {
+  faulty_ = true;  // until every check below has passed
   vehicles_ = &Runtime::current().service<Vehicles>();
   vehicles_->touchCharacter(*this);
-  faulty_ = true;
   if (!(walkSpeed_ >= 0) || !std::isfinite(walkSpeed_)) {
     throw SceneError("CharacterController.walkSpeed on " + gameObject().path() +
-                     ": must be a finite number of at least 0 (got " +
-                     std::to_string(walkSpeed_) + ")");
+                     ": must be a finite number of at least 0 (got " + std::to_string(walkSpeed_) +
+                     ")");
   }
   if (!std::isfinite(turnSpeed_)) {
     throw SceneError("CharacterController.turnSpeed on " + gameObject().path() +

@@ -13,8 +13,8 @@
 #pragma once
 
 #include "platform/component.h"
-#include "platform/reflect.h"
 #include "platform/ref.h"
+#include "platform/reflect.h"
 #include "platform/vehicles/vehicles.h"
 
 namespace gw {
@@ -32,6 +32,7 @@ class CharacterController : public Component {
   bool isActiveCharacter() const;
 
   void onEnable() override;
+  void onDisable() override { input_ = {}; }
   void fixedUpdate() override;
 
  private:

@@ -73,8 +73,7 @@ void VehicleController::validate() const {
   require(*this, "maxSpeed", maxSpeed_, maxSpeed_ >= 0, "at least 0");
   require(*this, "maxReverseSpeed", maxReverseSpeed_, maxReverseSpeed_ >= 0, "at least 0");
   require(*this, "acceleration", acceleration_, acceleration_ >= 0, "at least 0");
-  require(*this, "brakeDeceleration", brakeDeceleration_, brakeDeceleration_ >= 0,
-          "at least 0");
+  require(*this, "brakeDeceleration", brakeDeceleration_, brakeDeceleration_ >= 0, "at least 0");
   require(*this, "handbrakeDeceleration", handbrakeDeceleration_, handbrakeDeceleration_ >= 0,
           "at least 0");
   require(*this, "maxSteerAngle", maxSteerAngle_, maxSteerAngle_ >= 0 && maxSteerAngle_ < 90,
@@ -83,18 +82,26 @@ void VehicleController::validate() const {
 }
 
 CarParams VehicleController::params() const {
-  return CarParams{maxSpeed_ / kKmhPerMs,   maxReverseSpeed_ / kKmhPerMs, acceleration_,
-                   brakeDeceleration_,      handbrakeDeceleration_,       maxSteerAngle_,
+  return CarParams{maxSpeed_ / kKmhPerMs,
+                   maxReverseSpeed_ / kKmhPerMs,
+                   acceleration_,
+                   brakeDeceleration_,
+                   handbrakeDeceleration_,
+                   maxSteerAngle_,
                    wheelBase_};
 }
 
 void VehicleController::onEnable() {
+  faulty_ = true;  // until every check below has passed
+  reportedNoBody_ = false;
   vehicles_ = &Runtime::current().service<Vehicles>();
   vehicles_->touchVehicle(*this);
-  reportedNoBody_ = false;
-  faulty_ = true;
   validate();
   faulty_ = false;
+}
+
+void VehicleController::onDisable() {
+  idle();
 }
 
 void VehicleController::idle() {

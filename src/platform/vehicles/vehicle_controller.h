@@ -14,8 +14,8 @@
 #pragma once
 
 #include "platform/component.h"
-#include "platform/reflect.h"
 #include "platform/ref.h"
+#include "platform/reflect.h"
 #include "platform/vehicles/car_model.h"
 #include "platform/vehicles/vehicles.h"
 
@@ -43,7 +43,7 @@ class VehicleController : public Component {
   float steerAngle() const { return steerAngle_; }  // degrees, positive right
   bool isActiveVehicle() const;
 
-  float maxSpeed() const { return maxSpeed_; }  // km/h
+  float maxSpeed() const { return maxSpeed_; }                // km/h
   float maxReverseSpeed() const { return maxReverseSpeed_; }  // km/h
   float acceleration() const { return acceleration_; }
   float brakeDeceleration() const { return brakeDeceleration_; }
@@ -52,6 +52,7 @@ class VehicleController : public Component {
   float wheelBase() const { return wheelBase_; }
 
   void onEnable() override;
+  void onDisable() override;
   void fixedUpdate() override;
 
  private:

@@ -29,9 +29,9 @@ void Vehicles::setDriveInput(DriveInput input) {
 }
 
 void Vehicles::setFootInput(FootInput input) {
-  foot_ = FootInput{clampInput("move", input.move, -1, 1),
-                    clampInput("strafe", input.strafe, -1, 1),
-                    clampInput("turn", input.turn, -1, 1)};
+  foot_ =
+      FootInput{clampInput("move", input.move, -1, 1), clampInput("strafe", input.strafe, -1, 1),
+                clampInput("turn", input.turn, -1, 1)};
   footSwitch_ = runtime_.scenes().switches();
 }
 
@@ -48,7 +48,9 @@ DriveInput Vehicles::driveInput() const {
   return inputCurrent(driveSwitch_) ? drive_ : DriveInput{};
 }
 
-FootInput Vehicles::footInput() const { return inputCurrent(footSwitch_) ? foot_ : FootInput{}; }
+FootInput Vehicles::footInput() const {
+  return inputCurrent(footSwitch_) ? foot_ : FootInput{};
+}
 
 VehicleController* Vehicles::active() const {
   return vehicles_.mostRecentActive<VehicleController>();
@@ -58,8 +60,12 @@ CharacterController* Vehicles::activeCharacter() const {
   return characters_.mostRecentActive<CharacterController>();
 }
 
-void Vehicles::touchVehicle(const VehicleController& v) { vehicles_.touch(v); }
+void Vehicles::touchVehicle(const VehicleController& v) {
+  vehicles_.touch(v);
+}
 
-void Vehicles::touchCharacter(const CharacterController& c) { characters_.touch(c); }
+void Vehicles::touchCharacter(const CharacterController& c) {
+  characters_.touch(c);
+}
 
 }  // namespace gw

@@ -1,0 +1,19 @@
+#include "missions/check_points.h"
+
+#include "level/game_master.h"
+#include "missions/mission_zone.h"
+#include "platform/media/audio_source.h"
+
+void CheckPoints::describe(gw::ClassBuilder<CheckPoints>& c) {
+  c.field("nextCp", &CheckPoints::nextCp);
+  c.field("end", &CheckPoints::end);
+}
+GW_REGISTER(CheckPoints)
+
+void CheckPoints::onTriggerEnter(gw::Collider& other) {
+  if (!mission::tagFilter(other, "Player")) return;
+  if (!end) mission::armNextStep(*nextCp);
+  GameMaster::instance->cpSound->play();
+  // Taking the checkpoint away also removes its zone, so it fires once.
+  mission::retireFinished(gameObject());
+}

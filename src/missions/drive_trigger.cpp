@@ -1,0 +1,43 @@
+#include "missions/drive_trigger.h"
+
+#include "state/level_info.h"
+#include "ui/ui_manager.h"
+
+void DriveTrigger::describe(gw::ClassBuilder<DriveTrigger>& c) {
+  c.field("drive", &DriveTrigger::drive);
+  c.field("tps", &DriveTrigger::tps);
+  c.field("nextTrigger", &DriveTrigger::nextTrigger);
+}
+GW_REGISTER(DriveTrigger)
+
+gw::Task DriveTrigger::Entry(mission::Entrant who) {
+  if (!mission::tagFilter(who, "Player")) co_return;
+  mission::disableOwnCollider(*this);
+  if (drive) {
+    // The character gets in; the engine stays as the instruction's OK button left it.
+    const LevelInfo& record = mission::tunnelRecord();
+    record.tpsMan->setActive(false);
+    gameObject().child(0).setActive(false);
+    gameObject().child(1).setActive(false);
+    UiManager::instance->tpsCanvas->setActive(false);
+    mission::rccCamera().setActive(true);
+    record.tpsCamera->setActive(false);
+    mission::rccCanvas().setActive(true);
+    mission::armNextStep(*nextTrigger);
+    co_return;
+  }
+  mission::hideMarker(*this);
+  mission::killEngine(mission::player());
+  mission::writeSecondInstruction();
+  mission::armNextStep(*nextTrigger);
+  mission::rccCanvas().setActive(false);
+  mission::setDrag(mission::player(), 15);
+  co_await mission::blackScreenCut();
+
+  tps->setActive(true);
+  mission::rccCamera().setActive(false);
+  UiManager::instance->secondInstruction = true;
+  co_await gw::wait(2.0);
+
+  mission::showInstructionPanel();
+}

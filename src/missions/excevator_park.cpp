@@ -1,0 +1,23 @@
+#include "missions/excevator_park.h"
+
+void ExcevatorPark::describe(gw::ClassBuilder<ExcevatorPark>& c) {
+  c.field("vehicalPosition", &ExcevatorPark::vehicalPosition);
+  c.field("excevator", &ExcevatorPark::excevator);
+  c.field("objectToShow", &ExcevatorPark::objectToShow);
+  c.field("objectToHide", &ExcevatorPark::objectToHide);
+}
+GW_REGISTER(ExcevatorPark)
+
+gw::Task ExcevatorPark::Entry(mission::Entrant who) {
+  if (!mission::tagFilter(who, "Player")) co_return;
+  mission::oneShotArming(*this);
+  mission::setDrag(*excevator, 15);
+  mission::player().child(1).setActive(true);
+  co_await mission::blackScreenCut(0.3);
+
+  excevator->child(0).setActive(false);
+  mission::place(*excevator, *vehicalPosition);
+  mission::vehicleSwap(*excevator, mission::player());
+  mission::armNextStep(*objectToShow);
+  mission::retireFinished(*objectToHide);
+}

@@ -1,0 +1,23 @@
+#include "missions/excevator_trigger.h"
+
+void ExcevatorTrigger::describe(gw::ClassBuilder<ExcevatorTrigger>& c) {
+  c.field("excevator", &ExcevatorTrigger::excevator);
+  c.field("endCamera", &ExcevatorTrigger::endCamera);
+}
+GW_REGISTER(ExcevatorTrigger)
+
+gw::Task ExcevatorTrigger::Entry(mission::Entrant who) {
+  if (!mission::tagFilter(who, "Player")) co_return;
+  mission::oneShotArming(*this);
+  mission::parkingStop(mission::player());
+  co_await mission::blackScreenCut();
+
+  mission::player().setActive(false);
+  mission::showScriptedCamera(*endCamera);
+  co_await gw::wait(0.1);
+
+  excevator->setActive(true);
+  co_await gw::wait(1.0);
+
+  mission::showMachineControls();
+}

@@ -1,0 +1,31 @@
+#include "missions/load_earth_mover.h"
+
+#include "platform/media/renderer.h"
+#include "platform/scene.h"
+
+void LoadEarthMover::describe(gw::ClassBuilder<LoadEarthMover>& c) {
+  c.field("dummyTruck", &LoadEarthMover::dummyTruck);
+  c.field("truck", &LoadEarthMover::truck);
+  c.field("earthMover", &LoadEarthMover::earthMover);
+  c.field("animCam", &LoadEarthMover::animCam);
+  c.field("trigger", &LoadEarthMover::trigger);
+}
+GW_REGISTER(LoadEarthMover)
+
+gw::Task LoadEarthMover::Entry(mission::Entrant who) {
+  if (!mission::tagFilter(who, "Player")) co_return;
+  mission::disableOwnCollider(*this);
+  trigger->child(0).setActive(false);
+  trigger->child(1).require<gw::MeshRenderer>().setEnabled(false);
+  mission::rccCanvas().setActive(false);
+  dummyTruck->setActive(false);
+  earthMover->setActive(false);
+  truck->setActive(true);
+  animCam->setActive(true);
+  co_await gw::wait(3.0);
+
+  mission::chaseCameraSetting(mission::kChaseFar);
+  animCam->setActive(false);
+  mission::rccCanvas().setActive(true);
+  scene().destroy(*trigger);
+}

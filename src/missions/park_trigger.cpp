@@ -1,0 +1,43 @@
+#include "missions/park_trigger.h"
+
+#include "level/game_master.h"
+#include "state/level_info.h"
+
+namespace {
+constexpr int32_t kLevelWithEndingCutScene = 9;
+}
+
+void ParkTrigger::describe(gw::ClassBuilder<ParkTrigger>& c) {
+  c.field("workers", &ParkTrigger::workers);
+  c.field("victoryPanel", &ParkTrigger::victoryPanel);
+}
+GW_REGISTER(ParkTrigger)
+
+gw::Task ParkTrigger::Entry(mission::Entrant who) {
+  if (!mission::tagFilter(who, "Player")) co_return;
+  mission::oneShotArming(*this);
+  mission::parkingStop(mission::player());
+  const GameMaster& gm = *GameMaster::instance;
+  if (gm.selectedMode != Modes::roadConstructionMode) {
+    mission::completeLevel();
+    co_return;
+  }
+  if (gm.selectedLevel != kLevelWithEndingCutScene) {
+    co_await mission::levelFinish(mission::roadRecord());
+    mission::completeLevel();
+    co_return;
+  }
+  co_await mission::blackScreenCut();
+
+  workers->setActive(false);
+  mission::player().setActive(false);
+  mission::showScriptedCamera(*mission::roadRecord().startAnimation);
+  co_await gw::wait(13.0);
+
+  mission::roadRecord().victoryEffect->setActive(true);
+  victoryPanel->setActive(true);
+  co_await gw::wait(3.5);
+
+  victoryPanel->setActive(false);
+  mission::completeLevel();
+}

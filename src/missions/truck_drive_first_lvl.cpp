@@ -1,0 +1,24 @@
+#include "missions/truck_drive_first_lvl.h"
+
+void TruckDriveFirstLvl::describe(gw::ClassBuilder<TruckDriveFirstLvl>& c) {
+  c.field("objectToShow", &TruckDriveFirstLvl::objectToShow);
+  c.field("objectToHide", &TruckDriveFirstLvl::objectToHide);
+  c.field("earthMover", &TruckDriveFirstLvl::earthMover);
+  c.field("animCam", &TruckDriveFirstLvl::animCam);
+}
+GW_REGISTER(TruckDriveFirstLvl)
+
+gw::Task TruckDriveFirstLvl::Entry(mission::Entrant who) {
+  if (!mission::tagFilter(who, "Player")) co_return;
+  mission::oneShotArming(*this);
+  mission::rccCanvas().setActive(false);
+  mission::retireFinished(*objectToHide);
+  mission::armNextStep(*objectToShow);
+  mission::enableVehicleController(*earthMover, true);
+  animCam->setActive(true);
+  co_await gw::wait(9.0);
+
+  mission::chaseCameraSetting(mission::kChaseNear);
+  animCam->setActive(false);
+  mission::rccCanvas().setActive(true);
+}
