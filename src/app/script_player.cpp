@@ -103,14 +103,16 @@ bool ScriptPlayer::tick(Runtime& rt) {
   }
   if (running()) {
     finished_ = true;
-    Log::info("script passed (" + std::to_string(script_.steps.size()) + " steps)");
+    Log::info("script passed (" + std::to_string(stepCount()) +
+              (stepCount() == 1 ? " step)" : " steps)"));
   }
   return false;
 }
 
 void ScriptPlayer::stop(Runtime& rt) {
   release(rt);
-  if (running()) stopped_ = true;
+  // Stopped in the frame after its last action, a script has passed every step.
+  if (running()) (index_ < stepCount() ? stopped_ : finished_) = true;
 }
 
 std::string ScriptPlayer::position() const {

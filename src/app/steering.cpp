@@ -19,13 +19,12 @@ Vec3 flat(Vec3 v) {
   return {v.x, 0, v.z};
 }
 
-// Colliders that take part in physics now, on obj and below it.
+// Trigger or solid colliders on obj and below it, active or not.
 void collectColliders(const GameObject& obj, bool triggers, std::vector<Collider*>& out) {
-  if (!obj.activeInHierarchy()) return;
   std::vector<Collider*> here;
   obj.getComponents(here);
   for (Collider* c : here) {
-    if (c->inWorld() && c->isTrigger() == triggers) out.push_back(c);
+    if (c->isTrigger() == triggers) out.push_back(c);
   }
   for (const auto& child : obj.children())
     collectColliders(*child, triggers, out);
@@ -70,11 +69,13 @@ bool reachedZone(const GameObject& mover, const GameObject& target, float radius
   std::vector<Collider*> own;
   collectColliders(mover, false, own);
   collectColliders(mover, true, own);
+  // A zone that is switched off (its mission step not reached yet) cannot be entered.
   for (Collider* zone : zones) {
+    if (!zone->inWorld()) continue;
     OrientedBox box = zone->worldBox();
     if (contains(box, at)) return true;
     for (Collider* c : own) {
-      if (overlaps(box, c->worldBox())) return true;
+      if (c->inWorld() && overlaps(box, c->worldBox())) return true;
     }
   }
   return false;

@@ -22,9 +22,10 @@ float signedGroundAngle(Vec3 forward, Vec3 to);
 // near, and brakes when coming in too fast. speed in metres per second.
 SteerCommand steerTowards(Vec3 position, Vec3 forward, Vec3 target, float speed);
 
-// Whether `mover` is in the target's zone: inside, or touching, one of the trigger colliders on
-// the target or below it that take part in physics now; a target without any counts as reached
-// within `radius` metres (measured on the ground).
+// Whether `mover` is in the target's zone: its position inside, or one of its colliders touching,
+// one of the trigger colliders on the target or below it that take part in physics now. A target
+// with no trigger collider at all, active or not, counts as reached within `radius` metres
+// (measured on the ground).
 bool reachedZone(const GameObject& mover, const GameObject& target, float radius);
 
 }  // namespace gw

@@ -1,6 +1,7 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/log.h"
 #include "platform/reflect.h"
@@ -314,6 +315,7 @@ void Scene::runEndOfFrame() {
 
 void Scene::invoke(Component& c, const Operation& op, double seconds) {
   if (unloading_) return;
+  if (std::isnan(seconds)) seconds = 0;  // a NaN deadline would break the heap's order
   invokes_.push_back(
       Invoke{sequencer_.now() + seconds, invokeOrder_++, sequencer_.frame(), c.handle(), &op});
   std::push_heap(invokes_.begin(), invokes_.end(), laterInvoke<Invoke, Invoke>);

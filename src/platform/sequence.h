@@ -11,8 +11,9 @@
 // resuming, when its owner's object becomes inactive in hierarchy or is destroyed, or its scene
 // unloads; disabling the component alone does not stop it. A wait of t seconds resumes on the
 // first frame at which at least t seconds of scaled time have passed since the wait began, and
-// never in the frame it began. A running step is never cut short: a sequence that deactivates
-// its own object finishes the step and is dropped at its next wait.
+// never in the frame it began: wait(0), like a negative or not-a-number wait, lasts one frame.
+// A running step is never cut short: a sequence that deactivates its own object finishes the
+// step and is dropped at its next wait. Sequences run on the main thread only.
 #pragma once
 
 #include <coroutine>

@@ -115,16 +115,20 @@ class HeadlessRunTest : public gw::test::TempAssets {
   }
 };
 
-TEST_F(HeadlessRunTest, RunsAScriptFromTheFirstSceneOfTheBuildList) {
-  std::string script = write("s.json", R"({"steps": [
+TEST_F(HeadlessRunTest, RunsAScriptOrAWalkthroughsStepsFromTheFirstScene) {
+  const std::string steps = R"("steps": [
     {"call": "AppTestSwitch.ShowChild", "on": "/Panel", "arg": 0},
-    {"expect": "/Panel/A", "active": true}]})")
-                           .string();
-  std::string summary;
-  EXPECT_EQ(run(options({"--script", script.c_str()}), summary), 0);
-  EXPECT_EQ(summary,
-            "summary: 1 frame, 0.0 s game time, 0 scene errors, script passed (2 steps)\n");
-  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Info, "scene loaded: First"));
+    {"expect": "/Panel/A", "active": true}])";
+  for (std::string doc :
+       {"{" + steps + "}",
+        R"({"name": "w", "start": {"scene": "Second"}, "timeLimit": 1, )" + steps + "}"}) {
+    std::string script = write("s.json", doc).string();
+    std::string summary;
+    EXPECT_EQ(run(options({"--script", script.c_str()}), summary), 0) << doc;
+    EXPECT_EQ(summary,
+              "summary: 1 frame, 0.0 s game time, 0 scene errors, script passed (2 steps)\n");
+    EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Info, "scene loaded: First"));
+  }
 }
 
 TEST_F(HeadlessRunTest, WithoutAScriptRunsForMaxSeconds) {

@@ -126,6 +126,18 @@ TEST_F(DriveToTest, DrivesIntoTheTriggerZoneAheadOrBehind) {
   }
 }
 
+TEST_F(DriveToTest, AZoneThatIsSwitchedOffCannotBeEntered) {
+  build({{0, 0, 10}});
+  zone->gameObject().setActive(false);
+  gw::ScriptPlayer p = player(R"([{"driveTo": "/Zones/Park", "timeout": 4}])");
+  play(p);
+  EXPECT_TRUE(p.failed()) << "the bot drove over the hidden zone without arriving";
+  zone->gameObject().setActive(true);
+  gw::ScriptPlayer again = player(R"([{"driveTo": "/Zones/Park", "timeout": 30}])");
+  play(again);
+  EXPECT_TRUE(again.finished()) << again.error();
+}
+
 TEST_F(DriveToTest, FailsAtTheTimeoutSayingHowFarItGot) {
   build({{0, 0, 200}});
   gw::ScriptPlayer p = player(R"([{"driveTo": "/Zones/Park", "timeout": 0.5}])");

@@ -37,8 +37,9 @@ class MissionTest : public LevelTest {
     rt().runFor(0.2);
     return this->level();
   }
-  // Closes the first instruction as its OK button does: engine on, driving controls up.
-  void acceptInstruction() { level().ui->OkFirst(); }
+  // Presses the first instruction's OK button: outside tunnel level 0 that closes the panel,
+  // starts the player's engine and shows the driving controls.
+  void acceptInstruction() { level().ui->Ok(); }
 
   // A zone at pos with `markers` children (child 0 is the marker) and its script.
   template <class Script>

@@ -52,12 +52,14 @@ TEST_F(DelayedCalls, RunInScaledTime) {
   }
 }
 
-TEST_F(DelayedCalls, ZeroDelayRunsNextFrame) {
+TEST_F(DelayedCalls, ZeroNegativeOrNaNDelayRunsNextFrame) {
   CoreCaller& c = startWithCaller();
   c.invoke("Complete", 0);
+  c.invoke("Complete", -1);
+  c.invoke("Complete", std::nan(""));
   EXPECT_EQ(c.completed, 0);
   rt().frame();
-  EXPECT_EQ(c.completed, 1);
+  EXPECT_EQ(c.completed, 3);
 }
 
 TEST_F(DelayedCalls, OnlyOperationsWithoutArgumentsByTheirRegisteredName) {

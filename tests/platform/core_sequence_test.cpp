@@ -1,6 +1,7 @@
 // Timed sequences: when their steps run, what stops them for good, and what does not.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -164,6 +165,15 @@ TEST_F(Sequences, ZeroWaitAndNextFrameResumeInTheNextFrameNeverTheSame) {
   rt().frame();
   EXPECT_EQ(s.steps, 2);
   EXPECT_EQ(s.resumedFrame, began + 1);
+
+  for (double odd : {-1.0, std::nan(""), 1e-12}) {  // waits that are due at once last a frame
+    s.steps = 0;
+    s.waitSeconds = odd;
+    s.startSequence(s.Waiting());
+    EXPECT_EQ(s.steps, 1) << odd;
+    rt().frame();
+    EXPECT_EQ(s.steps, 2) << odd;
+  }
 
   s.steps = 0;
   s.startSequence(s.Ticking());

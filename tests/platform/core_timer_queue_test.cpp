@@ -34,7 +34,8 @@ TEST(TimerQueue, PopsByDeadlineThenInPushOrder) {
   std::stable_sort(pushed.begin(), pushed.end(),
                    [](const Pushed& a, const Pushed& b) { return a.due < b.due; });
   std::vector<uint32_t> expected;
-  for (const Pushed& p : pushed) expected.push_back(p.tag);
+  for (const Pushed& p : pushed)
+    expected.push_back(p.tag);
 
   std::vector<uint32_t> got = drain(q, 10.0);
   std::vector<uint32_t> rest = drain(q, 1e9);
