@@ -31,6 +31,12 @@ ComponentPool& pool() {
   return *p;
 }
 
+// Out of line and cold, so starting a sequence stays a short call.
+[[gnu::cold, gnu::noinline]] void warnNotStarted(const Component& c) {
+  Log::warning(c.className() + " on " + c.gameObject().path() +
+               ": a sequence was not started because the object is inactive");
+}
+
 }  // namespace
 
 void* Component::operator new(std::size_t size) {
@@ -88,11 +94,7 @@ void Component::startSequence(Task task) {
   // A sequence belongs to an active object; one started on an inactive object (or in a scene
   // being unloaded) would stop at once, so it is not begun at all.
   if (s.unloading() || destroyed_) return;
-  if (!object_->activeInHierarchy()) {
-    Log::warning(class_->name + " on " + object_->path() +
-                 ": a sequence was not started because the object is inactive");
-    return;
-  }
+  if (!object_->activeInHierarchy()) return warnNotStarted(*this);
   s.sequencer().start(*this, std::move(task));
 }
 

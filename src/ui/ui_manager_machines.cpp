@@ -11,14 +11,28 @@
 
 namespace {
 
-gw::GameObject& vehicle() { return *GameMaster::instance->player; }
-gw::Animator& vehicleAnimator() { return vehicle().require<gw::Animator>(); }
-void setVehicleDrag(float drag) { vehicle().require<gw::Rigidbody>().setDrag(drag); }
-void enableVehicleSound(bool on) { vehicle().require<gw::AudioSource>().setEnabled(on); }
+gw::GameObject& vehicle() {
+  return *GameMaster::instance->player;
+}
+gw::Animator& vehicleAnimator() {
+  return vehicle().require<gw::Animator>();
+}
+void setVehicleDrag(float drag) {
+  vehicle().require<gw::Rigidbody>().setDrag(drag);
+}
+void enableVehicleSound(bool on) {
+  vehicle().require<gw::AudioSource>().setEnabled(on);
+}
+// The chute or pipe part of the vehicle, child 0, has an animator of its own.
+gw::Animator& chuteAnimator() {
+  return vehicle().child(0).require<gw::Animator>();
+}
 
 }  // namespace
 
-void UiManager::Up() { startSequence(UpDumpster()); }
+void UiManager::Up() {
+  startSequence(UpDumpster());
+}
 
 gw::Task UiManager::UpDumpster() {
   co_await gw::wait(1.0);
@@ -90,22 +104,26 @@ void UiManager::UpAndDownBucket() {
   }
 }
 
-void UiManager::OffBar() { upAndDownBucket->gameObject().setActive(false); }
+void UiManager::OffBar() {
+  upAndDownBucket->gameObject().setActive(false);
+}
 
+// Only the lever's two ends move the chute; on the way between them the vehicle is not touched.
 void UiManager::MixerLiver() {
-  gw::Animator& chute = vehicle().child(0).require<gw::Animator>();
   if (scrollbar->value() == 1) {
+    gw::Animator& chute = chuteAnimator();
     chute.setBool("down", true);
     chute.setBool("up", false);
   }
   if (scrollbar->value() == 0) {
+    gw::Animator& chute = chuteAnimator();
     chute.setBool("up", true);
     chute.setBool("down", false);
   }
 }
 
 void UiManager::OpenPipe() {
-  vehicle().child(0).require<gw::Animator>().setTrigger("open");
+  chuteAnimator().setTrigger("open");
   setVehicleDrag(1);
   vehicle().require<gw::VehicleController>().startEngine();
   buttons->setActive(false);

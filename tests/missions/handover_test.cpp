@@ -51,8 +51,8 @@ TEST_F(HandoverTest, ExcevatorParkParksTheExcavatorAndGivesThePlayerItsVehicleBa
   EXPECT_TRUE(s.blackScreenPanel->activeSelf());
   EXPECT_TRUE(excavator.engineRunning());
 
-  EXPECT_TRUE(firedAt(runUntil([&] { return !excavator.gameObject().child(0).activeSelf(); }),
-                      t0 + 0.3));
+  EXPECT_TRUE(
+      firedAt(runUntil([&] { return !excavator.gameObject().child(0).activeSelf(); }), t0 + 0.3));
   EXPECT_LT(distance(excavator.transform().position(), {40, 0, 5}), 1e-4f);
   EXPECT_NEAR(excavator.transform().eulerAngles().y, 90, 1e-3);
   EXPECT_FALSE(excavator.engineRunning());

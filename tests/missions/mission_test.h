@@ -49,7 +49,8 @@ class MissionTest : public LevelTest {
     auto& box = zone.addComponent<BoxCollider>();
     box.setTrigger(true);
     box.setSize({4, 3, 4});
-    for (int i = 0; i < markers; ++i) scene().createObject("Marker" + std::to_string(i), &zone);
+    for (int i = 0; i < markers; ++i)
+      scene().createObject("Marker" + std::to_string(i), &zone);
     return zone.addComponent<Script>();
   }
   GameObject& object(const std::string& name, bool active = true) {

@@ -57,7 +57,8 @@ TEST_F(ParkTriggerTest, RoadLevelShowsTheCelebrationAndEndCameraThenCompletesThr
   EXPECT_FALSE(zone.victoryPanel->activeSelf());
 }
 
-TEST_F(ParkTriggerTest, RoadLevelNineRunsTheEndingCutSceneAndCompletesAfterSeventeenAndAHalfSeconds) {
+TEST_F(ParkTriggerTest,
+       RoadLevelNineRunsTheEndingCutSceneAndCompletesAfterSeventeenAndAHalfSeconds) {
   auto& s = startPlaying(Modes::roadConstructionMode, 9);
   acceptInstruction();
   auto& zone = addParkZone();

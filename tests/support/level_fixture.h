@@ -27,6 +27,8 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
+#include "platform/binding.h"
+#include "platform/ui/button.h"
 #include "platform/services/ads.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/text.h"
@@ -110,6 +112,7 @@ struct LevelScene {
   GameObject* instructionPanel = nullptr;
   AudioSource* instructionSound = nullptr;  // child 0 of child 0 of the instruction panel
   Text* instructionText = nullptr;
+  Button* okButton = nullptr;  // on the instruction panel, bound to UiManager.Ok
   Text* levelText = nullptr;
   Text* timerText = nullptr;
   ActivationCounter* victoryShown = nullptr;
@@ -264,6 +267,8 @@ inline void buildInterface(Scene& s, UiManager& ui, LevelScene& out) {
   out.instructionSound = &s.createObject("Sound", &frame).addComponent<AudioSource>();
   out.instructionText = &s.createObject("InstructionText", out.instructionPanel).addComponent<Text>();
   ui.instructionText = out.instructionText;
+  out.okButton = &s.createObject("OkButton", out.instructionPanel).addComponent<Button>();
+  out.okButton->setOnClick(Binding{&ui.gameObject(), "UiManager", "Ok", false, {}});
   out.levelText = &s.createObject("LevelText").addComponent<Text>();
   ui.levelText = out.levelText;
 }
@@ -320,7 +325,8 @@ inline void buildLevelScene(Scene& s, Modes mode, const LevelSceneSpec& spec, Le
   if (spec.extra) spec.extra(s, out);
 }
 
-class LevelTest : public RuntimeTest {
+// A headless game: CommonInfo back at its process start values, and helpers for timed checks.
+class GameTest : public RuntimeTest {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
 
@@ -330,10 +336,35 @@ class LevelTest : public RuntimeTest {
     CommonInfo::currentLevel = 0;
   }
 
+  Ads& ads() { return rt().service<Ads>(); }
+  double now() { return rt().clock().time(); }
+
+  // Runs frames until pred holds, for at most `limit` seconds of game time; the game time at
+  // which it held, or nullopt.
+  std::optional<double> runUntil(const std::function<bool()>& pred, double limit = 120) {
+    double end = now() + limit;
+    while (!pred()) {
+      if (now() > end) return std::nullopt;
+      rt().frame();
+    }
+    return now();
+  }
+
+  // A timed change is seen on the first frame at or after its due time:
+  // EXPECT_TRUE(seenAt(runUntil(...), t0 + 3)).
+  static ::testing::AssertionResult seenAt(std::optional<double> seen, double due) {
+    if (!seen) return ::testing::AssertionFailure() << "never seen; due at " << due;
+    if (*seen >= due - 1e-6 && *seen < due + kFrame - 1e-6) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "seen at " << *seen << ", due at " << due;
+  }
+};
+
+class LevelTest : public GameTest {
+ protected:
   // A runtime whose build list holds the three level scenes, with the level of `mode` loaded.
   LevelScene& startLevel(Modes mode, int32_t level, LevelSceneSpec spec = {},
                          RuntimeOptions options = {}) {
-    spec_ = spec;
+    spec_ = std::move(spec);
     auto levelScene = [this](Modes m) {
       return [this, m](Scene& s) { buildLevelScene(s, m, spec_, level_); };
     };
@@ -356,33 +387,13 @@ class LevelTest : public RuntimeTest {
   LevelSceneSpec& spec() { return spec_; }
   // The scene as last built: a reload builds it anew.
   LevelScene& level() { return level_; }
-  Ads& ads() { return rt().service<Ads>(); }
+
   // The instruction panel is up with the first instruction of that level.
   bool instructionShown(int levelIndex) {
     return level_.instructionPanel->activeSelf() &&
            level_.instructionText->text() == instructionOf(levelIndex);
   }
   bool instructionSoundOn() { return level_.instructionSound->enabled(); }
-  double now() { return rt().clock().time(); }
-
-  // Runs frames until pred holds, for at most `limit` seconds of game time; the game time at
-  // which it held, or nullopt.
-  std::optional<double> runUntil(const std::function<bool()>& pred, double limit = 120) {
-    double end = now() + limit;
-    while (!pred()) {
-      if (now() > end) return std::nullopt;
-      rt().frame();
-    }
-    return now();
-  }
-
-  // A timed change is seen on the first frame at or after its due time:
-  // EXPECT_TRUE(seenAt(runUntil(...), t0 + 3)).
-  static ::testing::AssertionResult seenAt(std::optional<double> seen, double due) {
-    if (!seen) return ::testing::AssertionFailure() << "never seen; due at " << due;
-    if (*seen >= due - 1e-6 && *seen < due + kFrame - 1e-6) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "seen at " << *seen << ", due at " << due;
-  }
 
  private:
   LevelSceneSpec spec_;

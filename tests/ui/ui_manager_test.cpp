@@ -123,7 +123,8 @@ TEST_F(UiManagerTest, OkInTunnelLevelZeroSwapsTheDummyForThePlayersCharacter) {
 
 TEST_F(UiManagerTest, OkInLevelZeroOfASceneWithoutTunnelRecordsIsASceneError) {
   auto& scene = play(Modes::roadConstructionMode, 0);
-  scene.ui->Ok();
+  scene.instructionPanel->setActive(true);  // the road intro of level 0 shows it after 29 s
+  EXPECT_FALSE(scene.okButton->click());
   EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError,
                                 "GameMaster.constructionModeLevelInfo has no record for level 0"));
   // What comes before the record is done; the level goes on.

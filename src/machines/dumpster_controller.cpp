@@ -1,0 +1,107 @@
+#include "machines/dumpster_controller.h"
+
+#include "level/game_master.h"
+#include "missions/mission_zone.h"
+#include "platform/media/animator.h"
+#include "platform/ui/slider.h"
+#include "state/level_info.h"
+#include "state/modes.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+constexpr float kDumpAngle = 21;
+constexpr int32_t kConcreteWasteLevel = 5;
+constexpr int32_t kSnowLevelWithoutWaste = 7;
+constexpr double kEffectsDelay = 6.5;
+constexpr double kConcreteWasteEffectsDelay = 10;
+constexpr double kCompleteDelay = 3;
+constexpr double kSnowCompleteDelay = 30;
+
+// Whether the player's vehicle plays its "waste" animation when the load is dumped.
+bool playsWaste(Modes mode, int32_t level) {
+  switch (mode) {
+    case Modes::roadConstructionMode:
+      return level == 3 || level == kConcreteWasteLevel;
+    case Modes::snowMode:
+      return level != kSnowLevelWithoutWaste;
+    case Modes::tunnelConstructionMode:
+      return level == kConcreteWasteLevel;
+  }
+  return false;
+}
+
+void showCelebration(const LevelInfos& record) {
+  record.victoryEffect->setActive(true);
+  record.endCamera->setActive(true);
+}
+
+}  // namespace
+
+void DumpsterController::describe(gw::ClassBuilder<DumpsterController>& c) {
+  c.field("slider", &DumpsterController::slider);
+  c.field("dumpster", &DumpsterController::dumpster);
+  c.field("lid", &DumpsterController::lid);
+  c.field("object1", &DumpsterController::object1);
+  c.field("object2", &DumpsterController::object2);
+  c.field("dumpsterRotation", &DumpsterController::dumpsterRotation, gw::kCodeOwned);
+  c.field("lidRotation", &DumpsterController::lidRotation, gw::kCodeOwned);
+  c.field("object1Rotation", &DumpsterController::object1Rotation, gw::kCodeOwned);
+  c.field("object2Rotation", &DumpsterController::object2Rotation, gw::kCodeOwned);
+  c.field("speed", &DumpsterController::speed);
+  c.field("concreteWaste", &DumpsterController::concreteWaste);
+  c.op("UpDown", &DumpsterController::UpDown);
+  c.op("Effects", &DumpsterController::Effects);
+  c.op("EffectSnowMode", &DumpsterController::EffectSnowMode);
+  c.op("Complete", &DumpsterController::Complete);
+}
+GW_REGISTER(DumpsterController)
+
+void DumpsterController::UpDown() {
+  const float v = slider->value();
+  dumpsterRotation = -v;
+  lidRotation = 2.4f * v;
+  object1Rotation = -1.6f * v;
+  object2Rotation = 0.78f * v;
+  dumpster->setLocalEulerAngles({dumpsterRotation, 0, 0});
+  lid->setLocalEulerAngles({lidRotation, 0, 0});
+  object1->setLocalEulerAngles({object1Rotation, 0, 0});
+  object2->setLocalEulerAngles({object2Rotation, 0, 0});
+  if (v >= kDumpAngle) dumpLoad();
+}
+
+// The slider goes away first, so the load is dumped once.
+void DumpsterController::dumpLoad() {
+  slider->gameObject().setActive(false);
+  const GameMaster& gm = *GameMaster::instance;
+  gw::GameObject& vehicle = *gm.player;
+  if (playsWaste(gm.selectedMode, gm.selectedLevel)) {
+    vehicle.require<gw::Animator>().setTrigger("waste");
+  }
+  vehicle.child(0).setActive(true);
+  if (gm.selectedLevel == kConcreteWasteLevel) {
+    concreteWaste->setActive(true);
+    invoke("Effects", kConcreteWasteEffectsDelay);
+  } else if (gm.selectedMode == Modes::snowMode) {
+    invoke("EffectSnowMode", kEffectsDelay);
+  } else {
+    invoke("Effects", kEffectsDelay);
+  }
+}
+
+// Whatever the mode, the celebration is the road list's record at the running level.
+void DumpsterController::Effects() {
+  GameMaster::instance->player->child(0).setActive(false);
+  showCelebration(mission::roadRecord());
+  invoke("Complete", kCompleteDelay);
+}
+
+void DumpsterController::EffectSnowMode() {
+  GameMaster::instance->player->child(0).setActive(false);
+  showCelebration(mission::snowRecord());
+  invoke("Complete", kSnowCompleteDelay);
+}
+
+void DumpsterController::Complete() {
+  UiManager::instance->LevelComplete();
+}

@@ -1,0 +1,109 @@
+#include "machines/mixer_filling.h"
+
+#include "level/game_master.h"
+#include "platform/media/animator.h"
+#include "platform/ui/scrollbar.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+constexpr float kParkedDrag = 15;
+
+// The chute is child 0 of the mixer truck; the pouring effect is child 0 of the chute.
+gw::GameObject& chute() {
+  return mission::player().child(0);
+}
+
+// Sets the chute's bool `on` true, then `off` false.
+void moveChute(const char* on, const char* off) {
+  gw::Animator& animator = chute().require<gw::Animator>();
+  animator.setBool(on, true);
+  animator.setBool(off, false);
+}
+
+}  // namespace
+
+void MixerFilling::describe(gw::ClassBuilder<MixerFilling>& c) {
+  c.field("fillingEffect", &MixerFilling::fillingEffect);
+  c.field("pickPoint", &MixerFilling::pickPoint);
+  c.field("dropPoint", &MixerFilling::dropPoint);
+  c.field("endCam", &MixerFilling::endCam);
+  c.field("notification", &MixerFilling::notification);
+  c.field("notification1", &MixerFilling::notification1);
+  c.field("concreteInRoad", &MixerFilling::concreteInRoad);
+  c.field("vehicalPosition", &MixerFilling::vehicalPosition);
+  c.field("scrollbar", &MixerFilling::scrollbar);
+  c.field("fill", &MixerFilling::fill);
+  c.op("MixerLiver", &MixerFilling::MixerLiver);
+  c.sequence("Effect", &MixerFilling::Effect);
+}
+GW_REGISTER(MixerFilling)
+
+gw::Task MixerFilling::Entry(mission::Entrant who) {
+  if (!mission::tagFilter(who, "Player")) co_return;
+  // The role is taken at entry: a later change of the flag does not switch a running sequence.
+  const bool filling = fill;
+  mission::oneShotArming(*this);
+  gw::GameObject& truck = mission::player();
+  mission::killEngine(truck);
+  mission::setDrag(truck, kParkedDrag);
+  co_await mission::blackScreenCut();
+
+  if (filling) {
+    mission::rccCanvas().setActive(false);
+    mission::place(mission::player(), *vehicalPosition);
+    co_await gw::wait(1.0);
+
+    fillingEffect->setActive(true);
+    notification->setActive(true);
+    co_await gw::wait(11.0);
+
+    notification->setActive(false);
+    fillingEffect->setActive(false);
+    notification1->setActive(true);
+    co_await gw::wait(3.0);
+
+    notification1->setActive(false);
+    mission::startEngine(mission::player());
+    mission::setDrag(mission::player(), mission::kDrivingDrag);
+    dropPoint->setActive(true);
+    pickPoint->setActive(false);
+    mission::rccCanvas().setActive(true);
+    co_return;
+  }
+
+  mission::place(mission::player(), *vehicalPosition);
+  mission::rccCanvas().setActive(false);
+  endCam->setActive(true);
+  mission::rccCamera().setActive(false);
+  co_await gw::wait(1.0);
+
+  notification->setActive(true);
+  co_await gw::wait(3.0);
+
+  notification->setActive(false);
+  scrollbar->gameObject().setActive(true);
+}
+
+void MixerFilling::MixerLiver() {
+  if (scrollbar->value() != 1) return;
+  moveChute("down", "up");
+  startSequence(Effect());
+}
+
+gw::Task MixerFilling::Effect() {
+  co_await gw::wait(0.5);
+
+  scrollbar->gameObject().setActive(false);
+  co_await gw::wait(1.0);
+
+  chute().child(0).setActive(true);
+  concreteInRoad->setActive(true);
+  co_await gw::wait(18.0);
+
+  chute().child(0).setActive(false);
+  moveChute("up", "down");
+  co_await mission::levelFinish(mission::roadRecord());
+
+  mission::completeLevel();
+}

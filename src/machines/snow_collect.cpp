@@ -1,0 +1,61 @@
+#include "machines/snow_collect.h"
+
+#include "level/game_master.h"
+#include "platform/media/animator.h"
+#include "platform/media/particle_system.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/vehicles/vehicle_controller.h"
+
+namespace {
+
+constexpr float kDragInside = 2.5f;
+constexpr float kDragAfterLeaving = 1.5f;
+constexpr float kSpraySpeed = 1;  // km/h
+
+gw::GameObject& vehicle() {
+  return *GameMaster::instance->player;
+}
+
+}  // namespace
+
+void SnowCollect::describe(gw::ClassBuilder<SnowCollect>& c) {
+  c.field("snow", &SnowCollect::snow);
+  c.field("effect", &SnowCollect::effect);
+  c.field("canPlay", &SnowCollect::canPlay, gw::kCodeOwned);
+  c.field("played", &SnowCollect::played, gw::kCodeOwned);
+}
+GW_REGISTER(SnowCollect)
+
+void SnowCollect::setHeapAnimation(bool on) {
+  snow->require<gw::Animator>().setEnabled(on);
+}
+
+void SnowCollect::onTriggerEnter(gw::Collider& other) {
+  if (!other.gameObject().compareTag("Bucket")) return;
+  vehicle().require<gw::Rigidbody>().setDrag(kDragInside);
+  canPlay = true;
+  setHeapAnimation(true);
+}
+
+// Leaving does not stop a spray that plays: only the physics step does, and it stops looking
+// once no bucket is inside.
+void SnowCollect::onTriggerExit(gw::Collider& other) {
+  if (!other.gameObject().compareTag("Bucket")) return;
+  vehicle().require<gw::Rigidbody>().setDrag(kDragAfterLeaving);
+  canPlay = false;
+  setHeapAnimation(false);
+}
+
+void SnowCollect::fixedUpdate() {
+  if (!canPlay) return;
+  if (vehicle().require<gw::VehicleController>().currentSpeed() > kSpraySpeed) {
+    if (!played) {
+      played = true;
+      effect->play();
+    }
+  } else {
+    played = false;
+    effect->stop();
+  }
+}

@@ -1,0 +1,50 @@
+#include "machines/stone_cutting.h"
+
+#include "level/game_master.h"
+#include "missions/mission_zone.h"
+#include "platform/media/animator.h"
+#include "platform/media/renderer.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/vehicles/vehicle_controller.h"
+#include "state/level_info.h"
+#include "ui/ui_manager.h"
+
+namespace {
+constexpr float kStoppedDrag = 10;
+}
+
+void StoneCutting::describe(gw::ClassBuilder<StoneCutting>& c) {
+  c.field("effect", &StoneCutting::effect);
+  c.field("otherEffect", &StoneCutting::otherEffect);
+}
+GW_REGISTER(StoneCutting)
+
+gw::Task StoneCutting::Cutting(gw::Ref<gw::GameObject> piece) {
+  if (!isPiece(*piece)) co_return;
+  effect->setActive(true);
+  co_await gw::wait(1.5);
+
+  gw::GameObject& stone = *piece;
+  stone.require<gw::MeshRenderer>().setEnabled(false);
+  stone.require<gw::MeshCollider>().setEnabled(false);
+  stone.child(0).setActive(true);
+  effect->setActive(false);
+  setCuttingSound(false);
+  co_await gw::wait(0.5);
+
+  if (!piece->compareTag("Complete")) co_return;
+  gw::GameObject& machine = mission::player();
+  machine.require<gw::Animator>().setTrigger("down");
+  setCuttingSound(false);
+  machine.require<gw::VehicleController>().killEngine();
+  machine.require<gw::Rigidbody>().setDrag(kStoppedDrag);
+  const LevelInfos& record = mission::snowRecord();
+  record.endCamera->setActive(true);
+  record.victoryEffect->setActive(true);
+  mission::rccCamera().setActive(false);
+  mission::rccCanvas().setActive(false);
+  co_await gw::wait(5.0);
+
+  UiManager::instance->LevelComplete();
+}
