@@ -203,7 +203,7 @@ void UiManager::ChangeControl() {
 }
 
 void UiManager::LevelComplete() {
-
+  if (isWon) return;
   isWon = true;
   killPlayerEngine("LevelComplete");
   startSequence(Complete());

@@ -21,16 +21,21 @@ using gw::test::kSceneChaseHeight;
 
 class GameMasterTest : public gw::test::LevelTest {};
 
-TEST_F(GameMasterTest, BothSingletonsRegisterOnCreationBeforeAnyStart) {
-  auto& scene = startLevel(Modes::tunnelConstructionMode, 1);
-  // No frame yet, so no start step has run.
-  EXPECT_EQ(GameMaster::instance.tryGet(), scene.gameMaster);
-  EXPECT_EQ(UiManager::instance.tryGet(), scene.ui);
-  EXPECT_FALSE(scene.instructionPanel->activeSelf());
-  rt().frame();
-  // GameMaster starts first in scene order and finds the interface.
-  EXPECT_TRUE(instructionShown(1));
-  EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 0u);
+TEST_F(GameMasterTest, BothSingletonsRegisterOnCreationSoTheStartOrderDoesNotMatter) {
+  startLevel(Modes::tunnelConstructionMode, 1);
+  for (bool interfaceFirst : {false, true}) {
+    SCOPED_TRACE(interfaceFirst ? "UiManager first" : "GameMaster first");
+    spec().interfaceFirst = interfaceFirst;
+    auto& scene = load(Modes::tunnelConstructionMode, 1);
+    // No frame yet, so no start step has run.
+    EXPECT_EQ(GameMaster::instance.tryGet(), scene.gameMaster);
+    EXPECT_EQ(UiManager::instance.tryGet(), scene.ui);
+    EXPECT_FALSE(scene.instructionPanel->activeSelf());
+    rt().frame();
+    EXPECT_TRUE(instructionShown(1));
+    EXPECT_EQ(scene.levelText->text(), "02");
+    EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 0u);
+  }
 }
 
 TEST_F(GameMasterTest, TestModeTakesModeAndLevelFromTheSceneInsteadOfCommonInfo) {

@@ -137,6 +137,7 @@ struct LevelSceneSpec {
   float tpsHeight = 2.75f;
   bool withTimer = false;     // a Timer with its label, outside the driving controls
   std::optional<std::pair<Modes, int32_t>> testing;  // GameMaster's test mode and level
+  bool interfaceFirst = false;  // UiManager's object before GameMaster's in scene order
   // Adds a test's own objects after the rest of the scene.
   std::function<void(Scene&, LevelScene&)> extra;
 };
@@ -278,6 +279,7 @@ inline void buildInterface(Scene& s, UiManager& ui, LevelScene& out) {
 // Builds the level scene of `mode` into s and records its objects in out.
 inline void buildLevelScene(Scene& s, Modes mode, const LevelSceneSpec& spec, LevelScene& out) {
   out = LevelScene{};
+  GameObject* uiObject = spec.interfaceFirst ? &s.createObject("Ui") : nullptr;
   GameObject& gmObject = s.createObject("GameMaster");
   GameMaster& gm = gmObject.addComponent<GameMaster>();
   out.gameMaster = &gm;
@@ -313,8 +315,8 @@ inline void buildLevelScene(Scene& s, Modes mode, const LevelSceneSpec& spec, Le
   fill(gm.snowModeLevelInfo, Modes::snowMode);
   if (mode == Modes::snowMode) detail::buildSnowLook(s, gm, out.snow);
 
-  GameObject& uiObject = s.createObject("Ui");
-  out.ui = &uiObject.addComponent<UiManager>();
+  if (!uiObject) uiObject = &s.createObject("Ui");
+  out.ui = &uiObject->addComponent<UiManager>();
   detail::buildInterface(s, *out.ui, out);
 
   if (spec.withTimer) {

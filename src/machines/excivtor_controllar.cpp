@@ -1,0 +1,224 @@
+#include "machines/excivtor_controllar.h"
+
+#include "platform/boundary.h"
+#include "platform/media/audio_clip.h"
+#include "platform/media/audio_source.h"
+#include "platform/runtime.h"
+#include "platform/transform.h"
+#include "platform/ui/joystick.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+constexpr const char* kBaseJoystick = "BaseController";
+constexpr const char* kHingeJoystick = "HingeController";
+// The joints move from this deflection on; below it nothing moves (no proportional control).
+constexpr float kMotionThreshold = 0.7f;
+// The sound routines compare in double precision, where 0.7f reads as slightly below 0.7.
+constexpr double kSoundThreshold = 0.7;
+constexpr float kBodyTurnRate = 20;
+constexpr float kZeroInputSquared = 1e-10f;
+
+constexpr float kHeapFloor = 22;
+constexpr float kHeapStep = 2;
+constexpr float kPatchStep = 0.25f;
+constexpr double kFinalLoadStepWait = 0.05;
+constexpr double kFinalLoadCompleteWait = 2.5;
+
+float clampAngle(float v, float lo, float hi) {
+  if (v < lo) return lo;
+  if (v > hi) return hi;
+  return v;
+}
+
+// Stores the tracked angle and poses the joint at (angle, 0, 0).
+void setJoint(const gw::Ref<gw::Transform>& joint, float& tracked, float angle) {
+  tracked = angle;
+  joint->setLocalEulerAngles({angle, 0, 0});
+}
+
+bool pastSoundThreshold(gw::Vec3 input) {
+  const double x = input.x;
+  const double y = input.y;
+  return x >= kSoundThreshold || x <= -kSoundThreshold || y >= kSoundThreshold ||
+         y <= -kSoundThreshold;
+}
+
+}  // namespace
+
+void ExcivtorControllar::describe(gw::ClassBuilder<ExcivtorControllar>& c) {
+  c.field("mainBody", &ExcivtorControllar::mainBody);
+  c.field("firstArm", &ExcivtorControllar::firstArm);
+  c.field("firstArmShafit", &ExcivtorControllar::firstArmShafit);
+  c.field("firstArmShaftHolder", &ExcivtorControllar::firstArmShaftHolder);
+  c.field("secondArm", &ExcivtorControllar::secondArm);
+  c.field("armShaft", &ExcivtorControllar::armShaft);
+  c.field("armShaftHolder", &ExcivtorControllar::armShaftHolder);
+  c.field("bucket", &ExcivtorControllar::bucket);
+  c.field("bucketShafit", &ExcivtorControllar::bucketShafit);
+  c.field("bucketHolder", &ExcivtorControllar::bucketHolder);
+  c.field("audioSource", &ExcivtorControllar::audioSource);
+  c.field("armRotateClip", &ExcivtorControllar::armRotateClip);
+  c.field("endClip", &ExcivtorControllar::endClip);
+  c.field("end", &ExcivtorControllar::end, gw::kCodeOwned);
+  c.field("firstArmRotation", &ExcivtorControllar::firstArmRotation, gw::kCodeOwned);
+  c.field("firstArmShafitRotation", &ExcivtorControllar::firstArmShafitRotation, gw::kCodeOwned);
+  c.field("firstArmShaftHolderRotation", &ExcivtorControllar::firstArmShaftHolderRotation,
+          gw::kCodeOwned);
+  c.field("secondArmRotation", &ExcivtorControllar::secondArmRotation, gw::kCodeOwned);
+  c.field("armShaftRotation", &ExcivtorControllar::armShaftRotation, gw::kCodeOwned);
+  c.field("armShaftHolderRotation", &ExcivtorControllar::armShaftHolderRotation, gw::kCodeOwned);
+  c.field("bucketRotation", &ExcivtorControllar::bucketRotation, gw::kCodeOwned);
+  c.field("bucketShafitRotation", &ExcivtorControllar::bucketShafitRotation, gw::kCodeOwned);
+  c.field("bucketHolderRotation", &ExcivtorControllar::bucketHolderRotation, gw::kCodeOwned);
+  c.field("baseInput", &ExcivtorControllar::baseInput, gw::kCodeOwned);
+  c.field("hingeInput", &ExcivtorControllar::hingeInput, gw::kCodeOwned);
+  c.field("canUnLoad", &ExcivtorControllar::canUnLoad, gw::kCodeOwned);
+  c.field("dumperPatch", &ExcivtorControllar::dumperPatch);
+  // The heap that FinalLoad lowers: a scene value, so the sequence has something to scale.
+  c.field("_hexagon", &ExcivtorControllar::_hexagon);
+  c.field("speed", &ExcivtorControllar::speed);
+  c.field("checKInON", &ExcivtorControllar::checKInON);
+  c.field("hexagoneScale", &ExcivtorControllar::hexagoneScale, gw::kCodeOwned);
+  c.field("patchPos", &ExcivtorControllar::patchPos, gw::kCodeOwned);
+  c.field("pause", &ExcivtorControllar::pause, gw::kCodeOwned);
+  c.sequence("FinalLoad", &ExcivtorControllar::FinalLoad);
+}
+GW_REGISTER(ExcivtorControllar)
+
+void ExcivtorControllar::start() {
+  if (!instance.alive()) instance = this;
+}
+
+void ExcivtorControllar::fixedUpdate() {
+  const gw::JoystickAxes base = gw::readJoystick(kBaseJoystick);
+  const gw::JoystickAxes hinge = gw::readJoystick(kHingeJoystick);
+  baseInput = {base.horizontal, base.vertical, 0};
+  hingeInput = {hinge.horizontal, hinge.vertical, 0};
+  const float dt = static_cast<float>(gw::Runtime::current().clock().fixedDeltaTime());
+  const float s = static_cast<float>(speed);
+  turnBody(dt);
+  moveBoom(dt, s);
+  moveStick(dt, s);
+  moveBucket(dt, s);
+  baseSound();
+  hingeSound();
+}
+
+void ExcivtorControllar::turnBody(float dt) {
+  if (baseInput.x <= -kMotionThreshold) mainBody->rotate(gw::Vec3{0, -kBodyTurnRate * dt, 0});
+  if (baseInput.x >= kMotionThreshold) mainBody->rotate(gw::Vec3{0, kBodyTurnRate * dt, 0});
+}
+
+// The boom's upper limit is 17 going down and 30 going up, so it stays in [-20, 17].
+void ExcivtorControllar::moveBoom(float dt, float s) {
+  if (baseInput.y <= -kMotionThreshold) {
+    setJoint(firstArm, firstArmRotation, clampAngle(firstArmRotation + dt * s * 5, -20, 17));
+    setJoint(firstArmShaftHolder, firstArmShaftHolderRotation,
+             clampAngle(firstArmShaftHolderRotation + dt * s * 5.2f, -19, 19));
+  }
+  if (baseInput.y >= kMotionThreshold) {
+    setJoint(firstArm, firstArmRotation, clampAngle(firstArmRotation - dt * s * 5, -20, 30));
+    setJoint(firstArmShaftHolder, firstArmShaftHolderRotation,
+             clampAngle(firstArmShaftHolderRotation - dt * s * 5.2f, -19, 19));
+  }
+}
+
+void ExcivtorControllar::moveStick(float dt, float s) {
+  if (hingeInput.x >= kMotionThreshold) {
+    setJoint(secondArm, secondArmRotation, clampAngle(secondArmRotation - dt * s * 6, -60, 0));
+    setJoint(armShaft, armShaftRotation, clampAngle(armShaftRotation + dt * s * 5.2f, 0, 52));
+    const float k = armShaftHolderRotation > -7.5f ? 1.5f : 0.95f;
+    setJoint(armShaftHolder, armShaftHolderRotation,
+             clampAngle(armShaftHolderRotation - dt * s * k, -9.5f, 0));
+  }
+  if (hingeInput.x <= -kMotionThreshold) {
+    setJoint(secondArm, secondArmRotation, clampAngle(secondArmRotation + dt * s * 6, -60, 0));
+    setJoint(armShaft, armShaftRotation, clampAngle(armShaftRotation - dt * s * 5.2f, 0, 52));
+    // At exactly 13, and from 37 on, the cylinder body stays where it is.
+    if (armShaftRotation > 13 && armShaftRotation < 37) {
+      armShaftHolderRotation += dt * s;
+    } else if (armShaftRotation < 13) {
+      armShaftHolderRotation += dt * 2 * s;
+    }
+    setJoint(armShaftHolder, armShaftHolderRotation, clampAngle(armShaftHolderRotation, -9.5f, 0));
+  }
+}
+
+void ExcivtorControllar::moveBucket(float dt, float s) {
+  if (hingeInput.y >= kMotionThreshold) {
+    setJoint(bucket, bucketRotation, clampAngle(bucketRotation - dt * s * 19, -95, 0));
+    const float f = bucketRotation > -47.5f ? 16.275f : 20.925f;
+    setJoint(bucketShafit, bucketShafitRotation,
+             clampAngle(bucketShafitRotation + dt * f * s, 7, 100));
+    if (bucketRotation < -47.5f) bucketHolderRotation += dt * s * 1.2f;
+    setJoint(bucketHolder, bucketHolderRotation, clampAngle(bucketHolderRotation, 0, 3));
+  }
+  if (hingeInput.y <= -kMotionThreshold) {
+    setJoint(bucket, bucketRotation, clampAngle(bucketRotation + dt * s * 19, -95, 0));
+    const float f = bucketRotation > -47.5f ? 16.275f : 20.925f;
+    setJoint(bucketShafit, bucketShafitRotation,
+             clampAngle(bucketShafitRotation - dt * f * s, 7, 100));
+    if (bucketRotation < -47.5f) bucketHolderRotation -= dt * s * 1.2f;
+    setJoint(bucketHolder, bucketHolderRotation, clampAngle(bucketHolderRotation, 0, 3));
+  }
+}
+
+void ExcivtorControllar::baseSound() {
+  if (pastSoundThreshold(baseInput) && audioSource->clip() != armRotateClip.get()) {
+    startMotionSound();
+    end = true;
+  }
+  if (baseInput.lengthSquared() < kZeroInputSquared && end) {
+    playStopSound();
+    end = false;
+  }
+}
+
+// Releasing is judged on the horizontal axis alone.
+void ExcivtorControllar::hingeSound() {
+  if (pastSoundThreshold(hingeInput) && audioSource->clip() != armRotateClip.get()) {
+    startMotionSound();
+    pause = true;
+  }
+  if (hingeInput.x == 0 && pause) {
+    audioSource->setClip(nullptr);
+    playStopSound();
+    pause = false;
+  }
+}
+
+void ExcivtorControllar::startMotionSound() {
+  gw::AudioSource& source = *audioSource;
+  source.setLoop(true);
+  source.setClip(armRotateClip.get());
+  source.play();
+}
+
+void ExcivtorControllar::playStopSound() {
+  gw::AudioSource& source = *audioSource;
+  source.setLoop(false);
+  source.pause();
+  source.setClip(endClip.get());
+  source.play();
+}
+
+// Both references are read before anything changes, so a missing one stops the sequence with
+// the heap and the load where they were.
+gw::Task ExcivtorControllar::FinalLoad() {
+  while (hexagoneScale > kHeapFloor && patchPos < 0) {
+    gw::Transform& heap = *_hexagon;
+    gw::Transform& patch = *dumperPatch;
+    hexagoneScale -= kHeapStep;
+    patchPos += kPatchStep;
+    const gw::Vec3 scale = heap.localScale();
+    heap.setLocalScale({scale.x, hexagoneScale, scale.z});
+    const gw::Vec3 position = patch.localPosition();
+    patch.setLocalPosition({position.x, position.y, patchPos});
+    co_await gw::wait(kFinalLoadStepWait);
+  }
+  co_await gw::wait(kFinalLoadCompleteWait);
+  // A missing sound must not keep the level from completing.
+  gw::guarded(this, "FinalLoad", [this] { audioSource->pause(); });
+  UiManager::instance->LevelComplete();
+}

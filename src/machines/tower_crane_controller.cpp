@@ -1,0 +1,126 @@
+#include "machines/tower_crane_controller.h"
+
+#include "level/game_master.h"
+#include "platform/boundary.h"
+#include "platform/object.h"
+#include "platform/transform.h"
+#include "platform/ui/slider.h"
+#include "state/level_info.h"
+#include "state/modes.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+// Exact jib angles: over the truck, and back over the road.
+constexpr float kOverTruck = 76;
+constexpr float kOverRoad = 0;
+constexpr float kPickUpDepth = 4.5f;
+constexpr float kLiftedDepth = 2;
+constexpr float kPutDownDepth = 7;
+constexpr float kClearedDepth = 5;
+// The hook slider's reach once the jib is back over the road: deep enough for the put-down.
+constexpr float kRoadReach = 7.25f;
+constexpr double kCompleteDelay = 3;
+
+// The guidance children of a slider's object, by position.
+constexpr std::size_t kFirstCue = 3;
+constexpr std::size_t kSecondCue = 4;
+
+gw::GameObject& cue(const gw::Ref<gw::Slider>& slider, std::size_t index) {
+  return slider->gameObject().child(index);
+}
+
+void show(const gw::Ref<gw::Slider>& slider, bool on) {
+  slider->gameObject().setActive(on);
+}
+
+}  // namespace
+
+void TowerCraneController::describe(gw::ClassBuilder<TowerCraneController>& c) {
+  c.field("slider1", &TowerCraneController::slider1);
+  c.field("arm", &TowerCraneController::arm);
+  c.field("armRotation", &TowerCraneController::armRotation, gw::kCodeOwned);
+  c.field("slider2", &TowerCraneController::slider2);
+  c.field("hook", &TowerCraneController::hook);
+  c.field("hookRope", &TowerCraneController::hookRope);
+  c.field("hookPosition", &TowerCraneController::hookPosition, gw::kCodeOwned);
+  c.field("hookRopePosition", &TowerCraneController::hookRopePosition, gw::kCodeOwned);
+  c.field("hookRopeScale", &TowerCraneController::hookRopeScale, gw::kCodeOwned);
+  c.field("pipeInHook", &TowerCraneController::pipeInHook);
+  c.field("pipeInTruck", &TowerCraneController::pipeInTruck);
+  c.field("pipeInRoad", &TowerCraneController::pipeInRoad);
+  c.field("second", &TowerCraneController::second);
+  c.field("up", &TowerCraneController::up);
+  c.field("third", &TowerCraneController::third);
+  c.op("ArmMove", &TowerCraneController::ArmMove);
+  c.op("HookMove", &TowerCraneController::HookMove);
+  c.op("Complete", &TowerCraneController::Complete);
+}
+GW_REGISTER(TowerCraneController)
+
+void TowerCraneController::ArmMove() {
+  const float a = slider1->value();
+  armRotation = -a;
+  arm->setLocalEulerAngles({0, armRotation, 0});
+  if (second && a == kOverRoad) {
+    up = false;
+    cue(slider1, kFirstCue).setActive(false);
+    cue(slider2, kSecondCue).setActive(false);
+    cue(slider2, kFirstCue).setActive(true);
+    show(slider1, false);
+    show(slider2, true);
+    slider2->setMaxValue(kRoadReach);
+  } else if (!second && a == kOverTruck) {
+    cue(slider1, kFirstCue).setActive(false);
+    show(slider1, false);
+    show(slider2, true);
+  }
+}
+
+// Each test sees the flags as the tests before it left them.
+void TowerCraneController::HookMove() {
+  const float h = slider2->value();
+  hookPosition = -h;
+  hookRopePosition = -0.66f * h;
+  hookRopeScale = 1.27f * h;
+  hook->setLocalPosition({0, hookPosition, 0});
+  hookRope->setLocalPosition({-9.659f, hookRopePosition, 0.403f});
+  hookRope->setLocalScale({0.028f, hookRopeScale, 0.039f});
+  if (!second && h >= kPickUpDepth) {
+    cue(slider1, kSecondCue).setActive(true);
+    pipeInHook->setActive(true);
+    pipeInTruck->setActive(false);
+    cue(slider2, kSecondCue).setActive(true);
+    cue(slider2, kFirstCue).setActive(false);
+    second = true;
+    up = true;
+  }
+  if (up && h <= kLiftedDepth) {
+    show(slider2, false);
+    show(slider1, true);
+  }
+  if (second && h >= kPutDownDepth) {
+    pipeInHook->setActive(false);
+    pipeInRoad->setActive(true);
+    cue(slider2, kSecondCue).setActive(true);
+    cue(slider2, kFirstCue).setActive(false);
+    third = true;
+  }
+  if (third && h <= kClearedDepth) {
+    show(slider2, false);
+    // A level record without its celebration still completes.
+    gw::guarded(this, "HookMove", [this] { showCelebration(); });
+    invoke("Complete", kCompleteDelay);
+  }
+}
+
+void TowerCraneController::showCelebration() {
+  const GameMaster& gm = *GameMaster::instance;
+  const LevelInfos& record = gm.roadOrSnowRecord(Modes::roadConstructionMode, gm.selectedLevel);
+  record.victoryEffect->setActive(true);
+  record.endCamera->setActive(true);
+}
+
+void TowerCraneController::Complete() {
+  UiManager::instance->LevelComplete();
+}
