@@ -1,7 +1,3 @@
-// GCC 12 at -O3 without assertions reports a false out-of-bounds access inside nlohmann-json's
-// parser; it is kept to this file, the one place the app parses JSON.
-#pragma GCC diagnostic ignored "-Warray-bounds"
-
 #include "app/json_file.h"
 
 #include <fstream>

@@ -17,8 +17,12 @@ namespace {
 constexpr int kRoadLockChild = 0;
 constexpr int kTunnelAndSnowLockChild = 1;
 
-gw::Runtime& rt() { return gw::Runtime::current(); }
-gw::Ads& ads() { return rt().service<gw::Ads>(); }
+gw::Runtime& rt() {
+  return gw::Runtime::current();
+}
+gw::Ads& ads() {
+  return rt().service<gw::Ads>();
+}
 
 }  // namespace
 
@@ -65,11 +69,19 @@ void LevelManager::start() {
   });
 }
 
-void LevelManager::Play() { startSequence(StartBtn()); }
-void LevelManager::ModeExit() { startSequence(ExitMode()); }
+void LevelManager::Play() {
+  startSequence(StartBtn());
+}
+void LevelManager::ModeExit() {
+  startSequence(ExitMode());
+}
 
-gw::Task LevelManager::StartBtn() { return adBreak(true); }
-gw::Task LevelManager::ExitMode() { return adBreak(false); }
+gw::Task LevelManager::StartBtn() {
+  return adBreak(true);
+}
+gw::Task LevelManager::ExitMode() {
+  return adBreak(false);
+}
 
 gw::Task LevelManager::adBreak(bool openModePanel) {
   advertisePanel->setActive(true);
@@ -91,12 +103,11 @@ void LevelManager::RoadConstruction() {
             "RoadConstruction");
 }
 void LevelManager::SnowModeConstruction() {
-  setUpMode(Modes::snowMode, snowModeLevelButton, kTunnelAndSnowLockChild,
-            "SnowModeConstruction");
+  setUpMode(Modes::snowMode, snowModeLevelButton, kTunnelAndSnowLockChild, "SnowModeConstruction");
 }
 
-void LevelManager::setUpMode(Modes m, std::vector<gw::Ref<gw::GameObject>>& buttons,
-                             int lockChild, const char* operation) {
+void LevelManager::setUpMode(Modes m, std::vector<gw::Ref<gw::GameObject>>& buttons, int lockChild,
+                             const char* operation) {
   CommonInfo::currentMode = m;
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     // A badly configured button is reported on its own; the buttons after it are still set up.
@@ -125,9 +136,15 @@ void LevelManager::selectLevel(int32_t levelIndex, gw::Task loadSequence) {
   startSequence(std::move(loadSequence));
 }
 
-gw::Task LevelManager::LoadSceneTunnel() { return loadLevelScene(3); }
-gw::Task LevelManager::LoadSceneRoad() { return loadLevelScene(2); }
-gw::Task LevelManager::LoadSceneSnow() { return loadLevelScene(4); }
+gw::Task LevelManager::LoadSceneTunnel() {
+  return loadLevelScene(3);
+}
+gw::Task LevelManager::LoadSceneRoad() {
+  return loadLevelScene(2);
+}
+gw::Task LevelManager::LoadSceneSnow() {
+  return loadLevelScene(4);
+}
 
 gw::Task LevelManager::loadLevelScene(int buildIndex) {
   ads().showInterstitial();

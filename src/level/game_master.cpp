@@ -5,9 +5,9 @@
 #include "platform/camera/chase_camera.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/material.h"
-#include "platform/media/renderer.h"
 #include "platform/media/particle_system.h"
 #include "platform/media/render_settings.h"
+#include "platform/media/renderer.h"
 #include "platform/media/texture.h"
 #include "platform/runtime.h"
 #include "platform/scene_error.h"
@@ -24,18 +24,17 @@ constexpr int kSnowMemoryThresholdMb = 3072;
 
 using TextureField = gw::Ref<gw::Texture> GameMaster::*;
 using MaterialField = gw::Ref<gw::Material> GameMaster::*;
-constexpr MaterialField kMaterials[] = {
-    &GameMaster::material_1, &GameMaster::material_2, &GameMaster::material_3,
-    &GameMaster::material_4, &GameMaster::material_5, &GameMaster::material_6,
-    &GameMaster::material_7};
+constexpr MaterialField kMaterials[] = {&GameMaster::material_1, &GameMaster::material_2,
+                                        &GameMaster::material_3, &GameMaster::material_4,
+                                        &GameMaster::material_5, &GameMaster::material_6,
+                                        &GameMaster::material_7};
 constexpr TextureField kNewTextures[] = {
-    &GameMaster::texture_1, &GameMaster::texture_2, &GameMaster::texture_3,
-    &GameMaster::texture_4, &GameMaster::texture_5, &GameMaster::texture_6,
-    &GameMaster::texture_7};
-constexpr TextureField kOldTextures[] = {
-    &GameMaster::old_texture_1, &GameMaster::old_texture_2, &GameMaster::old_texture_3,
-    &GameMaster::old_texture_4, &GameMaster::old_texture_5, &GameMaster::old_texture_6,
-    &GameMaster::old_texture_7};
+    &GameMaster::texture_1, &GameMaster::texture_2, &GameMaster::texture_3, &GameMaster::texture_4,
+    &GameMaster::texture_5, &GameMaster::texture_6, &GameMaster::texture_7};
+constexpr TextureField kOldTextures[] = {&GameMaster::old_texture_1, &GameMaster::old_texture_2,
+                                         &GameMaster::old_texture_3, &GameMaster::old_texture_4,
+                                         &GameMaster::old_texture_5, &GameMaster::old_texture_6,
+                                         &GameMaster::old_texture_7};
 
 bool hasSnowDevice() {
   return gw::Runtime::current().service<gw::Device>().memoryMb() > kSnowMemoryThresholdMb;
@@ -77,9 +76,12 @@ void GameMaster::describe(gw::ClassBuilder<GameMaster>& c) {
                             "old_texture_5", "old_texture_6", "old_texture_7"};
   const char* materialNames[] = {"material_1", "material_2", "material_3", "material_4",
                                  "material_5", "material_6", "material_7"};
-  for (int i = 0; i < 7; ++i) c.field(newNames[i], kNewTextures[i]);
-  for (int i = 0; i < 7; ++i) c.field(oldNames[i], kOldTextures[i]);
-  for (int i = 0; i < 7; ++i) c.field(materialNames[i], kMaterials[i]);
+  for (int i = 0; i < 7; ++i)
+    c.field(newNames[i], kNewTextures[i]);
+  for (int i = 0; i < 7; ++i)
+    c.field(oldNames[i], kOldTextures[i]);
+  for (int i = 0; i < 7; ++i)
+    c.field(materialNames[i], kMaterials[i]);
   c.field("skybox", &GameMaster::skybox, gw::kCodeOwned);
   c.field("snow", &GameMaster::snow);
   c.op("NewTextures", &GameMaster::NewTextures);
@@ -96,9 +98,9 @@ const LevelInfo& GameMaster::tunnelRecord(int32_t level) const {
 }
 
 const LevelInfos& GameMaster::roadOrSnowRecord(Modes m, int32_t level) const {
-  return m == Modes::snowMode ? recordAt(snowModeLevelInfo, level, "snowModeLevelInfo")
-                              : recordAt(roadconstructionModeLevelInfo, level,
-                                         "roadconstructionModeLevelInfo");
+  return m == Modes::snowMode
+             ? recordAt(snowModeLevelInfo, level, "snowModeLevelInfo")
+             : recordAt(roadconstructionModeLevelInfo, level, "roadconstructionModeLevelInfo");
 }
 
 void GameMaster::awake() {
@@ -232,13 +234,15 @@ gw::Task GameMaster::StartCamThirdMode() {
 }
 
 void GameMaster::OldTextures() {
-  for (int i = 0; i < 7; ++i) (this->*kMaterials[i])->setMainTexture((this->*kOldTextures[i]).get());
+  for (int i = 0; i < 7; ++i)
+    (this->*kMaterials[i])->setMainTexture((this->*kOldTextures[i]).get());
   if (hasSnowDevice()) startSequence(Snow());
 }
 
 void GameMaster::NewTextures() {
   terrain->require<gw::Renderer>().setMaterial(terrainMaterial.get());
-  for (int i = 0; i < 7; ++i) (this->*kMaterials[i])->setMainTexture((this->*kNewTextures[i]).get());
+  for (int i = 0; i < 7; ++i)
+    (this->*kMaterials[i])->setMainTexture((this->*kNewTextures[i]).get());
   gw::Runtime::current().service<gw::RenderSettings>().setSkybox(skyBox.get());
 }
 

@@ -34,7 +34,7 @@ gw::Task LoadVehicals::Entry(mission::Entrant who) {
       case Modes::tunnelConstructionMode:
         mission::chaseCameraSetting(mission::kChaseRaised);
         break;
-      case Modes::snowMode:
+      case Modes::snowMode:  // keeps the snow level's distance and height
         mission::resetChaseCamera();
         break;
     }

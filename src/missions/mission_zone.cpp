@@ -79,6 +79,12 @@ void place(gw::GameObject& vehicle, const gw::Transform& marker) {
   const gw::Quat rotation = marker.rotation();
   t.setPosition(position);
   t.setRotation(rotation);
+  // A placed vehicle starts from rest: momentum kept from before would carry it off the marker
+  // in its old direction.
+  if (auto* body = vehicle.getComponent<gw::Rigidbody>()) {
+    body->setVelocity({});
+    body->setAngularVelocity({});
+  }
 }
 
 void vehicleSwap(gw::GameObject& from, gw::GameObject& to) {

@@ -1,9 +1,9 @@
 // Mission zones: the conventions every mission script shares. A zone is a scene object with a box
 // collider set as a trigger, one mission script, and child 0 as its marker. When a collider
-// enters, the script's entry sequence starts for it; the named hand-over procedures below are
-// the steps those sequences are written in, each done once here, numbered as the scripts know
-// them. Every procedure reaches the level through GameMaster and UiManager; a reference the scene
-// did not configure is a scene error that stops the calling sequence.
+// enters, the script's entry sequence starts for it; the named hand-over procedures below (in the
+// order the mission conventions list them) are the steps those sequences are written in, each
+// done once here. Every procedure reaches the level through GameMaster and UiManager; a reference
+// the scene did not configure is a scene error that stops the calling sequence.
 #pragma once
 
 #include <string>
@@ -71,7 +71,7 @@ void enableVehicleController(gw::GameObject& vehicle, bool on);
 // 4. Black-screen cut: shows the black panel; co_await the returned wait before the switches.
 gw::WaitSeconds blackScreenCut(double wait = kBlackScreenWait);
 
-// 5. Placing: world position and rotation of the marker, in one operation.
+// 5. Placing: world position and rotation of the marker, in one operation, from rest.
 void place(gw::GameObject& vehicle, const gw::Transform& marker);
 
 // 6. Vehicle swap: `from` is left, `to` takes over. The driving controls and the chase camera

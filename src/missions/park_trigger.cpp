@@ -17,12 +17,11 @@ gw::Task ParkTrigger::Entry(mission::Entrant who) {
   if (!mission::tagFilter(who, "Player")) co_return;
   mission::oneShotArming(*this);
   mission::parkingStop(mission::player());
-  const GameMaster& gm = *GameMaster::instance;
-  if (gm.selectedMode != Modes::roadConstructionMode) {
+  if (GameMaster::instance->selectedMode != Modes::roadConstructionMode) {
     mission::completeLevel();
     co_return;
   }
-  if (gm.selectedLevel != kLevelWithEndingCutScene) {
+  if (GameMaster::instance->selectedLevel != kLevelWithEndingCutScene) {
     co_await mission::levelFinish(mission::roadRecord());
     mission::completeLevel();
     co_return;

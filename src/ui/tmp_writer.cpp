@@ -34,4 +34,6 @@ void TMPWriter::start() {
   startSequence(PlayText());
 }
 
-gw::Task TMPWriter::PlayText() { return typeInto(text, story); }
+gw::Task TMPWriter::PlayText() {
+  return typeInto(text, story);
+}

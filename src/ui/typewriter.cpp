@@ -8,7 +8,10 @@ namespace {
 // continuation bytes end. A stray byte counts as one character, so no byte is skipped or merged.
 std::size_t characterLength(const std::string& text, std::size_t i) {
   auto b = static_cast<unsigned char>(text[i]);
-  std::size_t n = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 1;
+  std::size_t n = b >= 0xF0 && b <= 0xF4   ? 4
+                  : b >= 0xE0 && b <= 0xEF ? 3
+                  : b >= 0xC2 && b <= 0xDF ? 2
+                                           : 1;
   std::size_t len = 1;
   while (len < n && i + len < text.size() &&
          (static_cast<unsigned char>(text[i + len]) & 0xC0) == 0x80) {

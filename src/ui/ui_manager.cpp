@@ -20,15 +20,22 @@ namespace {
 constexpr int kMenuScene = 1;
 constexpr int kLevelWithoutVictoryPanel = 9;
 
-gw::Runtime& rt() { return gw::Runtime::current(); }
-gw::Ads& ads() { return rt().service<gw::Ads>(); }
+gw::Runtime& rt() {
+  return gw::Runtime::current();
+}
+gw::Ads& ads() {
+  return rt().service<gw::Ads>();
+}
 
 // The vehicle input mode each value of the control cycle applies.
 gw::VehicleInputMode inputModeOf(int32_t cycleValue) {
   switch (cycleValue) {
-    case 1: return gw::VehicleInputMode::SteeringWheel;
-    case 2: return gw::VehicleInputMode::Gyro;
-    default: return gw::VehicleInputMode::TouchButtons;
+    case 1:
+      return gw::VehicleInputMode::SteeringWheel;
+    case 2:
+      return gw::VehicleInputMode::Gyro;
+    default:
+      return gw::VehicleInputMode::TouchButtons;
   }
 }
 
@@ -90,15 +97,13 @@ void UiManager::start() {
 // A level whose player vehicle is missing (its bootstrap failed, say) still shows its panels:
 // the engine step reports the scene error and the operation goes on.
 void UiManager::startPlayerEngine(const char* operation) {
-  gw::guarded(this, operation, [] {
-    GameMaster::instance->player->require<gw::VehicleController>().startEngine();
-  });
+  gw::guarded(this, operation,
+              [] { GameMaster::instance->player->require<gw::VehicleController>().startEngine(); });
 }
 
 void UiManager::killPlayerEngine(const char* operation) {
-  gw::guarded(this, operation, [] {
-    GameMaster::instance->player->require<gw::VehicleController>().killEngine();
-  });
+  gw::guarded(this, operation,
+              [] { GameMaster::instance->player->require<gw::VehicleController>().killEngine(); });
 }
 
 void UiManager::showResultAds() {
@@ -178,8 +183,8 @@ void UiManager::Home() {
 void UiManager::Next() {
   const GameMaster& gm = *GameMaster::instance;
   auto below = [&](std::size_t n) { return gm.selectedLevel < static_cast<int32_t>(n) - 1; };
-  if (below(gm.constructionModeLevelInfo.size()) || below(gm.roadconstructionModeLevelInfo.size()) ||
-      below(gm.snowModeLevelInfo.size())) {
+  if (below(gm.constructionModeLevelInfo.size()) ||
+      below(gm.roadconstructionModeLevelInfo.size()) || below(gm.snowModeLevelInfo.size())) {
     loadingPanel->setActive(true);
     CommonInfo::currentLevel += 1;
     startSequence(NextLevel());
@@ -241,7 +246,9 @@ void UiManager::LevelFailed() {
   showResultAds();
 }
 
-void UiManager::BlackScreen() { startSequence(ScreenBlack()); }
+void UiManager::BlackScreen() {
+  startSequence(ScreenBlack());
+}
 
 gw::Task UiManager::ScreenBlack() {
   blackScreenPanel->setActive(true);

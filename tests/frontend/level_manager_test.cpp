@@ -56,7 +56,8 @@ class LevelManagerTest : public gw::test::GameTest {
       menu_.loadingPanel = &s.createObject("LoadingPanel");
       menu_.modePanel = &s.createObject("ModePanel");
       menu_.advertisePanel = &s.createObject("AdvertisePanel");
-      for (auto* p : {menu_.loadingPanel, menu_.modePanel, menu_.advertisePanel}) p->setActive(false);
+      for (auto* p : {menu_.loadingPanel, menu_.modePanel, menu_.advertisePanel})
+        p->setActive(false);
       m.loadingPanel = menu_.loadingPanel;
       m.modePanel = menu_.modePanel;
       m.advertisePanel = menu_.advertisePanel;
@@ -80,7 +81,8 @@ class LevelManagerTest : public gw::test::GameTest {
   std::vector<std::string> analyticsEvents() {
     std::ifstream in(rt().service<gw::Analytics>().file());
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+      lines.push_back(line);
     return lines;
   }
 
@@ -95,9 +97,12 @@ TEST_F(LevelManagerTest, ModeSetUpOpensTheButtonsUpToTheStoredProgress) {
     int progress;
   };
   const Case cases[] = {
-      {Modes::roadConstructionMode, 0},   {Modes::tunnelConstructionMode, 0},
-      {Modes::snowMode, 0},               {Modes::tunnelConstructionMode, 2},
-      {Modes::snowMode, 3},               {Modes::roadConstructionMode, 10},
+      {Modes::roadConstructionMode, 0},
+      {Modes::tunnelConstructionMode, 0},
+      {Modes::snowMode, 0},
+      {Modes::tunnelConstructionMode, 2},
+      {Modes::snowMode, 3},
+      {Modes::roadConstructionMode, 10},
   };
   startMenu();
   for (const Case& c : cases) {
@@ -153,7 +158,8 @@ TEST_F(LevelManagerTest, ABrokenLevelButtonIsReportedAndTheOthersAreStillSetUp) 
   menu.manager->RoadConstruction();
   EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError, "(RoadConstruction)"));
   for (int i = 2; i < kButtonsPerMode; ++i) {
-    EXPECT_FALSE(menu.road[static_cast<std::size_t>(i)]->getComponent<gw::Button>()->interactable());
+    EXPECT_FALSE(
+        menu.road[static_cast<std::size_t>(i)]->getComponent<gw::Button>()->interactable());
     EXPECT_TRUE(menu.road[static_cast<std::size_t>(i)]->child(0).activeSelf());
   }
 }

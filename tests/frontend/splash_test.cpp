@@ -18,9 +18,9 @@ class Splash : public gw::test::RuntimeTest,
   void startSplash(int memoryMb) {
     gw::RuntimeOptions options;
     options.deviceMemoryMb = memoryMb;
-    start({[](gw::Scene& s) { s.createObject("Splash").addComponent<loading>(); },
-           [](gw::Scene&) {}},
-          options);
+    start(
+        {[](gw::Scene& s) { s.createObject("Splash").addComponent<loading>(); }, [](gw::Scene&) {}},
+        options);
   }
 };
 
@@ -40,7 +40,8 @@ TEST_F(Splash, LoadsTheMenuAtOnceThreeSecondsAfterStart) {
   startSplash(4096);
   rt().frame();
   double started = rt().clock().time();
-  while (rt().scenes().activeBuildIndex() == 0 && rt().clock().time() < started + 5) rt().frame();
+  while (rt().scenes().activeBuildIndex() == 0 && rt().clock().time() < started + 5)
+    rt().frame();
   EXPECT_EQ(rt().scenes().activeBuildIndex(), 1);
   // Seen at the end of the frame the 3 s ran out in, not some frames later in the background.
   EXPECT_GE(rt().clock().time(), started + 3 - 1e-6);

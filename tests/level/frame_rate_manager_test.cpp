@@ -96,8 +96,8 @@ TEST_F(FrameRateManagerTest, ARateThatIsNotPositiveIsASceneErrorAndFramesRunUnpa
     gw::Log::clear();
     reloadWith(rate);
     rt().frame();
-    EXPECT_TRUE(
-        gw::Log::contains(gw::LogLevel::SceneError, "FrameRateManager.TargetFrameRate on /FrameRate"));
+    EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError,
+                                  "FrameRateManager.TargetFrameRate on /FrameRate"));
     double before = realTime();
     rt().runFrames(10);
     EXPECT_NEAR(realTime() - before, 10 * kFrame, 1e-4);

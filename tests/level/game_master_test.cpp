@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -71,10 +72,14 @@ TEST_F(GameMasterTest, TunnelLevelsSetTheChaseCameraByLevel) {
     float height;
   };
   const Case cases[] = {
-      {0, 6, 2.5f},  {1, kSceneChaseDistance, kSceneChaseHeight},
-      {2, 10.5f, 3.5f}, {3, 10.5f, 3.5f},
-      {4, 8, 5},     {9, 8, 5},
-      {10, kSceneChaseDistance, kSceneChaseHeight}, {11, kSceneChaseDistance, kSceneChaseHeight},
+      {0, 6, 2.5f},
+      {1, kSceneChaseDistance, kSceneChaseHeight},
+      {2, 10.5f, 3.5f},
+      {3, 10.5f, 3.5f},
+      {4, 8, 5},
+      {9, 8, 5},
+      {10, kSceneChaseDistance, kSceneChaseHeight},
+      {11, kSceneChaseDistance, kSceneChaseHeight},
   };
   gw::test::LevelSceneSpec spec;
   spec.records = 12;
@@ -163,7 +168,8 @@ TEST_F(GameMasterTest, SnowLevelsOtherThanZeroShowTheNewLookAtOnce) {
     auto& look = scene.snow;
     rt().frame();
     double t0 = now();
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(look.materials[i]->mainTexture(), look.newTextures[i]);
+    for (int i = 0; i < 7; ++i)
+      EXPECT_EQ(look.materials[i]->mainTexture(), look.newTextures[i]);
     EXPECT_EQ(look.terrain->material(), look.newTerrain);
     EXPECT_EQ(rt().service<gw::RenderSettings>().skybox(), look.newSky);
     EXPECT_FALSE(scene.playerVehicle(c.level).engineRunning());
@@ -173,7 +179,8 @@ TEST_F(GameMasterTest, SnowLevelsOtherThanZeroShowTheNewLookAtOnce) {
     EXPECT_TRUE(seenAt(runUntil([&] { return !instructionSoundOn(); }), shownAt + 3));
     rt().runFor(20);
     // The old look never comes, and with it no snow.
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(look.materials[i]->mainTexture(), look.newTextures[i]);
+    for (int i = 0; i < 7; ++i)
+      EXPECT_EQ(look.materials[i]->mainTexture(), look.newTextures[i]);
     EXPECT_FALSE(look.snowfall->isPlaying());
     EXPECT_EQ(look.newSky->getFloat("_Rotation", -1), -1);
   }
@@ -193,7 +200,8 @@ TEST_P(SnowLevelZero, Timeline) {
   gw::GameObject& snowfall = look.snowfall->gameObject();
   rt().frame();
   double t0 = now();
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(look.materials[i]->mainTexture(), look.oldTextures[i]);
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(look.materials[i]->mainTexture(), look.oldTextures[i]);
   EXPECT_TRUE(cut.activeSelf());
 
   std::optional<double> snowStarts, snowRemoved, newLook, cutEnds, instruction;
@@ -222,7 +230,8 @@ TEST_P(SnowLevelZero, Timeline) {
     EXPECT_FALSE(snowRemoved.has_value());
   }
   EXPECT_TRUE(seenAt(newLook, t0 + 13.2));
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(look.materials[i]->mainTexture(), look.newTextures[i]);
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(look.materials[i]->mainTexture(), look.newTextures[i]);
   EXPECT_EQ(look.terrain->material(), look.newTerrain);
   EXPECT_EQ(rt().service<gw::RenderSettings>().skybox(), look.newSky);
   EXPECT_TRUE(seenAt(cutEnds, t0 + 48.7));
@@ -239,8 +248,7 @@ TEST_F(GameMasterTest, StartEndsWithTheAdCallsInOrder) {
     load(m, 3);
     ads().clearCalls();
     rt().frame();
-    EXPECT_EQ(ads().calls(), (std::vector<AdCall>{AdCall::HideTopBanner,
-                                                  AdCall::ShowTopRightBanner,
+    EXPECT_EQ(ads().calls(), (std::vector<AdCall>{AdCall::HideTopBanner, AdCall::ShowTopRightBanner,
                                                   AdCall::HideBottomLeftBanner}));
   }
 }
@@ -270,8 +278,9 @@ TEST_F(GameMasterTest, ARecordIndexOutOfRangeIsASceneErrorAndTheGameGoesOn) {
   spec.withTimer = true;
   auto& scene = startLevel(Modes::roadConstructionMode, 7, spec);
   rt().frame();
-  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError,
-                                "GameMaster.roadconstructionModeLevelInfo has no record for level 7"));
+  EXPECT_TRUE(
+      gw::Log::contains(gw::LogLevel::SceneError,
+                        "GameMaster.roadconstructionModeLevelInfo has no record for level 7"));
   rt().runFor(2);
   // The interface still works, although no player vehicle was handed over.
   scene.ui->Pause();

@@ -34,6 +34,7 @@ TEST_F(GuidanceTest, InstructionTriggerPlacesTheVehicleAndLowersItsMachineOnly) 
   spot.transform().setPosition({12, 0, -4});
   spot.transform().setEulerAngles({0, 180, 0});
   zone.vehicalPosition = &spot.transform();
+  player().require<gw::Rigidbody>().setVelocity({0, 0, 8});
   enter(zone, "Player");
 
   EXPECT_FALSE(zoneArmed(zone));
@@ -42,6 +43,8 @@ TEST_F(GuidanceTest, InstructionTriggerPlacesTheVehicleAndLowersItsMachineOnly) 
   EXPECT_NEAR(player().transform().position().x, 12, 1e-4);
   EXPECT_NEAR(player().transform().position().z, -4, 1e-4);
   EXPECT_NEAR(player().transform().eulerAngles().y, 180, 1e-3);
+  const gw::Vec3 v = player().require<gw::Rigidbody>().velocity();
+  EXPECT_EQ(v.x * v.x + v.y * v.y + v.z * v.z, 0);  // from rest, not sliding on
   EXPECT_TRUE(animator.getBool("down"));
   EXPECT_TRUE(playerController().engineRunning());
   EXPECT_TRUE(s.rccCanvas->activeSelf());

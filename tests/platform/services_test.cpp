@@ -30,9 +30,6 @@ struct EventLine {
 
 }  // namespace
 
-// GCC 12 at -O3 warns falsely (array-bounds) inside nlohmann-json with diagnostics on.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -44,7 +41,6 @@ EventLine parseEvent(const std::string& line) {
   return {j.at("event").get<std::string>(), j.at("time").get<double>(),
           j.at("wall").get<std::string>()};
 }
-#pragma GCC diagnostic pop
 
 class ServicesTest : public gw::test::RuntimeTest {
  protected:

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -15,9 +14,9 @@
 #include <vector>
 
 #include "level/game_master.h"
+#include "platform/binding.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/chase_camera.h"
-#include "platform/log.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/material.h"
 #include "platform/media/particle_system.h"
@@ -27,9 +26,8 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
-#include "platform/binding.h"
-#include "platform/ui/button.h"
 #include "platform/services/ads.h"
+#include "platform/ui/button.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/text.h"
 #include "platform/vehicles/vehicle_controller.h"
@@ -130,19 +128,21 @@ inline constexpr float kSceneChaseDistance = 4.5f;
 inline constexpr float kSceneChaseHeight = 1.25f;
 
 struct LevelSceneSpec {
-  int records = 10;           // records in the list of the scene's mode
-  int otherListRecords = 0;   // empty records in each of the other two lists
-  float timeInSeconds = 80;   // of every record
-  float tpsDistance = 7.5f;   // of every road and snow record
+  int records = 10;          // records in the list of the scene's mode
+  int otherListRecords = 0;  // empty records in each of the other two lists
+  float timeInSeconds = 80;  // of every record
+  float tpsDistance = 7.5f;  // of every road and snow record
   float tpsHeight = 2.75f;
-  bool withTimer = false;     // a Timer with its label, outside the driving controls
+  bool withTimer = false;  // a Timer with its label, outside the driving controls
   std::optional<std::pair<Modes, int32_t>> testing;  // GameMaster's test mode and level
   bool interfaceFirst = false;  // UiManager's object before GameMaster's in scene order
   // Adds a test's own objects after the rest of the scene.
   std::function<void(Scene&, LevelScene&)> extra;
 };
 
-inline std::string instructionOf(int level) { return "Instruction " + std::to_string(level); }
+inline std::string instructionOf(int level) {
+  return "Instruction " + std::to_string(level);
+}
 
 namespace detail {
 
@@ -198,14 +198,14 @@ inline void buildSnowLook(Scene& s, GameMaster& gm, SnowLook& look) {
                                            &GameMaster::texture_3, &GameMaster::texture_4,
                                            &GameMaster::texture_5, &GameMaster::texture_6,
                                            &GameMaster::texture_7};
-  Ref<Texture> GameMaster::*oldFields[] = {
-      &GameMaster::old_texture_1, &GameMaster::old_texture_2, &GameMaster::old_texture_3,
-      &GameMaster::old_texture_4, &GameMaster::old_texture_5, &GameMaster::old_texture_6,
-      &GameMaster::old_texture_7};
-  Ref<Material> GameMaster::*materialFields[] = {
-      &GameMaster::material_1, &GameMaster::material_2, &GameMaster::material_3,
-      &GameMaster::material_4, &GameMaster::material_5, &GameMaster::material_6,
-      &GameMaster::material_7};
+  Ref<Texture> GameMaster::*oldFields[] = {&GameMaster::old_texture_1, &GameMaster::old_texture_2,
+                                           &GameMaster::old_texture_3, &GameMaster::old_texture_4,
+                                           &GameMaster::old_texture_5, &GameMaster::old_texture_6,
+                                           &GameMaster::old_texture_7};
+  Ref<Material> GameMaster::*materialFields[] = {&GameMaster::material_1, &GameMaster::material_2,
+                                                 &GameMaster::material_3, &GameMaster::material_4,
+                                                 &GameMaster::material_5, &GameMaster::material_6,
+                                                 &GameMaster::material_7};
   for (int i = 0; i < 7; ++i) {
     gm.*newFields[i] = look.newTextures[i];
     gm.*oldFields[i] = look.oldTextures[i];
@@ -266,7 +266,8 @@ inline void buildInterface(Scene& s, UiManager& ui, LevelScene& out) {
   panel("InstructionPanel", ui.instructionPanel, out.instructionPanel);
   GameObject& frame = s.createObject("Frame", out.instructionPanel);
   out.instructionSound = &s.createObject("Sound", &frame).addComponent<AudioSource>();
-  out.instructionText = &s.createObject("InstructionText", out.instructionPanel).addComponent<Text>();
+  out.instructionText =
+      &s.createObject("InstructionText", out.instructionPanel).addComponent<Text>();
   ui.instructionText = out.instructionText;
   out.okButton = &s.createObject("OkButton", out.instructionPanel).addComponent<Button>();
   out.okButton->setOnClick(Binding{&ui.gameObject(), "UiManager", "Ok", false, {}});

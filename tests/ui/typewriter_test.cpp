@@ -32,7 +32,8 @@ class TextWriterTest : public gw::test::RuntimeTest {
     double end = rt().clock().time() + seconds;
     while (rt().clock().time() < end) {
       rt().frame();
-      if (label_->text() != seen.back().second) seen.emplace_back(rt().clock().time(), label_->text());
+      if (label_->text() != seen.back().second)
+        seen.emplace_back(rt().clock().time(), label_->text());
     }
     return seen;
   }
@@ -52,11 +53,17 @@ TEST_F(TextWriterTest, TypesTheScenesTextACharacterEveryFiftyMilliseconds) {
 }
 
 TEST_F(TextWriterTest, ACharacterOutsideTheBasicPlaneTakesTwoSteps) {
-  startWriter("a\xF0\x9F\x9A\x9C" "b\xC3\xA9");  // a, a tractor (U+1F69C), b, e acute
-  EXPECT_THAT(typing(1), testing::ElementsAre(TypedAt(0.0, "a"),
-                                              TypedAt(kStep, "a\xF0\x9F\x9A\x9C"),
-                                              TypedAt(3 * kStep, "a\xF0\x9F\x9A\x9C" "b"),
-                                              TypedAt(4 * kStep, "a\xF0\x9F\x9A\x9C" "b\xC3\xA9")));
+  startWriter(
+      "a\xF0\x9F\x9A\x9C"
+      "b\xC3\xA9");  // a, a tractor (U+1F69C), b, e acute
+  EXPECT_THAT(typing(1),
+              testing::ElementsAre(TypedAt(0.0, "a"), TypedAt(kStep, "a\xF0\x9F\x9A\x9C"),
+                                   TypedAt(3 * kStep,
+                                           "a\xF0\x9F\x9A\x9C"
+                                           "b"),
+                                   TypedAt(4 * kStep,
+                                           "a\xF0\x9F\x9A\x9C"
+                                           "b\xC3\xA9")));
 }
 
 TEST_F(TextWriterTest, StrayBytesAreTypedOneByOne) {

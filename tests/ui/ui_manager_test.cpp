@@ -97,8 +97,8 @@ TEST_F(UiManagerTest, OkHandsControlByInstructionAndLevel) {
   };
   startLevel(Modes::tunnelConstructionMode, 0);
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << modeName(c.mode) << " " << c.level << " second "
-                                    << c.secondInstruction);
+    SCOPED_TRACE(testing::Message()
+                 << modeName(c.mode) << " " << c.level << " second " << c.secondInstruction);
     auto& scene = load(c.mode, c.level);
     rt().runFor(0.2);  // every intro without a cut-scene shows the instruction by then
     ASSERT_TRUE(instructionShown(c.level));
@@ -174,7 +174,8 @@ TEST_F(UiManagerTest, RestartReloadsTheSameLevelThreeSecondsLater) {
   // At once (not in the background) once the 3 s are up.
   EXPECT_TRUE(seenAt(runUntil([&] { return rt().scenes().switches() > switches; }), t0 + 3));
   EXPECT_EQ(rt().scenes().activeBuildIndex(), 4);
-  EXPECT_EQ(ads().calls(), (std::vector<AdCall>{AdCall::HideTopBanner, AdCall::HideBottomLeftBanner}));
+  EXPECT_EQ(ads().calls(),
+            (std::vector<AdCall>{AdCall::HideTopBanner, AdCall::HideBottomLeftBanner}));
   EXPECT_EQ(CommonInfo::currentLevel, 6);
   EXPECT_EQ(level().gameMaster->selectedLevel, 6);
   EXPECT_FALSE(level().loadingPanel->activeSelf());
@@ -256,7 +257,8 @@ TEST_F(UiManagerTest, LevelCompleteActsOncePerLevel) {
   EXPECT_EQ(scene.completeShown->shown, 1);
   EXPECT_EQ(progressWrites(), 1u);
   EXPECT_EQ(rt().prefs().getInt("roadConstructionModePlayedLevels", 0), 4);
-  EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"Mode :roadConstructionMode", "Level No :3"}));
+  EXPECT_EQ(analyticsEvents(),
+            (std::vector<std::string>{"Mode :roadConstructionMode", "Level No :3"}));
   EXPECT_EQ(ads().calls(), kResultAds);
 }
 
@@ -316,7 +318,8 @@ TEST_F(UiManagerTest, LevelFailedRepeatsInFullAndLeavesLevelCompleteOpen) {
     EXPECT_TRUE(scene.failedPanel->activeSelf());
   }
   std::vector<AdCall> threeTimes;
-  for (int i = 0; i < 3; ++i) threeTimes.insert(threeTimes.end(), kResultAds.begin(), kResultAds.end());
+  for (int i = 0; i < 3; ++i)
+    threeTimes.insert(threeTimes.end(), kResultAds.begin(), kResultAds.end());
   EXPECT_EQ(ads().calls(), threeTimes);
   EXPECT_TRUE(ads().interstitialShowing());
 

@@ -1,8 +1,3 @@
-// GCC 12 at -O3 reports a false array-bounds fault inside nlohmann-json's parser when its
-// diagnostics are on. The warning is tied to the library's headers, so it is turned off before
-// they are included; the parser is only instantiated in this file.
-#pragma GCC diagnostic ignored "-Warray-bounds"
-
 #include "platform/loader/json_text.h"
 
 #include <fstream>

@@ -19,10 +19,9 @@ struct Aabb {
   Vec3 min;
   Vec3 max;
 
-  // Without short cuts: one predictable branch for the caller instead of six.
   bool overlaps(const Aabb& o) const {
-    return (min.x <= o.max.x) & (o.min.x <= max.x) & (min.y <= o.max.y) & (o.min.y <= max.y) &
-           (min.z <= o.max.z) & (o.min.z <= max.z);
+    return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
+           min.z <= o.max.z && o.min.z <= max.z;
   }
   bool contains(const Aabb& o) const {
     return min.x <= o.min.x && min.y <= o.min.y && min.z <= o.min.z && o.max.x <= max.x &&

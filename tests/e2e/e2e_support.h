@@ -1,0 +1,52 @@
+// Shared by the end-to-end tests: the shipped walkthroughs, run through the app's walkthrough
+// runner, and what a fresh app process starts with.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/options.h"
+#include "app/startup.h"
+#include "app/walkthrough_runner.h"
+#include "state/common_info.h"
+
+namespace gw::e2e {
+
+inline std::filesystem::path walkthroughsDir() {
+  return defaultAssetsDir() / "walkthroughs";
+}
+
+// Runs assets/walkthroughs/<name>.json; with an empty data folder the run gets a fresh one.
+inline WalkthroughOutcome play(const std::string& name, const std::filesystem::path& dataDir = {}) {
+  AppOptions o;
+  o.dataDir = dataDir;
+  return runWalkthrough(walkthroughsDir() / (name + ".json"), o);
+}
+
+// The tests share one process; a new app process would start with the game state's initial
+// values, so each run starts from them.
+inline void freshProcessState() {
+  CommonInfo::currentMode = Modes::tunnelConstructionMode;
+  CommonInfo::currentLevel = 0;
+}
+
+// A data folder that outlives several runs of one test.
+class SharedDataDir {
+ public:
+  explicit SharedDataDir(const std::string& tag)
+      : path_(std::filesystem::temp_directory_path() /
+              ("gw-e2e-" + tag + "-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path_);
+  }
+  ~SharedDataDir() { std::filesystem::remove_all(path_); }
+  SharedDataDir(const SharedDataDir&) = delete;
+  SharedDataDir& operator=(const SharedDataDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace gw::e2e
