@@ -12,40 +12,12 @@
 #include <new>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/sequence.h"
 
-// Every heap allocation of the process, counted where they all end: malloc. (Other benchmark
-// files replace operator new for their own counts; a program may replace it only once.)
-extern "C" {
-void* __libc_malloc(std::size_t n) noexcept;
-void* __libc_calloc(std::size_t n, std::size_t size) noexcept;
-void* __libc_realloc(void* p, std::size_t n) noexcept;
-void __libc_free(void* p) noexcept;
-}
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-std::size_t heapAllocations() {
-  return g_allocations.load(std::memory_order_relaxed);
-}
-}  // namespace
-
-extern "C" void* malloc(std::size_t n) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(n);
-}
-extern "C" void* calloc(std::size_t n, std::size_t size) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(n, size);
-}
-extern "C" void* realloc(void* p, std::size_t n) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(p, n);
-}
-extern "C" void free(void* p) noexcept {
-  __libc_free(p);
-}
+using bench::heapAllocations;
 
 namespace {
 

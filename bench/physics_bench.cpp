@@ -1,6 +1,6 @@
 // Physics benchmarks: contact detection per physics step for many colliders, most of them still,
 // against an all-pairs baseline measured in the same run; one step of a scene with 50 moving
-// bodies. Heap allocations per step are counted with a global operator new.
+// bodies. Heap allocations per step are counted by the benchmark program's allocation counter.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -12,25 +12,11 @@
 #include <vector>
 
 #include "platform/physics/collider.h"
+#include "alloc_counter.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene.h"
 
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -127,12 +113,12 @@ void BM_ContactDetection(benchmark::State& state) {
   for (int i = 0; i < 100; ++i)
     yard.step();  // buffers grow to the scene's needs
   uint64_t steps = 0;
-  uint64_t before = gAllocations.load();
+  uint64_t before = bench::heapAllocations();
   for (auto _ : state) {
     yard.step();
     ++steps;
   }
-  uint64_t allocations = gAllocations.load() - before;
+  uint64_t allocations = bench::heapAllocations() - before;
   double step = secondsOf([&] { yard.step(); }, 200);
   std::size_t pairs = 0;
   double allPairs = secondsOf([&] { pairs = yard.allPairs(); }, 3);
@@ -151,16 +137,15 @@ void BM_PhysicsStepFiftyBodies(benchmark::State& state) {
   for (int i = 0; i < 100; ++i)
     yard.step();
   uint64_t steps = 0;
-  uint64_t before = gAllocations.load();
+  uint64_t before = bench::heapAllocations();
   for (auto _ : state) {
     yard.step();
     ++steps;
   }
   state.counters["allocs_per_step"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(steps);
+      static_cast<double>(bench::heapAllocations() - before) / static_cast<double>(steps);
 }
 BENCHMARK(BM_PhysicsStepFiftyBodies)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
