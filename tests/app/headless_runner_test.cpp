@@ -97,8 +97,19 @@ TEST(RunReport, SummaryLines) {
   }
 }
 
+// The runner without the game's own level start, which these scenes do not have; each test sets
+// the hook it needs.
 class HeadlessRunTest : public gw::test::TempAssets {
  protected:
+  void SetUp() override {
+    gw::test::TempAssets::SetUp();
+    gameHook_ = gw::StartHooks::modeLevel();
+    gw::StartHooks::setModeLevel(nullptr);
+  }
+  void TearDown() override {
+    gw::StartHooks::setModeLevel(gameHook_);
+    gw::test::TempAssets::TearDown();
+  }
   gw::AppOptions options(std::vector<const char*> args) {
     args.insert(args.begin(), {"groundworks", "--headless"});
     gw::ParsedArgs p = gw::parseArgs(static_cast<int>(args.size()), args.data());
@@ -113,6 +124,9 @@ class HeadlessRunTest : public gw::test::TempAssets {
     summary = ::testing::internal::GetCapturedStdout();
     return status;
   }
+
+ private:
+  gw::StartHooks::Hook gameHook_;
 };
 
 TEST_F(HeadlessRunTest, RunsAScriptOrAWalkthroughsStepsFromTheFirstScene) {
@@ -176,7 +190,6 @@ TEST_F(HeadlessRunTest, ModeStartGoesThroughTheRegisteredHook) {
   });
   std::string summary;
   int status = run(options({"--mode", "snow", "--level", "4", "--max-seconds", "0.1"}), summary);
-  gw::StartHooks::setModeLevel(nullptr);
   EXPECT_EQ(status, 0) << summary;
   EXPECT_EQ(asked.mode, "snow");
   EXPECT_EQ(asked.level, 4);
@@ -195,7 +208,6 @@ TEST_F(HeadlessRunTest, AutoplayPlaysTheChosenLevelsWalkthrough) {
   std::string played, missing;
   int playedStatus = run(options({"--mode", "tunnel", "--level", "2", "--autoplay"}), played);
   int missingStatus = run(options({"--mode", "tunnel", "--level", "3", "--autoplay"}), missing);
-  gw::StartHooks::setModeLevel(nullptr);
   EXPECT_EQ(playedStatus, 0);
   EXPECT_EQ(played, "summary: 1 frame, 0.0 s game time, 0 scene errors, script passed (2 steps)\n");
   EXPECT_EQ(missingStatus, 1);

@@ -30,11 +30,12 @@ TEST_F(StartLevelTest, StartsEachModeInItsSceneAsTheMenuWould) {
     int level;
     const char* scene;
     Modes expected;
+    const char* label;  // the level number shown to the player
   };
   const Case cases[] = {
-      {"road", 3, "Road", Modes::roadConstructionMode},
-      {"tunnel", 0, "Tunnel", Modes::tunnelConstructionMode},
-      {"snow", 9, "Snow", Modes::snowMode},
+      {"road", 3, "Road", Modes::roadConstructionMode, "04"},
+      {"tunnel", 0, "Tunnel", Modes::tunnelConstructionMode, "01"},
+      {"snow", 9, "Snow", Modes::snowMode, "10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.level));
@@ -50,10 +51,8 @@ TEST_F(StartLevelTest, StartsEachModeInItsSceneAsTheMenuWould) {
     EXPECT_EQ(GameMaster::instance->selectedLevel, c.level);
     EXPECT_TRUE(s.find("/Levels/Level" + std::to_string(c.level))->activeSelf());
     EXPECT_FALSE(s.find("/Levels/Level" + std::to_string((c.level + 1) % 10))->activeSelf());
-    char label[4];
-    std::snprintf(label, sizeof label, "%02d", c.level + 1);
     EXPECT_EQ(s.find("/LevelInterface/Hud/LevelBadge/Number")->getComponent<gw::Text>()->text(),
-              label);
+              c.label);
   }
 }
 

@@ -527,6 +527,8 @@ TEST_F(ExcavatorTest, SoundFlagsFollowWhichStickStartedTheLoop) {
         {1, 0, 1, 0, kLoopForBase},
         {1, 0, 0, 0, kLoopForBase},
         {0, 0, 0, 0, kStopSound}}},
+      {"both sticks pushed in one step: the base routine runs first and owns the loop",
+       {{1, 0, 1, 0, kLoopForBase}, {1, 0, 0, 0, kLoopForBase}, {0, 0, 0, 0, kStopSound}}},
       {"a stop sound is replaced by the loop on the next push",
        {{0, 1, 0, 0, kLoopForBase},
         {0, 0, 0, 0, kStopSound},

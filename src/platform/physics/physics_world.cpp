@@ -203,7 +203,9 @@ void PhysicsWorld::integrate(float dt) {
 void PhysicsWorld::updateColliders() {
   ++step_;
   moved_.clear();
+  constexpr std::size_t kAhead = 8;  // the scan is bound by fetching transforms: ask early
   for (std::size_t i = 0; i < watch_.size(); ++i) {
+    if (i + kAhead < watch_.size()) __builtin_prefetch(watch_[i + kAhead].transform);
     const Watch& w = watch_[i];
     if (!w.transform) continue;
     // The world pose in one walk up the parents, with a fingerprint of the parents so that a
