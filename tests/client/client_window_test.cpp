@@ -170,8 +170,8 @@ TEST_F(ClientTest, ARealMouseClickOnPlayOpensTheModePanel) {
 }  // namespace
 }  // namespace gw::test
 
-#include "allocation_counter.h"
 #include "platform/media/render_settings.h"
+#include "support/allocation_counter.h"
 
 namespace gw::test {
 namespace {
@@ -181,18 +181,16 @@ TEST_F(ClientTest, ASteadyFrameDrawsWithoutAllocating) {
   frames(10);  // buffers grow to the scene's size
   std::function<void()> draw = rt().onDraw;
   std::size_t drawn = 0;
+  std::size_t allocations = 0;
   rt().onDraw = [&] {
-    gCountAllocations = true;
-    draw();
-    gCountAllocations = false;
+    allocations += allocationsDuring(draw);
     ++drawn;
   };
-  gAllocations = 0;
   for (int i = 0; i < 30; ++i)
     c.step();
   rt().onDraw = draw;
   EXPECT_EQ(drawn, 30u);
-  EXPECT_EQ(gAllocations.load(), 0u) << "the draw path allocated";
+  EXPECT_EQ(allocations, 0u) << "the draw path allocated";
 }
 
 TEST_F(ClientTest, GraphicsQualityTwoAddsShadowBlobs) {

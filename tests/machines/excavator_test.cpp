@@ -25,6 +25,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/joystick.h"
 #include "platform/vehicles/vehicle_controller.h"
+#include "support/allocation_counter.h"
 #include "support/level_fixture.h"
 
 namespace {
@@ -590,6 +591,24 @@ TEST_F(ExcavatorTest, TheFirstControllerToStartRegistersAndAReloadReplacesIt) {
   EXPECT_EQ(ExcivtorControllar::instance.tryGet(), reloaded.arm);
 }
 
+TEST_F(ExcavatorTest, ThePhysicsStepAllocatesNothing) {
+  Rig& rig = startRig();
+  // Both sticks and both sound routines, through the limits and back to rest.
+  const std::pair<float, float> holds[] = {{1, 1}, {-1, -1}, {0, 1}, {1, 0}, {0, 0}};
+  holdBase(1, 1);
+  holdHinge(1, 1);
+  step(2);
+  std::size_t allocations = gw::test::allocationsDuring([&] {
+    for (auto [h, v] : holds) {
+      holdBase(h, v);
+      holdHinge(v, h);
+      for (int i = 0; i < 200; ++i)
+        rig.arm->fixedUpdate();
+    }
+  });
+  EXPECT_EQ(allocations, 0u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Final load, on the level scene
 
@@ -721,15 +740,9 @@ gw::GameObject* findTagged(gw::GameObject& o, std::string_view tag) {
 class ExcavatorPrefabTest : public gw::test::RuntimeTest {
  protected:
   gw::Scene& loadPrefabScene() {
-    std::filesystem::create_directories(dataDir());
-    const std::filesystem::path file = dataDir() / "excavator_scene.json";
-    std::ofstream(file) << kPrefabScene;
     gw::RuntimeOptions options;
     options.frameDt = kStepFrame;
-    start(std::vector<std::function<void(gw::Scene&)>>{}, options);
-    rt().scenes().setBuildList({gw::BuildEntry{"excavator", file, {}}});
-    EXPECT_TRUE(rt().scenes().loadNow(0));
-    return scene();
+    return startSceneFile("excavator", kPrefabScene, options);
   }
 };
 

@@ -1,30 +1,12 @@
 // The magnet zone on a small scene of free bodies. Physics steps run one per frame.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "machines/magnet_force.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "support/allocation_counter.h"
 #include "support/level_fixture.h"
 #include "support/runtime_fixture.h"
-
-namespace {
-
-// Heap allocations through operator new while counting is on, for the magnet's step.
-std::atomic<bool> gCounting{false};
-std::atomic<std::size_t> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -68,8 +50,7 @@ class MagnetTest : public gw::test::RuntimeTest {
     return body;
   }
   std::size_t caught() {
-    return gw::test::sceneField<std::vector<gw::Ref<gw::Rigidbody>>>(*magnet_,
-                                                                      "caughtRigidbodies")
+    return gw::test::sceneField<std::vector<gw::Ref<gw::Rigidbody>>>(*magnet_, "caughtRigidbodies")
         ->size();
   }
   // The velocity the magnet gives a body whose centre of mass is at `centre`.
@@ -86,7 +67,8 @@ TEST_F(MagnetTest, ABodyIsCaughtOnceAndPulledStraightTowardsTheMagnet) {
   // The centre of mass is added as the body reports it, without turning it with the body.
   body.transform().setEulerAngles({0, 90, 0});
   body.setCenterOfMass({1, 0, 0});
-  while (caught() == 0) rt().frame();
+  while (caught() == 0)
+    rt().frame();
 
   for (int step = 0; step < 20; ++step) {
     const Vec3 before = body.transform().position();
@@ -103,7 +85,8 @@ TEST_F(MagnetTest, ABodyIsCaughtOnceAndPulledStraightTowardsTheMagnet) {
 TEST_F(MagnetTest, ACaughtBodyCarriedOutOfTheZoneIsPulledBackOnEveryStep) {
   startMagnet(false);
   gw::Rigidbody& body = addBody({0, 10, -4}, {0, 0, 5});
-  while (caught() == 0) rt().frame();
+  while (caught() == 0)
+    rt().frame();
   body.transform().setPosition({0, 10, -30});
 
   float distance = 30;
@@ -119,7 +102,8 @@ TEST_F(MagnetTest, ACaughtBodyCarriedOutOfTheZoneIsPulledBackOnEveryStep) {
 TEST_F(MagnetTest, AReleasingMagnetLetsGoOfABodyOnTheFirstStepItStaysInside) {
   startMagnet(true);
   gw::Rigidbody& body = addBody({0, 10, -4}, {0, 0, 5});
-  while (caught() == 0) rt().frame();
+  while (caught() == 0)
+    rt().frame();
 
   const Vec3 before = body.transform().position();
   rt().frame();
@@ -132,14 +116,16 @@ TEST_F(MagnetTest, AReleasingMagnetLetsGoOfABodyOnTheFirstStepItStaysInside) {
 
 TEST_F(MagnetTest, TheStepAllocatesNothing) {
   startMagnet(false);
-  for (float x : {-1.0f, 0.0f, 1.0f}) addBody({x, 10, -4}, {0, 0, 5});
-  while (caught() < 3) rt().frame();
+  for (float x : {-1.0f, 0.0f, 1.0f})
+    addBody({x, 10, -4}, {0, 0, 5});
+  while (caught() < 3)
+    rt().frame();
 
-  gAllocations = 0;
-  gCounting = true;
-  for (int step = 0; step < 1000; ++step) magnet().fixedUpdate();
-  gCounting = false;
-  EXPECT_EQ(gAllocations.load(), 0u);
+  EXPECT_EQ(gw::test::allocationsDuring([&] {
+              for (int step = 0; step < 1000; ++step)
+                magnet().fixedUpdate();
+            }),
+            0u);
 }
 
 }  // namespace

@@ -283,15 +283,7 @@ constexpr const char* kPrefabScene = R"({"objects": [
 
 class CranePrefabTest : public gw::test::RuntimeTest {
  protected:
-  gw::Scene& loadPrefabScene() {
-    std::filesystem::create_directories(dataDir());
-    const std::filesystem::path file = dataDir() / "crane_scene.json";
-    std::ofstream(file) << kPrefabScene;
-    start(std::vector<std::function<void(gw::Scene&)>>{});
-    rt().scenes().setBuildList({gw::BuildEntry{"crane", file, {}}});
-    EXPECT_TRUE(rt().scenes().loadNow(0));
-    return scene();
-  }
+  gw::Scene& loadPrefabScene() { return startSceneFile("crane", kPrefabScene); }
 };
 
 TEST_F(CranePrefabTest, ShownByTheParkingScriptItsSlidersCarryThePipeToTheRoad) {

@@ -45,15 +45,7 @@ constexpr const char* kTunnelLevel = R"({
 
 class ZonePrefabTest : public gw::test::RuntimeTest {
  protected:
-  gw::Scene& loadTunnelLevel() {
-    start(std::vector<std::function<void(gw::Scene&)>>{});
-    const auto file = dataDir() / "tunnel_level.json";
-    std::filesystem::create_directories(dataDir());
-    std::ofstream(file) << kTunnelLevel;
-    rt().scenes().setBuildList({gw::BuildEntry{"Tunnel", file, {}}});
-    rt().scenes().loadNow(0);
-    return scene();
-  }
+  gw::Scene& loadTunnelLevel() { return startSceneFile("Tunnel", kTunnelLevel); }
 };
 
 TEST_F(ZonePrefabTest, AVehicleDrivenIntoTheZoneEndsTheLevel) {

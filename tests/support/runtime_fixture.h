@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,7 +34,8 @@ class RuntimeTest : public ::testing::Test {
   // Starts a runtime whose build list holds the given scene builders, and loads the first.
   Runtime& start(std::vector<std::function<void(Scene&)>> scenes, RuntimeOptions options = {}) {
     if (options.dataDir.empty()) options.dataDir = dataDir_;
-    if (options.assetsDir.empty()) options.assetsDir = std::filesystem::path(GW_SOURCE_DIR) / "assets";
+    if (options.assetsDir.empty())
+      options.assetsDir = std::filesystem::path(GW_SOURCE_DIR) / "assets";
     runtime_ = std::make_unique<Runtime>(options);
     std::vector<BuildEntry> entries;
     for (std::size_t i = 0; i < scenes.size(); ++i) {
@@ -45,6 +47,19 @@ class RuntimeTest : public ::testing::Test {
   }
   Runtime& start(std::function<void(Scene&)> scene, RuntimeOptions options = {}) {
     return start(std::vector<std::function<void(Scene&)>>{std::move(scene)}, std::move(options));
+  }
+
+  // Starts a runtime on one scene file with this text, loaded as the game loads its scenes (so its
+  // prefabs come from the assets folder), under the build-list name `name`.
+  Scene& startSceneFile(const std::string& name, const std::string& text,
+                        RuntimeOptions options = {}) {
+    start(std::vector<std::function<void(Scene&)>>{}, std::move(options));
+    std::filesystem::create_directories(dataDir_);
+    const std::filesystem::path file = dataDir_ / (name + ".json");
+    std::ofstream(file) << text;
+    runtime_->scenes().setBuildList({BuildEntry{name, file, {}}});
+    EXPECT_TRUE(runtime_->scenes().loadNow(0)) << name;
+    return scene();
   }
 
   Runtime& rt() { return *runtime_; }
