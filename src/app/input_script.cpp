@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/loader/json_path.h"
+
 namespace gw::script {
 namespace {
 
@@ -406,15 +408,7 @@ LoadError makeError(std::string file, std::string pointer, std::string message) 
 
 std::string escapeKey(const std::string& key) {
   std::string out;
-  for (char c : key) {
-    if (c == '~') {
-      out += "~0";
-    } else if (c == '/') {
-      out += "~1";
-    } else {
-      out += c;
-    }
-  }
+  loader::appendEscaped(out, key);
   return out;
 }
 

@@ -5,14 +5,8 @@
 #include "platform/media/animator.h"
 #include "platform/media/renderer.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/vehicles/vehicle_controller.h"
 #include "state/level_info.h"
 #include "ui/ui_manager.h"
-
-namespace {
-constexpr float kStoppedDrag = 10;
-}
 
 void StoneCutting::describe(gw::ClassBuilder<StoneCutting>& c) {
   c.field("effect", &StoneCutting::effect);
@@ -37,8 +31,8 @@ gw::Task StoneCutting::Cutting(gw::Ref<gw::GameObject> piece) {
   gw::GameObject& machine = mission::player();
   machine.require<gw::Animator>().setTrigger("down");
   setCuttingSound(false);
-  machine.require<gw::VehicleController>().killEngine();
-  machine.require<gw::Rigidbody>().setDrag(kStoppedDrag);
+  mission::killEngine(machine);
+  mission::setDrag(machine, mission::kParkingDrag);
   const LevelInfos& record = mission::snowRecord();
   record.endCamera->setActive(true);
   record.victoryEffect->setActive(true);

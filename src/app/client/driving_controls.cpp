@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/client/ui_painter.h"
+#include "platform/vehicles/vehicle_controller.h"
 
 namespace gw::client {
 namespace {
@@ -42,7 +43,9 @@ DrivingControls::~DrivingControls() {
 
 void DrivingControls::layout(Runtime& rt, ScreenSize screen) {
   Vehicles& v = rt.service<Vehicles>();
-  bool driving = v.active() != nullptr;
+  // A vehicle with its engine off is parked, handed over or waiting for the player's OK: its
+  // controls would do nothing.
+  bool driving = v.active() != nullptr && v.active()->engineRunning();
   shown_ = driving || v.activeCharacter() != nullptr;
   mode_ = driving ? v.inputMode() : VehicleInputMode::TouchButtons;
   for (Slot& s : slots_)
