@@ -1,6 +1,7 @@
 // The desktop client's frame rate at 1280x720 on a private Xvfb display (Mesa's software
-// renderer), frame cap off: a small level-like scene of 400 boxes and drums with a menu canvas
-// over it. Reports fps and the median and 99th-percentile frame times.
+// renderer), frame cap off: the shipped menu, the shipped road level 2, and a synthetic yard of
+// 400 boxes and drums with a menu canvas over it. Reports fps and the median and
+// 99th-percentile frame times.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "app/client/desktop_client.h"
+#include "app/startup.h"
 #include "platform/camera/camera.h"
 #include "platform/media/material.h"
 #include "platform/media/renderer.h"
@@ -86,7 +88,9 @@ void buildYard(gw::Scene& s) {
   }
 }
 
-void BM_ClientFrame1280x720(benchmark::State& state) {
+enum class BenchScene { Menu, RoadLevel, Yard };
+
+void BM_ClientFrame1280x720(benchmark::State& state, BenchScene scene) {
   pid_t xvfb = startXvfb();
   if (xvfb < 0) {
     state.SkipWithError("Xvfb cannot start here");
@@ -94,11 +98,22 @@ void BM_ClientFrame1280x720(benchmark::State& state) {
   }
   {
     gw::RuntimeOptions ro;
+    ro.assetsDir = gw::defaultAssetsDir();
     ro.dataDir =
         std::filesystem::temp_directory_path() / ("gw-client-bench-" + std::to_string(::getpid()));
     gw::Runtime rt(ro);
-    rt.scenes().setBuildList({gw::BuildEntry{"yard", {}, buildYard}});
-    rt.scenes().loadNow(0);
+    switch (scene) {
+      case BenchScene::Menu:
+        gw::startGame(rt, {"Menu", "", std::nullopt});
+        break;
+      case BenchScene::RoadLevel:
+        gw::startGame(rt, {"", "road", 1});
+        break;
+      case BenchScene::Yard:
+        rt.scenes().setBuildList({gw::BuildEntry{"yard", {}, buildYard}});
+        rt.scenes().loadNow(0);
+        break;
+    }
     gw::client::ClientOptions co;
     co.frameCap = false;
     std::string error;
@@ -128,6 +143,14 @@ void BM_ClientFrame1280x720(benchmark::State& state) {
   ::kill(xvfb, SIGTERM);
   ::waitpid(xvfb, nullptr, 0);
 }
-BENCHMARK(BM_ClientFrame1280x720)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_ClientFrame1280x720, menu, BenchScene::Menu)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
+BENCHMARK_CAPTURE(BM_ClientFrame1280x720, road_level_2, BenchScene::RoadLevel)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
+BENCHMARK_CAPTURE(BM_ClientFrame1280x720, yard_400_objects, BenchScene::Yard)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/client/desktop_client.h"
+#include "app/startup.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/ui/layout.h"
@@ -90,6 +91,8 @@ class ClientTest : public ::testing::Test {
   // client's window on it.
   client::DesktopClient& open(const std::string& sceneJson = kMenuScene, int width = 1280,
                               int height = 720) {
+    client_.reset();
+    runtime_.reset();
     std::ofstream(dir_ / "assets" / "scenes" / "menu.json") << sceneJson;
     RuntimeOptions ro;
     ro.assetsDir = dir_ / "assets";
@@ -97,6 +100,22 @@ class ClientTest : public ::testing::Test {
     runtime_ = std::make_unique<Runtime>(ro);
     runtime_->scenes().setBuildList({BuildEntry{"menu", "scenes/menu.json", {}}});
     EXPECT_TRUE(runtime_->scenes().loadNow(0));
+    return openWindow(width, height);
+  }
+
+  // The shipped game, started as the command line would start it.
+  client::DesktopClient& openGame(const StartSpec& start) {
+    client_.reset();
+    runtime_.reset();
+    RuntimeOptions ro;
+    ro.assetsDir = defaultAssetsDir();
+    ro.dataDir = dir_ / "data";
+    runtime_ = std::make_unique<Runtime>(ro);
+    if (auto error = startGame(*runtime_, start)) ADD_FAILURE() << error->message;
+    return openWindow(1280, 720);
+  }
+
+  client::DesktopClient& openWindow(int width, int height) {
     client::ClientOptions co;
     co.width = width;
     co.height = height;

@@ -120,6 +120,45 @@ TEST_F(ClientTest, AScriptedPressOpensThePanelWhereItIsDrawn) {
   EXPECT_LT(differenceIn(before, after, corner), 2);
 }
 
+TEST_F(ClientTest, TheShippedScenesDrawSomethingToSee) {
+  struct Case {
+    const char* shot;
+    StartSpec start;
+  };
+  const Case cases[] = {
+      {"game_splash.png", {"Splash", "", std::nullopt}},
+      {"game_menu.png", {"Menu", "", std::nullopt}},
+      {"game_road_level_2.png", {"", "road", 1}},
+      {"game_tunnel_level_1.png", {"", "tunnel", 0}},
+      {"game_snow_level_2.png", {"", "snow", 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shot);
+    openGame(c.start);
+    const client::Picture& p = frames(30);
+    EXPECT_TRUE(client::writePng(shots() / c.shot, p));
+    PictureStats s = statsOf(p);
+    EXPECT_GT(s.colours, 40u) << "the picture looks blank";
+    EXPECT_GT(s.brightnessSpread, 15);
+    EXPECT_EQ(Log::count(LogLevel::SceneError), 0u);
+  }
+}
+
+TEST_F(ClientTest, TheMenusPlayButtonOpensTheModePanelAfterTheAdBreak) {
+  client::DesktopClient& c = openGame({"Menu", "", std::nullopt});
+  client::Picture before = frames(2);
+  script::Script steps = scriptOf(R"({"steps": [
+    {"press": "/MenuCanvas/FirstScreen/PlayButton"},
+    {"waitActive": "/MenuCanvas/ModePanel", "timeout": 3.5}]})");
+  ScriptPlayer player(steps);
+  c.setScript(&player, &steps);
+  client::Picture after = frames(200);
+  ASSERT_TRUE(player.finished()) << player.error() << c.scriptError();
+  EXPECT_TRUE(client::writePng(shots() / "game_menu_mode_panel.png", after));
+  EXPECT_GT(differenceIn(before, after, rectOf("/MenuCanvas/ModePanel")), 10)
+      << "the mode panel's region did not change";
+}
+
 TEST_F(ClientTest, ScriptedPressesFailOnHiddenAndCoveredButtons) {
   struct Case {
     const char* path;
