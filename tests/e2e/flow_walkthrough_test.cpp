@@ -68,4 +68,19 @@ TEST(FlowWalkthroughs, EveryFlowWalkthroughIsPlayedHere) {
   EXPECT_EQ(shipped, covered);
 }
 
+// What --autoplay and the headless fallback play: <mode>-level-<N>.json.
+TEST(LevelWalkthroughs, EachShippedLevelWalkthroughPasses) {
+  int played = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(gw::e2e::walkthroughsDir())) {
+    const std::string stem = entry.path().stem().string();
+    if (entry.path().extension() != ".json" || stem.find("-level-") == std::string::npos) continue;
+    SCOPED_TRACE(stem);
+    freshProcessState();
+    gw::WalkthroughOutcome r = play(stem);
+    EXPECT_TRUE(r.passed) << r.line();
+    ++played;
+  }
+  EXPECT_GT(played, 0) << "the headless fallback has no road level to play";
+}
+
 }  // namespace
