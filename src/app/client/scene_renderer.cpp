@@ -290,11 +290,11 @@ bool SceneRenderer::init(std::string& error) {
   Mat4 pose = Mat4::pose({0, kGroundY, 0}, Quat::identity(), {200, 1, 200});
   for (int i = 0; i < 16; ++i)
     g.model[i] = pose.m[i];
-  Color c1{0.40f, 0.47f, 0.30f, 1}, c2{0.30f, 0.36f, 0.22f, 1};
-  float uv[4] = {200, 200, 0, 0};
+  const float c1[4] = {0.40f, 0.47f, 0.30f, 1}, c2[4] = {0.30f, 0.36f, 0.22f, 1};
+  const float uv[4] = {200, 200, 0, 0};
   for (int i = 0; i < 4; ++i) {
-    g.color1[i] = (&c1.r)[i];
-    g.color2[i] = (&c2.r)[i];
+    g.color1[i] = c1[i];
+    g.color2[i] = c2[i];
     g.uv[i] = uv[i];
   }
   g.layer[0] = static_cast<float>(TexturePattern::Rock);
