@@ -17,6 +17,7 @@ constexpr bool kPooled = true;
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kClasses = 64;  // pooled sizes up to 1 KiB
 constexpr std::size_t kSlabBytes = 64 * 1024;
+constexpr std::size_t kLineBytes = 64;
 
 // Free lists per size class, refilled by carving new slabs in allocation order. Slabs are kept
 // for the life of the process.
@@ -49,7 +50,8 @@ void* Component::operator new(std::size_t size) {
   }
   std::size_t bytes = cls * kGranule;
   if (p.next[cls] == nullptr || p.next[cls] + bytes > p.end[cls]) {
-    p.next[cls] = static_cast<char*>(::operator new(kSlabBytes));
+    // Line-aligned slabs: a component of a line's size then fills one line, not two.
+    p.next[cls] = static_cast<char*>(::operator new (kSlabBytes, std::align_val_t{kLineBytes}));
     p.end[cls] = p.next[cls] + kSlabBytes;
   }
   void* block = p.next[cls];

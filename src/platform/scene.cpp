@@ -10,6 +10,7 @@
 namespace gw {
 namespace {
 constexpr double kTimeEpsilon = 1e-9;
+constexpr std::size_t kPrefetchAhead = 8;
 
 bool laterInvoke(const auto& a, const auto& b) {
   return a.due != b.due ? a.due > b.due : a.order > b.order;
@@ -202,6 +203,7 @@ void Scene::list(Component& c, ListedHook h) {
   }
   c.listSlot_[h] = static_cast<int32_t>(byClass[k].size());
   byClass[k].push_back(&c);
+  ++listEdits_;
 }
 
 void Scene::unlist(Component& c, ListedHook h) {
@@ -240,11 +242,27 @@ template <class F>
 void Scene::runList(ListedHook h, const char* where, F&& f) {
   compactLists();
   auto& byClass = lists_[h].byClass;
-  // Index loops that re-read sizes: hooks may list and unlist components as they run.
+  // Hooks may list and unlist components as they run. Unlisting only nulls an entry, which the
+  // walk reads afresh; listing may move a bucket (listEdits_ tells), and the walk then takes it
+  // up again at the same index.
   for (std::size_t k = 0; k < byClass.size(); ++k) {
-    for (std::size_t i = 0; i < byClass[k].size(); ++i) {
-      Component* c = byClass[k][i];
-      if (c) guarded(c, where, [&] { f(*c); });
+    std::size_t i = 0;
+    while (i < byClass[k].size()) {
+      Component* const* bucket = byClass[k].data();
+      std::size_t n = byClass[k].size();
+      uint64_t edits = listEdits_;
+      for (; i < n; ++i) {
+        // A class's components lie among the others' in memory, in a pattern the hardware
+        // prefetcher does not follow: fetch a few ahead. A null pointer here is harmless.
+        if (i + kPrefetchAhead < n) __builtin_prefetch(bucket[i + kPrefetchAhead], 1);
+        Component* c = bucket[i];
+        if (!c) continue;
+        guarded(c, where, [&] { f(*c); });
+        if (listEdits_ != edits) [[unlikely]] {
+          ++i;
+          break;
+        }
+      }
     }
   }
 }

@@ -165,6 +165,7 @@ class Scene {
   std::vector<Handle> destroyObjects_;
   std::vector<Handle> destroyComponents_;
   HookList lists_[kListedHookCount];
+  uint64_t listEdits_ = 0;  // bumped when a list may have moved, for the walks under way
   Sequencer sequencer_;
   std::vector<Invoke> invokes_;  // a min-heap on (due, order)
   std::vector<Invoke> invokesDeferred_;

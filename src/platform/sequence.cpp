@@ -1,5 +1,6 @@
 #include "platform/sequence.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -67,10 +68,52 @@ void WaitSeconds::await_suspend(Task::Handle h) const {
   h.promise().sequencer->waitSeconds(h.promise().slot, seconds);
 }
 
+void Task::promise_type::unhandled_exception() noexcept {
+  sequencer->reportFault(slot);
+}
+
+// Called from inside the coroutine's handler, where the fault is the current exception.
+void Sequencer::reportFault(uint32_t slot) const {
+  const Component* owner = slots_[slot].owner;
+  try {
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      reportComponentError(owner, "sequence", e);
+    } catch (...) {
+      reportComponentError(owner, "sequence", std::runtime_error("unknown exception"));
+    }
+  } catch (...) {
+    // A report that fails (out of memory) must not escape the noexcept handler.
+  }
+}
+
+void Sequencer::WaitList::reserve(std::size_t n) {
+  if (n <= static_cast<std::size_t>(cap_ - begin_)) return;
+  std::size_t count = size();
+  auto* fresh = static_cast<Waiter*>(::operator new(n * sizeof(Waiter)));
+  std::copy(begin_, end_, fresh);
+  ::operator delete(begin_);
+  begin_ = fresh;
+  end_ = fresh + count;
+  cap_ = fresh + n;
+}
+
+void Sequencer::WaitList::growAndPush(Waiter w) {
+  std::size_t capacity = static_cast<std::size_t>(cap_ - begin_);
+  reserve(capacity < 16 ? 16 : capacity * 2);
+  *end_++ = w;
+}
+
+void Sequencer::WaitList::append(const WaitList& other) {
+  reserve(size() + other.size());
+  end_ = std::copy(other.begin_, other.end_, end_);
+}
+
 Sequencer::Sequencer() {
   slots_.reserve(64);
   nextFrame_.reserve(64);
-  nextFrameSwap_.reserve(64);
+  nextFrameDue_.reserve(64);
   endOfFrame_.reserve(16);
   endOfFrameSwap_.reserve(16);
 }
@@ -79,68 +122,29 @@ Sequencer::~Sequencer() {
   stopEverything();
 }
 
-void Sequencer::start(Component& owner, Task task) {
-  Task::Handle h = task.release();
-  if (!h) return;
-  uint32_t slot = free_;
-  if (slot != kNone) {
-    free_ = slots_[slot].next;
+// Out of line, so the start of a sequence keeps few registers for the rare growth.
+void Sequencer::addSlot() {
+  free_ = static_cast<uint32_t>(slots_.size());
+  slots_.emplace_back();  // its next is kNone: the free list ends with it
+}
+
+void Sequencer::promoteNextFrame() {
+  if (nextFrameDue_.empty()) {
+    nextFrameDue_.swap(nextFrame_);
   } else {
-    slot = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
-  }
-  Slot& s = slots_[slot];
-  s.handle = h;
-  s.owner = &owner;
-  s.stopped = false;
-  s.prev = kNone;
-  s.next = owner.firstSequence_;
-  if (s.next != kNone) slots_[s.next].prev = slot;
-  owner.firstSequence_ = slot;
-  h.promise().sequencer = this;
-  h.promise().slot = slot;
-  h.promise().generation = s.generation;
-  ++live_;
-  step(slot);
-}
-
-void Sequencer::resume(uint32_t slot, uint32_t generation) {
-  if (slot >= slots_.size()) return;
-  const Slot& s = slots_[slot];
-  if (s.generation != generation || !s.handle || s.stopped) return;
-  step(slot);
-}
-
-void Sequencer::step(uint32_t slot) {
-  Slot& s = slots_[slot];
-  Task::Handle h = s.handle;
-  s.running = true;
-  h.resume();
-  Slot& after = slots_[slot];  // the vector may have grown during the step
-  after.running = false;
-  if (h.done()) {
-    if (h.promise().error) {
-      try {
-        std::rethrow_exception(h.promise().error);
-      } catch (const std::exception& e) {
-        reportComponentError(after.owner, "sequence", e);
-      } catch (...) {
-        reportComponentError(after.owner, "sequence", std::runtime_error("unknown exception"));
-      }
-    }
-    finish(slot);
-  } else if (after.stopped) {
-    finish(slot);
+    // Frames began without a resume in between: the older waits stay first.
+    nextFrameDue_.append(nextFrame_);
+    nextFrame_.clear();
   }
 }
 
 // Unlinks the slot from its owner, frees it, then destroys the frame: the frame's locals may run
 // code of their own as they unwind, and find the sequencer consistent.
-void Sequencer::finish(uint32_t slot) {
+inline void Sequencer::retire(uint32_t slot) {
   Slot& s = slots_[slot];
   if (s.prev != kNone) {
     slots_[s.prev].next = s.next;
-  } else if (s.owner) {
+  } else {
     s.owner->firstSequence_ = s.next;
   }
   if (s.next != kNone) slots_[s.next].prev = s.prev;
@@ -148,12 +152,29 @@ void Sequencer::finish(uint32_t slot) {
   s.handle = {};
   s.owner = nullptr;
   s.stopped = false;
-  s.prev = kNone;
   ++s.generation;
   s.next = free_;
   free_ = slot;
   --live_;
-  if (h) h.destroy();
+  h.destroy();
+}
+
+void Sequencer::finish(uint32_t slot) {
+  retire(slot);
+}
+
+inline void Sequencer::resume(uint32_t slot, uint32_t generation) {
+  // Waits name only slots that exist (slots are never dropped). A finished slot has a new
+  // generation, so a match means the sequence still waits; a stopped one is finished when its
+  // step ends, before any of its waits can come due.
+  if (slots_[slot].generation != generation) return;
+  // As step, with the end of a finished sequence inline: most resumed sequences finish or wait.
+  Task::Handle h = slots_[slot].handle;
+  slots_[slot].running = true;
+  h.resume();
+  Slot& after = slots_[slot];
+  after.running = false;
+  if (h.done() || after.stopped) retire(slot);
 }
 
 void Sequencer::stopAll(Component& owner) {
@@ -182,6 +203,7 @@ void Sequencer::stopEverything() {
   }
   timers_.clear();
   nextFrame_.clear();
+  nextFrameDue_.clear();
   endOfFrame_.clear();
 }
 
@@ -193,16 +215,13 @@ void Sequencer::waitSeconds(uint32_t slot, double seconds) {
 }
 
 void Sequencer::resumeDue() {
-  // Next-frame waiters of earlier frames; those added while resuming wait for the next frame.
-  nextFrameSwap_.clear();
-  std::swap(nextFrame_, nextFrameSwap_);
-  for (const Waiter& w : nextFrameSwap_) {
-    if (w.frame < frame_) {
-      resume(w.slot, w.generation);
-    } else {
-      nextFrame_.push_back(w);
-    }
+  // Waits begun while resuming go to nextFrame_, not this list, which only stopEverything may
+  // change under a step (by clearing it: the end is read again after each).
+  for (std::size_t i = 0; i < nextFrameDue_.size(); ++i) {
+    Waiter w = nextFrameDue_[i];
+    resume(w.slot, w.generation);
   }
+  nextFrameDue_.clear();
   // Timers set while resuming are due later than the limit, as popDue asks.
   timers_.popDue(now_ + kTimeEpsilon,
                  [this](TimerQueue::Entry e) { resume(e.slot, e.generation); });
@@ -210,9 +229,9 @@ void Sequencer::resumeDue() {
 
 void Sequencer::resumeEndOfFrame() {
   endOfFrameSwap_.clear();
-  std::swap(endOfFrame_, endOfFrameSwap_);
-  for (const Waiter& w : endOfFrameSwap_)
-    resume(w.slot, w.generation);
+  endOfFrameSwap_.swap(endOfFrame_);
+  for (std::size_t i = 0; i < endOfFrameSwap_.size(); ++i)
+    resume(endOfFrameSwap_[i].slot, endOfFrameSwap_[i].generation);
 }
 
 }  // namespace gw

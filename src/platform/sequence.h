@@ -19,9 +19,11 @@
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
+#include <new>
+#include <utility>
 #include <vector>
 
+#include "platform/component.h"
 #include "platform/timer_queue.h"
 
 namespace gw {
@@ -50,9 +52,9 @@ class Task {
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
-    void unhandled_exception() noexcept { error = std::current_exception(); }
+    // Reports the fault at once, so a finished step needs no check for a stored exception.
+    void unhandled_exception() noexcept;
 
-    std::exception_ptr error;
     Sequencer* sequencer = nullptr;
     uint32_t slot = 0;
     uint32_t generation = 0;  // of the slot, so a wait needs no look-up
@@ -120,13 +122,15 @@ class Sequencer {
   Sequencer& operator=(const Sequencer&) = delete;
 
   // Registers the task with its owner and runs its first step.
-  void start(Component& owner, Task task);
+  void start(Component& owner, Task&& task);
   // Drops every sequence of the owner: suspended ones at once, a running one at its next wait.
   void stopAll(Component& owner);
   void stopEverything();
 
   // Frame phases. `now` is the frame's scaled time, read once at the frame's start.
   void beginFrame(uint64_t frame, double now) {
+    // Next-frame waits of earlier frames become due; those of this frame wait for the next.
+    if (frame != frame_) promoteNextFrame();
     frame_ = frame;
     now_ = now;
   }
@@ -142,11 +146,12 @@ class Sequencer {
   void waitNextFrame(uint32_t slot) { waitNextFrame(slot, slots_[slot].generation); }
   void waitEndOfFrame(uint32_t slot) { waitEndOfFrame(slot, slots_[slot].generation); }
   void waitNextFrame(uint32_t slot, uint32_t generation) {
-    nextFrame_.push_back(Waiter{frame_, slot, generation});
+    nextFrame_.push(Waiter{slot, generation});
   }
   void waitEndOfFrame(uint32_t slot, uint32_t generation) {
-    endOfFrame_.push_back(Waiter{frame_, slot, generation});
+    endOfFrame_.push(Waiter{slot, generation});
   }
+  void reportFault(uint32_t slot) const;
 
  private:
   static constexpr uint32_t kNone = UINT32_MAX;
@@ -162,27 +167,92 @@ class Sequencer {
     bool stopped = false;
   };
   struct Waiter {
-    uint64_t frame;
     uint32_t slot;
     uint32_t generation;
   };
+  // A growable array of waits whose append inlines to a compare and a store: growing is out of
+  // line, so the await inside a sequence saves no registers for it.
+  class WaitList {
+   public:
+    WaitList() = default;
+    ~WaitList() { ::operator delete(begin_); }
+    WaitList(const WaitList&) = delete;
+    WaitList& operator=(const WaitList&) = delete;
+    void push(Waiter w) {
+      if (end_ == cap_) [[unlikely]]
+        return growAndPush(w);
+      *end_++ = w;
+    }
+    void reserve(std::size_t n);
+    void append(const WaitList& other);
+    void swap(WaitList& other) noexcept {
+      std::swap(begin_, other.begin_);
+      std::swap(end_, other.end_);
+      std::swap(cap_, other.cap_);
+    }
+    void clear() { end_ = begin_; }
+    bool empty() const { return end_ == begin_; }
+    std::size_t size() const { return static_cast<std::size_t>(end_ - begin_); }
+    const Waiter& operator[](std::size_t i) const { return begin_[i]; }
+
+   private:
+    [[gnu::noinline]] void growAndPush(Waiter w);
+    Waiter* begin_ = nullptr;
+    Waiter* end_ = nullptr;
+    Waiter* cap_ = nullptr;
+  };
+  [[gnu::noinline]] void addSlot();
+  void promoteNextFrame();
   void resume(uint32_t slot, uint32_t generation);  // if that sequence still waits
   void step(uint32_t slot);                         // runs its next step
   void finish(uint32_t slot);
+  void retire(uint32_t slot);  // finish, inline where resumed
 
   std::vector<Slot> slots_;
   uint32_t free_ = kNone;
   // Only waits that cannot be due in the frame they began in become timers (the others wait for
   // the next frame), so a due timer is always one from an earlier frame.
   TimerQueue timers_;
-  std::vector<Waiter> nextFrame_;
-  std::vector<Waiter> nextFrameSwap_;
-  std::vector<Waiter> endOfFrame_;
-  std::vector<Waiter> endOfFrameSwap_;
+  WaitList nextFrame_;     // waits begun in the current frame
+  WaitList nextFrameDue_;  // waits of earlier frames, resumed by resumeDue
+  WaitList endOfFrame_;
+  WaitList endOfFrameSwap_;
   uint64_t frame_ = 0;
   double now_ = 0;
   std::size_t live_ = 0;
 };
+
+// Inline, so starting a sequence is a single call from Component::startSequence.
+inline void Sequencer::step(uint32_t slot) {
+  Task::Handle h = slots_[slot].handle;
+  slots_[slot].running = true;
+  h.resume();
+  Slot& after = slots_[slot];  // the vector may have grown during the step
+  after.running = false;
+  if (h.done() || after.stopped) finish(slot);
+}
+
+inline void Sequencer::start(Component& owner, Task&& task) {
+  Task::Handle h = task.release();
+  if (!h) return;
+  if (free_ == kNone) [[unlikely]]
+    addSlot();
+  uint32_t slot = free_;
+  Slot& s = slots_[slot];
+  free_ = s.next;
+  s.handle = h;
+  s.owner = &owner;
+  s.prev = kNone;
+  s.next = owner.firstSequence_;
+  if (s.next != kNone) slots_[s.next].prev = slot;
+  owner.firstSequence_ = slot;
+  Task::promise_type& p = h.promise();
+  p.sequencer = this;
+  p.slot = slot;
+  p.generation = s.generation;
+  ++live_;
+  step(slot);
+}
 
 // Inline: a sequence that waits a frame at a time pays no call for it.
 inline void WaitNextFrame::await_suspend(Task::Handle h) const {

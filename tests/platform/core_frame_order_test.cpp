@@ -243,4 +243,44 @@ TEST_F(Lifecycle, HooksThatSwitchTheirOwnObjectKeepThePairing) {
   EXPECT_EQ(added->disables, 1);
 }
 
+// On its first update, switches the components of `others` off and on again, which moves them to
+// the end of their class's update list while the frame walks it.
+struct CoreRelister : gw::Component {
+  std::vector<CoreRelister*> others;
+  int updates = 0;
+  bool relisted = false;
+  void update() override {
+    ++updates;
+    if (relisted) return;
+    relisted = true;
+    for (CoreRelister* o : others) {
+      o->setEnabled(false);
+      o->setEnabled(true);
+    }
+  }
+};
+GW_REGISTER(CoreRelister)
+
+TEST_F(Lifecycle, ComponentsRelistedDuringTheUpdateWalkAreUpdatedOnce) {
+  constexpr int kOthers = 300;  // enough to make the list grow, and move, during the walk
+  CoreRelister* first = nullptr;
+  std::vector<CoreRelister*> all;
+  start([&](gw::Scene& s) {
+    for (int i = 0; i <= kOthers; ++i)
+      all.push_back(&s.createObject("R" + std::to_string(i)).addComponent<CoreRelister>());
+  });
+  first = all.front();
+  rt().frame();  // starts, and first updates with nothing to relist
+  for (CoreRelister* r : all)
+    EXPECT_EQ(r->updates, 1);
+  first->relisted = false;
+  first->others.assign(all.begin() + 1, all.end());
+  rt().frame();
+  for (CoreRelister* r : all)
+    EXPECT_EQ(r->updates, 2) << r->gameObject().name();
+  rt().frame();
+  for (CoreRelister* r : all)
+    EXPECT_EQ(r->updates, 3) << r->gameObject().name();
+}
+
 }  // namespace

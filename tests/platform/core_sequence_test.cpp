@@ -353,4 +353,44 @@ TEST_F(Stopping, NotStartedOnAnInactiveObject) {
   EXPECT_EQ(scene().sequencer().running(), 0u);
 }
 
+// Starts CoreSeq::Ticking on its target from its update and from its late update, once each.
+struct CoreSeqLateStarter : gw::Component {
+  gw::Ref<CoreSeq> fromUpdate;
+  gw::Ref<CoreSeq> fromLateUpdate;
+  bool done = false;
+  static void describe(gw::ClassBuilder<CoreSeqLateStarter>& c) {
+    c.field("fromUpdate", &CoreSeqLateStarter::fromUpdate);
+    c.field("fromLateUpdate", &CoreSeqLateStarter::fromLateUpdate);
+  }
+  void update() override {
+    if (!done) fromUpdate->startSequence(fromUpdate->Ticking());
+  }
+  void lateUpdate() override {
+    if (!done) fromLateUpdate->startSequence(fromLateUpdate->Ticking());
+    done = true;
+  }
+};
+GW_REGISTER(CoreSeqLateStarter)
+
+TEST_F(Sequences, NextFrameWaitsBegunBeforeOrAfterTheResumesWaitForTheNextFrame) {
+  CoreSeq *early = nullptr, *late = nullptr;
+  CoreSeqLateStarter* starter = nullptr;
+  start([&](gw::Scene& sc) {
+    early = &sc.createObject("Early").addComponent<CoreSeq>();
+    late = &sc.createObject("Late").addComponent<CoreSeq>();
+    starter = &sc.createObject("Starter").addComponent<CoreSeqLateStarter>();
+  });
+  starter->fromUpdate = early;
+  starter->fromLateUpdate = late;
+  rt().frame();  // step 0 of both, before and after the frame's resumes
+  EXPECT_EQ(early->steps, 1);
+  EXPECT_EQ(late->steps, 1);
+  for (int frame = 2; frame <= 4; ++frame) {
+    rt().frame();
+    EXPECT_EQ(early->steps, frame);
+    EXPECT_EQ(late->steps, frame);
+  }
+  EXPECT_EQ(scene().sequencer().running(), 2u);
+}
+
 }  // namespace
