@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 
 #include "platform/clock.h"
 #include "support/runtime_fixture.h"
@@ -26,6 +27,10 @@ struct StepCase {
   int frames;
   int steps;  // physics steps over those frames
 };
+// Read in test names and failures.
+void PrintTo(const StepCase& c, std::ostream* os) {
+  *os << "dt=" << c.frameDt << " frames=" << c.frames;
+}
 
 class PhysicsSteps : public ::testing::TestWithParam<StepCase> {};
 

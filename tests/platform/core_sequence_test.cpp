@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -108,6 +109,10 @@ struct WaitCase {
   float timeScale;
   int frames;  // the first frame at or past the wait, counted from the frame it began in
 };
+// Read in test names and failures.
+void PrintTo(const WaitCase& c, std::ostream* os) {
+  *os << "dt=" << c.frameDt << " scale=" << c.timeScale;
+}
 
 class TimedWait : public Sequences, public ::testing::WithParamInterface<WaitCase> {};
 
