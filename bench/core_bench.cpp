@@ -12,12 +12,12 @@
 #include <new>
 #include <vector>
 
-#include "alloc_counter.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/sequence.h"
+#include "support/allocation_counter.h"
 
-using bench::heapAllocations;
+using gw::test::heapAllocations;
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "alloc_counter.h"
 #include "machines/excivtor_controllar.h"
 #include "platform/media/audio_clip.h"
 #include "platform/media/audio_source.h"
@@ -13,6 +12,7 @@
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/ui/joystick.h"
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -96,13 +96,13 @@ void BM_ExcavatorPhysicsStep(benchmark::State& state) {
   }
 
   uint64_t steps = 0;
-  const std::size_t before = bench::heapAllocations();
+  const std::size_t before = gw::test::heapAllocations();
   for (auto _ : state) {
     excavator.setInput(steps);
     excavator.arm->fixedUpdate();
     ++steps;
   }
-  const std::size_t allocations = bench::heapAllocations() - before;
+  const std::size_t allocations = gw::test::heapAllocations() - before;
   state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
   if (allocations != 0) state.SkipWithError("the excavator's physics step allocated");
 }

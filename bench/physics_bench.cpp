@@ -12,11 +12,10 @@
 #include <vector>
 
 #include "platform/physics/collider.h"
-#include "alloc_counter.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene.h"
-
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -113,12 +112,12 @@ void BM_ContactDetection(benchmark::State& state) {
   for (int i = 0; i < 100; ++i)
     yard.step();  // buffers grow to the scene's needs
   uint64_t steps = 0;
-  uint64_t before = bench::heapAllocations();
+  uint64_t before = gw::test::heapAllocations();
   for (auto _ : state) {
     yard.step();
     ++steps;
   }
-  uint64_t allocations = bench::heapAllocations() - before;
+  uint64_t allocations = gw::test::heapAllocations() - before;
   double step = secondsOf([&] { yard.step(); }, 200);
   std::size_t pairs = 0;
   double allPairs = secondsOf([&] { pairs = yard.allPairs(); }, 3);
@@ -137,15 +136,14 @@ void BM_PhysicsStepFiftyBodies(benchmark::State& state) {
   for (int i = 0; i < 100; ++i)
     yard.step();
   uint64_t steps = 0;
-  uint64_t before = bench::heapAllocations();
+  uint64_t before = gw::test::heapAllocations();
   for (auto _ : state) {
     yard.step();
     ++steps;
   }
   state.counters["allocs_per_step"] =
-      static_cast<double>(bench::heapAllocations() - before) / static_cast<double>(steps);
+      static_cast<double>(gw::test::heapAllocations() - before) / static_cast<double>(steps);
 }
 BENCHMARK(BM_PhysicsStepFiftyBodies)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

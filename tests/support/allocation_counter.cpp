@@ -1,18 +1,14 @@
 #include "allocation_counter.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
-namespace gw::test {
-std::atomic<bool> gCountAllocations{false};
-std::atomic<std::size_t> gAllocations{0};
-}  // namespace gw::test
-
 namespace {
+std::atomic<std::size_t> gAllocations{0};
+
 void* tryAllocate(std::size_t n) noexcept {
-  if (gw::test::gCountAllocations.load(std::memory_order_relaxed)) {
-    gw::test::gAllocations.fetch_add(1, std::memory_order_relaxed);
-  }
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
   return std::malloc(n ? n : 1);
 }
 void* allocate(std::size_t n) {
@@ -20,6 +16,10 @@ void* allocate(std::size_t n) {
   throw std::bad_alloc();
 }
 }  // namespace
+
+std::size_t gw::test::heapAllocations() {
+  return gAllocations.load(std::memory_order_relaxed);
+}
 
 void* operator new(std::size_t n) {
   return allocate(n);

@@ -1,25 +1,22 @@
-// Counts heap allocations made through operator new while counting is on, for the checks that a
-// steady frame or physics step allocates nothing. The replacement operators live in
-// allocation_counter.cpp, which is linked into every test executable.
+// Counts the program's heap allocations through operator new, for the checks that a steady frame
+// or physics step allocates nothing. The replacement operators live in allocation_counter.cpp,
+// which is linked into every test executable and the benchmark program.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <utility>
 
 namespace gw::test {
 
-extern std::atomic<bool> gCountAllocations;
-extern std::atomic<std::size_t> gAllocations;
+// Allocations since the program started, on every thread: read it before and after.
+std::size_t heapAllocations();
 
-// The heap allocations that `work` makes.
+// The heap allocations made while `work` runs.
 template <class Work>
 std::size_t allocationsDuring(Work&& work) {
-  gAllocations = 0;
-  gCountAllocations = true;
+  const std::size_t before = heapAllocations();
   std::forward<Work>(work)();
-  gCountAllocations = false;
-  return gAllocations.load();
+  return heapAllocations() - before;
 }
 
 }  // namespace gw::test
