@@ -1,5 +1,6 @@
 #include "app/client/sound_synth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -14,6 +15,13 @@ std::vector<float> samples(double seconds) {
 
 double sine(double hz, std::size_t i) {
   return std::sin(kTau * hz * static_cast<double>(i) / kSampleRate);
+}
+
+// Gain of sample i of n that rises from 0 and falls back to 0 over 1/rate of the sound at each
+// end, so a one-shot sound starts and stops without a click.
+double fadeInOut(std::size_t i, std::size_t n, double rate) {
+  double t = static_cast<double>(i) / static_cast<double>(n);
+  return std::min(1.0, std::min(t * rate, (1 - t) * rate));
 }
 
 // Deterministic white noise in -1..1.
@@ -59,9 +67,7 @@ std::vector<float> cutting() {
 std::vector<float> beep() {
   auto s = samples(0.25);
   for (std::size_t i = 0; i < s.size(); ++i) {
-    double t = static_cast<double>(i) / s.size();
-    double env = std::min(1.0, std::min(t * 40, (1 - t) * 40));
-    s[i] = static_cast<float>(0.5 * env * sine(880, i));
+    s[i] = static_cast<float>(0.5 * fadeInOut(i, s.size(), 40) * sine(880, i));
   }
   return s;
 }
@@ -69,9 +75,8 @@ std::vector<float> beep() {
 std::vector<float> horn() {
   auto s = samples(0.8);
   for (std::size_t i = 0; i < s.size(); ++i) {
-    double t = static_cast<double>(i) / s.size();
-    double env = std::min(1.0, std::min(t * 30, (1 - t) * 30));
-    s[i] = static_cast<float>(0.4 * env * (sine(311, i) + 0.7 * sine(392, i)));
+    s[i] =
+        static_cast<float>(0.4 * fadeInOut(i, s.size(), 30) * (sine(311, i) + 0.7 * sine(392, i)));
   }
   return s;
 }
