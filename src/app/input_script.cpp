@@ -117,7 +117,7 @@ class StepReader {
   bool failed_ = false;
 };
 
-struct ActionSpec {
+struct ActionFormat {
   std::set<std::string> keys;  // the action's own keys besides its name
   std::function<Action(StepReader&, const std::string& name, std::string& describe)> read;
 };
@@ -246,8 +246,8 @@ Action readDrive(StepReader& r, std::string& describe) {
   return d;
 }
 
-const std::map<std::string, ActionSpec>& actions() {
-  static const std::map<std::string, ActionSpec> table = {
+const std::map<std::string, ActionFormat>& actions() {
+  static const std::map<std::string, ActionFormat> table = {
       {"wait",
        {{},
         [](StepReader& r, const std::string&, std::string& d) -> Action {
@@ -350,7 +350,7 @@ const std::map<std::string, ActionSpec>& actions() {
 
 std::string actionNames() {
   std::string s;
-  for (const auto& [name, spec] : actions())
+  for (const auto& [name, format] : actions())
     s += (s.empty() ? "" : ", ") + name;
   return s;
 }
@@ -379,19 +379,19 @@ std::optional<Step> readStep(const json& j, const std::string& pointer, const st
     return std::nullopt;
   }
   const std::string& name = found[0];
-  const ActionSpec& spec = actions().at(name);
+  const ActionFormat& format = actions().at(name);
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
     if (k == name) continue;
     if (k == "comment") {
       if (!it->is_string()) r.fail(r.at(k), "expected text");
-    } else if (!spec.keys.count(k)) {
+    } else if (!format.keys.count(k)) {
       r.fail(r.at(k), "unknown key " + inQuotes(k) + " for a " + name + " step");
     }
   }
   Step step;
   step.pointer = pointer;
-  step.action = spec.read(r, name, step.describe);
+  step.action = format.read(r, name, step.describe);
   if (r.failed()) return std::nullopt;
   return step;
 }
