@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "app/json_file.h"
-#include "app/start_hooks.h"
 #include "app/walkthrough.h"
+#include "platform/start_hooks.h"
 
 namespace gw {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/start_hooks.h"
+#include "platform/start_hooks.h"
 
 namespace gw {
 class Runtime;

@@ -1,12 +1,12 @@
 #include "machines/dumpster_controller.h"
 
 #include "level/game_master.h"
-#include "missions/mission_zone.h"
 #include "platform/media/animator.h"
 #include "platform/ui/slider.h"
 #include "state/level_info.h"
 #include "state/modes.h"
 #include "ui/ui_manager.h"
+#include "zones/mission_zone.h"
 
 namespace {
 
@@ -92,13 +92,13 @@ void DumpsterController::dumpLoad() {
 // Whatever the mode, the celebration is the road list's record at the running level.
 void DumpsterController::Effects() {
   GameMaster::instance->player->child(0).setActive(false);
-  showCelebration(mission::roadRecord());
+  showCelebration(level::roadRecord());
   invoke("Complete", kCompleteDelay);
 }
 
 void DumpsterController::EffectSnowMode() {
   GameMaster::instance->player->child(0).setActive(false);
-  showCelebration(mission::snowRecord());
+  showCelebration(level::snowRecord());
   invoke("Complete", kSnowCompleteDelay);
 }
 

@@ -11,7 +11,7 @@ constexpr float kParkedDrag = 15;
 
 // The chute is child 0 of the mixer truck; the pouring effect is child 0 of the chute.
 gw::GameObject& chute() {
-  return mission::player().child(0);
+  return level::player().child(0);
 }
 
 // Sets the chute's bool `on` true, then `off` false.
@@ -44,14 +44,14 @@ gw::Task MixerFilling::Entry(mission::Entrant who) {
   // The role is taken at entry: a later change of the flag does not switch a running sequence.
   const bool filling = fill;
   mission::oneShotArming(*this);
-  gw::GameObject& truck = mission::player();
-  mission::killEngine(truck);
-  mission::setDrag(truck, kParkedDrag);
+  gw::GameObject& truck = level::player();
+  level::killEngine(truck);
+  level::setDrag(truck, kParkedDrag);
   co_await mission::blackScreenCut();
 
   if (filling) {
-    mission::rccCanvas().setActive(false);
-    mission::place(mission::player(), *vehicalPosition);
+    level::rccCanvas().setActive(false);
+    mission::place(level::player(), *vehicalPosition);
     co_await gw::wait(1.0);
 
     fillingEffect->setActive(true);
@@ -64,18 +64,18 @@ gw::Task MixerFilling::Entry(mission::Entrant who) {
     co_await gw::wait(3.0);
 
     notification1->setActive(false);
-    mission::startEngine(mission::player());
-    mission::setDrag(mission::player(), mission::kDrivingDrag);
+    level::startEngine(level::player());
+    level::setDrag(level::player(), mission::kDrivingDrag);
     dropPoint->setActive(true);
     pickPoint->setActive(false);
-    mission::rccCanvas().setActive(true);
+    level::rccCanvas().setActive(true);
     co_return;
   }
 
-  mission::place(mission::player(), *vehicalPosition);
-  mission::rccCanvas().setActive(false);
+  mission::place(level::player(), *vehicalPosition);
+  level::rccCanvas().setActive(false);
   endCam->setActive(true);
-  mission::rccCamera().setActive(false);
+  level::rccCamera().setActive(false);
   co_await gw::wait(1.0);
 
   notification->setActive(true);
@@ -103,7 +103,7 @@ gw::Task MixerFilling::Effect() {
 
   chute().child(0).setActive(false);
   moveChute("up", "down");
-  co_await mission::levelFinish(mission::roadRecord());
+  co_await mission::levelFinish(level::roadRecord());
 
   mission::completeLevel();
 }

@@ -4,8 +4,8 @@
 // and once the lever reaches its end the concrete is poured onto the road and the level completes.
 #pragma once
 
-#include "missions/mission_zone.h"
 #include "platform/reflect.h"
+#include "zones/mission_zone.h"
 
 namespace gw {
 class Scrollbar;

@@ -1,12 +1,12 @@
 #include "machines/stone_cutting.h"
 
 #include "level/game_master.h"
-#include "missions/mission_zone.h"
 #include "platform/media/animator.h"
 #include "platform/media/renderer.h"
 #include "platform/physics/collider.h"
 #include "state/level_info.h"
 #include "ui/ui_manager.h"
+#include "zones/mission_zone.h"
 
 void StoneCutting::describe(gw::ClassBuilder<StoneCutting>& c) {
   c.field("effect", &StoneCutting::effect);
@@ -28,16 +28,16 @@ gw::Task StoneCutting::Cutting(gw::Ref<gw::GameObject> piece) {
   co_await gw::wait(0.5);
 
   if (!piece->compareTag("Complete")) co_return;
-  gw::GameObject& machine = mission::player();
+  gw::GameObject& machine = level::player();
   machine.require<gw::Animator>().setTrigger("down");
   setCuttingSound(false);
-  mission::killEngine(machine);
-  mission::setDrag(machine, mission::kParkingDrag);
-  const LevelInfos& record = mission::snowRecord();
+  level::killEngine(machine);
+  level::setDrag(machine, mission::kParkingDrag);
+  const LevelInfos& record = level::snowRecord();
   record.endCamera->setActive(true);
   record.victoryEffect->setActive(true);
-  mission::rccCamera().setActive(false);
-  mission::rccCanvas().setActive(false);
+  level::rccCamera().setActive(false);
+  level::rccCanvas().setActive(false);
   co_await gw::wait(5.0);
 
   UiManager::instance->LevelComplete();

@@ -1,8 +1,8 @@
 #include "missions/check_points.h"
 
 #include "level/game_master.h"
-#include "missions/mission_zone.h"
 #include "platform/media/audio_source.h"
+#include "zones/mission_zone.h"
 
 void CheckPoints::describe(gw::ClassBuilder<CheckPoints>& c) {
   c.field("nextCp", &CheckPoints::nextCp);

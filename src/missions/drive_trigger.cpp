@@ -15,27 +15,27 @@ gw::Task DriveTrigger::Entry(mission::Entrant who) {
   mission::disableOwnCollider(*this);
   if (drive) {
     // The character gets in; the engine stays as the instruction's OK button left it.
-    const LevelInfo& record = mission::tunnelRecord();
+    const LevelInfo& record = level::tunnelRecord();
     record.tpsMan->setActive(false);
     gameObject().child(0).setActive(false);
     gameObject().child(1).setActive(false);
     UiManager::instance->tpsCanvas->setActive(false);
-    mission::rccCamera().setActive(true);
+    level::rccCamera().setActive(true);
     record.tpsCamera->setActive(false);
-    mission::rccCanvas().setActive(true);
+    level::rccCanvas().setActive(true);
     mission::armNextStep(*nextTrigger);
     co_return;
   }
   mission::hideMarker(*this);
-  mission::killEngine(mission::player());
+  level::killEngine(level::player());
   mission::writeSecondInstruction();
   mission::armNextStep(*nextTrigger);
-  mission::rccCanvas().setActive(false);
-  mission::setDrag(mission::player(), 15);
+  level::rccCanvas().setActive(false);
+  level::setDrag(level::player(), 15);
   co_await mission::blackScreenCut();
 
   tps->setActive(true);
-  mission::rccCamera().setActive(false);
+  level::rccCamera().setActive(false);
   UiManager::instance->secondInstruction = true;
   co_await gw::wait(2.0);
 

@@ -3,8 +3,8 @@
 // instruction shown once the character is out.
 #pragma once
 
-#include "missions/mission_zone.h"
 #include "platform/reflect.h"
+#include "zones/mission_zone.h"
 
 class DriveTrigger : public MissionZone {
  public:

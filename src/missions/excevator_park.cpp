@@ -11,13 +11,13 @@ GW_REGISTER(ExcevatorPark)
 gw::Task ExcevatorPark::Entry(mission::Entrant who) {
   if (!mission::tagFilter(who, "Player")) co_return;
   mission::oneShotArming(*this);
-  mission::setDrag(*excevator, 15);
-  mission::player().child(1).setActive(true);
+  level::setDrag(*excevator, 15);
+  level::player().child(1).setActive(true);
   co_await mission::blackScreenCut(0.3);
 
   excevator->child(0).setActive(false);
   mission::place(*excevator, *vehicalPosition);
-  mission::vehicleSwap(*excevator, mission::player());
+  mission::vehicleSwap(*excevator, level::player());
   mission::armNextStep(*objectToShow);
   mission::retireFinished(*objectToHide);
 }

@@ -2,8 +2,8 @@
 // place and the player's own vehicle takes over again.
 #pragma once
 
-#include "missions/mission_zone.h"
 #include "platform/reflect.h"
+#include "zones/mission_zone.h"
 
 class ExcevatorPark : public MissionZone {
  public:

@@ -9,10 +9,10 @@ GW_REGISTER(ExcevatorTrigger)
 gw::Task ExcevatorTrigger::Entry(mission::Entrant who) {
   if (!mission::tagFilter(who, "Player")) co_return;
   mission::oneShotArming(*this);
-  mission::parkingStop(mission::player());
+  mission::parkingStop(level::player());
   co_await mission::blackScreenCut();
 
-  mission::player().setActive(false);
+  level::player().setActive(false);
   mission::showScriptedCamera(*endCamera);
   co_await gw::wait(0.1);
 

@@ -2,8 +2,8 @@
 // brought in at its working place, with the excavator's controls and the zone's end camera.
 #pragma once
 
-#include "missions/mission_zone.h"
 #include "platform/reflect.h"
+#include "zones/mission_zone.h"
 
 class ExcevatorTrigger : public MissionZone {
  public:

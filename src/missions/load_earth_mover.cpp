@@ -17,7 +17,7 @@ gw::Task LoadEarthMover::Entry(mission::Entrant who) {
   mission::disableOwnCollider(*this);
   trigger->child(0).setActive(false);
   trigger->child(1).require<gw::MeshRenderer>().setEnabled(false);
-  mission::rccCanvas().setActive(false);
+  level::rccCanvas().setActive(false);
   dummyTruck->setActive(false);
   earthMover->setActive(false);
   truck->setActive(true);
@@ -26,6 +26,6 @@ gw::Task LoadEarthMover::Entry(mission::Entrant who) {
 
   mission::chaseCameraSetting(mission::kChaseFar);
   animCam->setActive(false);
-  mission::rccCanvas().setActive(true);
+  level::rccCanvas().setActive(true);
   scene().destroy(*trigger);
 }

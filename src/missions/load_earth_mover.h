@@ -2,8 +2,8 @@
 // the earth mover give way to the drivable truck behind a 3 s cut-scene, and the zone goes.
 #pragma once
 
-#include "missions/mission_zone.h"
 #include "platform/reflect.h"
+#include "zones/mission_zone.h"
 
 class LoadEarthMover : public MissionZone {
  public:

@@ -39,7 +39,7 @@ gw::Task LoadVehicals::Entry(mission::Entrant who) {
         break;
     }
     dummyTruck->child(shownLoad).setActive(false);
-    mission::enableVehicleController(*earthMover, true);
+    level::enableVehicleController(*earthMover, true);
     mission::retireFinished(*firstTrigger);
     mission::armNextStep(*secondTrigger);
     co_return;

@@ -3,8 +3,8 @@
 // swaps the display truck for the drivable truck behind a cut-scene.
 #pragma once
 
-#include "missions/mission_zone.h"
 #include "platform/reflect.h"
+#include "zones/mission_zone.h"
 
 class LoadVehicals : public MissionZone {
  public:

@@ -16,24 +16,24 @@ GW_REGISTER(ParkTrigger)
 gw::Task ParkTrigger::Entry(mission::Entrant who) {
   if (!mission::tagFilter(who, "Player")) co_return;
   mission::oneShotArming(*this);
-  mission::parkingStop(mission::player());
+  mission::parkingStop(level::player());
   if (GameMaster::instance->selectedMode != Modes::roadConstructionMode) {
     mission::completeLevel();
     co_return;
   }
   if (GameMaster::instance->selectedLevel != kLevelWithEndingCutScene) {
-    co_await mission::levelFinish(mission::roadRecord());
+    co_await mission::levelFinish(level::roadRecord());
     mission::completeLevel();
     co_return;
   }
   co_await mission::blackScreenCut();
 
   workers->setActive(false);
-  mission::player().setActive(false);
-  mission::showScriptedCamera(*mission::roadRecord().startAnimation);
+  level::player().setActive(false);
+  mission::showScriptedCamera(*level::roadRecord().startAnimation);
   co_await gw::wait(13.0);
 
-  mission::roadRecord().victoryEffect->setActive(true);
+  level::roadRecord().victoryEffect->setActive(true);
   victoryPanel->setActive(true);
   co_await gw::wait(3.5);
 

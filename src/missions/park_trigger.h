@@ -3,8 +3,8 @@
 // it runs the ending cut-scene with this zone's own victory panel.
 #pragma once
 
-#include "missions/mission_zone.h"
 #include "platform/reflect.h"
+#include "zones/mission_zone.h"
 
 class ParkTrigger : public MissionZone {
  public:

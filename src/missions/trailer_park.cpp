@@ -9,7 +9,7 @@ gw::Task TrailerPark::Entry(mission::Entrant who) {
   if (!mission::tagFilter(who, "Player")) co_return;
   mission::oneShotArming(*this);
   mission::parkingStop(*player);
-  co_await mission::levelFinish(mission::snowRecord());
+  co_await mission::levelFinish(level::snowRecord());
 
   mission::completeLevel();
 }

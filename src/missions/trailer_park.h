@@ -2,8 +2,8 @@
 // level's celebration and end camera and completes the level.
 #pragma once
 
-#include "missions/mission_zone.h"
 #include "platform/reflect.h"
+#include "zones/mission_zone.h"
 
 class TrailerPark : public MissionZone {
  public:

@@ -11,14 +11,14 @@ GW_REGISTER(TruckDriveFirstLvl)
 gw::Task TruckDriveFirstLvl::Entry(mission::Entrant who) {
   if (!mission::tagFilter(who, "Player")) co_return;
   mission::oneShotArming(*this);
-  mission::rccCanvas().setActive(false);
+  level::rccCanvas().setActive(false);
   mission::retireFinished(*objectToHide);
   mission::armNextStep(*objectToShow);
-  mission::enableVehicleController(*earthMover, true);
+  level::enableVehicleController(*earthMover, true);
   animCam->setActive(true);
   co_await gw::wait(9.0);
 
   mission::chaseCameraSetting(mission::kChaseNear);
   animCam->setActive(false);
-  mission::rccCanvas().setActive(true);
+  level::rccCanvas().setActive(true);
 }

@@ -3,8 +3,8 @@
 // camera follow it.
 #pragma once
 
-#include "missions/mission_zone.h"
 #include "platform/reflect.h"
+#include "zones/mission_zone.h"
 
 class TruckDriveFirstLvl : public MissionZone {
  public:

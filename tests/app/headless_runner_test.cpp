@@ -5,13 +5,13 @@
 
 #include "app/headless_runner.h"
 #include "app/options.h"
-#include "app/start_hooks.h"
 #include "app/startup.h"
 #include "app_test_assets.h"
 #include "app_test_components.h"
 #include "platform/runtime.h"
 #include "platform/scene_error.h"
 #include "platform/sequence.h"
+#include "platform/start_hooks.h"
 #include "support/runtime_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The machine hand-over and its reverse, as the machine scripts compose them from the shared
 // procedures: the machine stands still at its place under its own controls, then drives on.
 #include "missions/mission_test.h"
-#include "missions/mission_zone.h"
+#include "zones/mission_zone.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST_F(HandoverProceduresTest, AHandedOverMachineStandsAtItsPlaceAndDrivesOnAfte
   EXPECT_FALSE(s.rccCamera->activeSelf());
 
   mission::hideMachineControls();
-  mission::setKinematic(machine.gameObject(), false);
+  level::setKinematic(machine.gameObject(), false);
   mission::returnToDriving(machine.gameObject());
   mission::returnToChaseCamera(camera);
   EXPECT_FALSE(s.excevatorCanvas->activeSelf());

@@ -9,10 +9,10 @@
 #include "app/client/desktop_client.h"
 #include "app/headless_runner.h"
 #include "app/script_player.h"
-#include "app/start_hooks.h"
 #include "app/startup.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/start_hooks.h"
 
 namespace gw {
 namespace {

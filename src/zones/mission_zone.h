@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "level/level_shortcuts.h"
 #include "platform/component.h"
 #include "platform/ref.h"
 #include "platform/sequence.h"
@@ -17,7 +18,6 @@ namespace gw {
 class Collider;
 class Transform;
 }  // namespace gw
-struct LevelInfo;
 struct LevelInfos;
 
 namespace mission {
@@ -42,11 +42,6 @@ struct Entrant {
   std::string tag;
 };
 
-// The scene objects every script reaches through the level's two singletons.
-gw::GameObject& player();
-gw::GameObject& rccCanvas();
-gw::GameObject& rccCamera();
-
 // 1. Tag filter: true when the entering collider carries the tag.
 bool tagFilter(const Entrant& who, std::string_view tag);
 bool tagFilter(const gw::Collider& other, std::string_view tag);
@@ -62,11 +57,6 @@ void hideMarker(gw::Component& zone);
 // 3. Parking stop: the vehicle stands and the driving controls disappear. Sections that spread
 // the three effects over their step call the pieces.
 void parkingStop(gw::GameObject& vehicle, float drag = kParkingDrag);
-void killEngine(gw::GameObject& vehicle);
-void startEngine(gw::GameObject& vehicle);
-void setDrag(gw::GameObject& vehicle, float drag);
-void setKinematic(gw::GameObject& vehicle, bool on);
-void enableVehicleController(gw::GameObject& vehicle, bool on);
 
 // 4. Black-screen cut: shows the black panel; co_await the returned wait before the switches.
 gw::WaitSeconds blackScreenCut(double wait = kBlackScreenWait);
@@ -107,11 +97,6 @@ void showInstructionPanel();
 // completeLevel().
 gw::WaitSeconds levelFinish(const LevelInfos& record, double wait = kLevelFinishWait);
 void completeLevel();
-
-// The running level's record in the named list; a scene error when that list has none.
-const LevelInfo& tunnelRecord();
-const LevelInfos& roadRecord();
-const LevelInfos& snowRecord();
 
 }  // namespace mission
 

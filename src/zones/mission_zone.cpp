@@ -1,24 +1,14 @@
-#include "missions/mission_zone.h"
+#include "zones/mission_zone.h"
 
-#include "level/game_master.h"
 #include "platform/camera/chase_camera.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/text.h"
 #include "platform/vehicles/vehicle_controller.h"
+#include "state/level_info.h"
 #include "ui/ui_manager.h"
 
 namespace mission {
-
-gw::GameObject& player() {
-  return *GameMaster::instance->player;
-}
-gw::GameObject& rccCanvas() {
-  return *UiManager::instance->rccCanvas;
-}
-gw::GameObject& rccCamera() {
-  return *GameMaster::instance->rccCamera;
-}
 
 bool tagFilter(const Entrant& who, std::string_view tag) {
   return who.tag == tag;
@@ -46,26 +36,10 @@ void oneShotArming(gw::Component& zone) {
   hideMarker(zone);
 }
 
-void killEngine(gw::GameObject& vehicle) {
-  vehicle.require<gw::VehicleController>().killEngine();
-}
-void startEngine(gw::GameObject& vehicle) {
-  vehicle.require<gw::VehicleController>().startEngine();
-}
-void setDrag(gw::GameObject& vehicle, float drag) {
-  vehicle.require<gw::Rigidbody>().setDrag(drag);
-}
-void setKinematic(gw::GameObject& vehicle, bool on) {
-  vehicle.require<gw::Rigidbody>().setKinematic(on);
-}
-void enableVehicleController(gw::GameObject& vehicle, bool on) {
-  vehicle.require<gw::VehicleController>().setEnabled(on);
-}
-
 void parkingStop(gw::GameObject& vehicle, float drag) {
-  killEngine(vehicle);
-  setDrag(vehicle, drag);
-  rccCanvas().setActive(false);
+  level::killEngine(vehicle);
+  level::setDrag(vehicle, drag);
+  level::rccCanvas().setActive(false);
 }
 
 gw::WaitSeconds blackScreenCut(double wait) {
@@ -88,21 +62,21 @@ void place(gw::GameObject& vehicle, const gw::Transform& marker) {
 }
 
 void vehicleSwap(gw::GameObject& from, gw::GameObject& to) {
-  killEngine(from);
-  enableVehicleController(from, false);
-  enableVehicleController(to, true);
-  startEngine(to);
+  level::killEngine(from);
+  level::enableVehicleController(from, false);
+  level::enableVehicleController(to, true);
+  level::startEngine(to);
 }
 
 void stopAtWorkingPlace(gw::GameObject& machine, const gw::Transform& marker, float drag) {
   place(machine, marker);
-  killEngine(machine);
-  setDrag(machine, drag);
-  setKinematic(machine, true);
+  level::killEngine(machine);
+  level::setDrag(machine, drag);
+  level::setKinematic(machine, true);
 }
 
 void showMachineControls() {
-  rccCanvas().setActive(false);
+  level::rccCanvas().setActive(false);
   UiManager::instance->excevatorCanvas->setActive(true);
 }
 
@@ -112,26 +86,26 @@ void hideMachineControls() {
 
 void showScriptedCamera(gw::GameObject& camera) {
   camera.setActive(true);
-  rccCamera().setActive(false);
+  level::rccCamera().setActive(false);
 }
 
 void returnToDriving(gw::GameObject& vehicle, float drag) {
-  startEngine(vehicle);
-  setDrag(vehicle, drag);
-  rccCanvas().setActive(true);
+  level::startEngine(vehicle);
+  level::setDrag(vehicle, drag);
+  level::rccCanvas().setActive(true);
 }
 
 void returnToChaseCamera(gw::GameObject& scriptedCamera) {
   scriptedCamera.setActive(false);
-  rccCamera().setActive(true);
+  level::rccCamera().setActive(true);
 }
 
 void resetChaseCamera() {
-  rccCamera().require<gw::ChaseCamera>().reset();
+  level::rccCamera().require<gw::ChaseCamera>().reset();
 }
 
 void chaseCameraSetting(ChaseSetting setting) {
-  auto& chase = rccCamera().require<gw::ChaseCamera>();
+  auto& chase = level::rccCamera().require<gw::ChaseCamera>();
   chase.reset();
   chase.setTpsDistance(setting.distance);
   chase.setTpsHeight(setting.height);
@@ -145,7 +119,7 @@ void retireFinished(gw::GameObject& done) {
 }
 
 void writeSecondInstruction() {
-  UiManager::instance->instructionText->setText(tunnelRecord().instructionSecond);
+  UiManager::instance->instructionText->setText(level::tunnelRecord().instructionSecond);
 }
 
 void showInstructionPanel() {
@@ -160,19 +134,6 @@ gw::WaitSeconds levelFinish(const LevelInfos& record, double wait) {
 
 void completeLevel() {
   UiManager::instance->LevelComplete();
-}
-
-const LevelInfo& tunnelRecord() {
-  const GameMaster& gm = *GameMaster::instance;
-  return gm.tunnelRecord(gm.selectedLevel);
-}
-const LevelInfos& roadRecord() {
-  const GameMaster& gm = *GameMaster::instance;
-  return gm.roadOrSnowRecord(Modes::roadConstructionMode, gm.selectedLevel);
-}
-const LevelInfos& snowRecord() {
-  const GameMaster& gm = *GameMaster::instance;
-  return gm.roadOrSnowRecord(Modes::snowMode, gm.selectedLevel);
 }
 
 }  // namespace mission
