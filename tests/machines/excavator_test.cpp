@@ -314,6 +314,56 @@ TEST_F(ExcavatorTest, DeadZoneInSinglePrecisionAndSoundTestInDouble) {
   }
 }
 
+struct RateCase {
+  const char* name;
+  Stick stick;
+  float horizontal, vertical;
+  std::vector<std::pair<const char*, float>> rates;  // joint, signed rate per unit of speed
+};
+
+// One step from mid-range at speed 2: each joint moves by exactly its own rate.
+TEST_F(ExcavatorTest, OneStepMovesEachJointAtItsRate) {
+  const RateCase cases[] = {
+      {"boom down", Stick::Base, 0, -1, {{"firstArm", 5}, {"firstArmShaftHolder", 5.2f}}},
+      {"boom up", Stick::Base, 0, 1, {{"firstArm", -5}, {"firstArmShaftHolder", -5.2f}}},
+      {"stick right",
+       Stick::Hinge,
+       1,
+       0,
+       {{"secondArm", -6}, {"armShaft", 5.2f}, {"armShaftHolder", -1.5f}}},
+      {"stick left",
+       Stick::Hinge,
+       -1,
+       0,
+       {{"secondArm", 6}, {"armShaft", -5.2f}, {"armShaftHolder", 1}}},
+      {"bucket up",
+       Stick::Hinge,
+       0,
+       1,
+       {{"bucket", -19}, {"bucketShafit", 16.275f}, {"bucketHolder", 0}}},
+      {"bucket down",
+       Stick::Hinge,
+       0,
+       -1,
+       {{"bucket", 19}, {"bucketShafit", -16.275f}, {"bucketHolder", 0}}},
+  };
+  const float s = 2;
+  for (const RateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    startRig(RigSpec().withSpeed(2).preparing(midRange));
+    std::vector<float> before;
+    for (const auto& [name, rate] : c.rates)
+      before.push_back(angle(std::string(name) + "Rotation"));
+    (c.stick == Stick::Base ? holdBase(c.horizontal, c.vertical)
+                            : holdHinge(c.horizontal, c.vertical));
+    step();
+    for (std::size_t i = 0; i < c.rates.size(); ++i) {
+      const auto& [name, rate] = c.rates[i];
+      EXPECT_FLOAT_EQ(angle(std::string(name) + "Rotation"), before[i] + kDt * s * rate) << name;
+    }
+  }
+}
+
 TEST_F(ExcavatorTest, DiagonalPushMovesBothGroupsOfThatStickInOneStep) {
   Rig& rig = startRig(RigSpec().preparing(midRange));
   holdBase(1, -1);  // read back as about 0.71 on both axes
