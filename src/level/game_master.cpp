@@ -1,5 +1,6 @@
 #include "level/game_master.h"
 
+#include <iterator>
 #include <string>
 
 #include "platform/camera/chase_camera.h"
@@ -22,19 +23,40 @@ namespace {
 
 constexpr int kSnowMemoryThresholdMb = 3072;
 
+// The snow scene's shared materials and the two looks they switch between, slot by slot.
+template <class Field>
+struct NamedField {
+  const char* name;
+  Field field;
+};
 using TextureField = gw::Ref<gw::Texture> GameMaster::*;
 using MaterialField = gw::Ref<gw::Material> GameMaster::*;
-constexpr MaterialField kMaterials[] = {&GameMaster::material_1, &GameMaster::material_2,
-                                        &GameMaster::material_3, &GameMaster::material_4,
-                                        &GameMaster::material_5, &GameMaster::material_6,
-                                        &GameMaster::material_7};
-constexpr TextureField kNewTextures[] = {
-    &GameMaster::texture_1, &GameMaster::texture_2, &GameMaster::texture_3, &GameMaster::texture_4,
-    &GameMaster::texture_5, &GameMaster::texture_6, &GameMaster::texture_7};
-constexpr TextureField kOldTextures[] = {&GameMaster::old_texture_1, &GameMaster::old_texture_2,
-                                         &GameMaster::old_texture_3, &GameMaster::old_texture_4,
-                                         &GameMaster::old_texture_5, &GameMaster::old_texture_6,
-                                         &GameMaster::old_texture_7};
+constexpr NamedField<TextureField> kNewTextures[] = {
+    {"texture_1", &GameMaster::texture_1}, {"texture_2", &GameMaster::texture_2},
+    {"texture_3", &GameMaster::texture_3}, {"texture_4", &GameMaster::texture_4},
+    {"texture_5", &GameMaster::texture_5}, {"texture_6", &GameMaster::texture_6},
+    {"texture_7", &GameMaster::texture_7}};
+constexpr NamedField<TextureField> kOldTextures[] = {
+    {"old_texture_1", &GameMaster::old_texture_1}, {"old_texture_2", &GameMaster::old_texture_2},
+    {"old_texture_3", &GameMaster::old_texture_3}, {"old_texture_4", &GameMaster::old_texture_4},
+    {"old_texture_5", &GameMaster::old_texture_5}, {"old_texture_6", &GameMaster::old_texture_6},
+    {"old_texture_7", &GameMaster::old_texture_7}};
+constexpr NamedField<MaterialField> kMaterials[] = {
+    {"material_1", &GameMaster::material_1}, {"material_2", &GameMaster::material_2},
+    {"material_3", &GameMaster::material_3}, {"material_4", &GameMaster::material_4},
+    {"material_5", &GameMaster::material_5}, {"material_6", &GameMaster::material_6},
+    {"material_7", &GameMaster::material_7}};
+static_assert(std::size(kNewTextures) == std::size(kMaterials) &&
+              std::size(kOldTextures) == std::size(kMaterials));
+
+// Chase-camera distance and height of the tunnel levels' first drive.
+struct ChasePreset {
+  float distance;
+  float height;
+};
+constexpr ChasePreset kNearChase{6, 2.5f};        // level 0: the pickup by the site office
+constexpr ChasePreset kFarLowChase{10.5f, 3.5f};  // levels 2 and 3: the long machines
+constexpr ChasePreset kHighChase{8, 5};           // levels 4 to 9
 
 bool hasSnowDevice() {
   return gw::Runtime::current().service<gw::Device>().memoryMb() > kSnowMemoryThresholdMb;
@@ -70,18 +92,12 @@ void GameMaster::describe(gw::ClassBuilder<GameMaster>& c) {
   c.field("terrain", &GameMaster::terrain);
   c.field("skyBox", &GameMaster::skyBox);
   c.field("terrainMaterial", &GameMaster::terrainMaterial);
-  const char* newNames[] = {"texture_1", "texture_2", "texture_3", "texture_4",
-                            "texture_5", "texture_6", "texture_7"};
-  const char* oldNames[] = {"old_texture_1", "old_texture_2", "old_texture_3", "old_texture_4",
-                            "old_texture_5", "old_texture_6", "old_texture_7"};
-  const char* materialNames[] = {"material_1", "material_2", "material_3", "material_4",
-                                 "material_5", "material_6", "material_7"};
-  for (int i = 0; i < 7; ++i)
-    c.field(newNames[i], kNewTextures[i]);
-  for (int i = 0; i < 7; ++i)
-    c.field(oldNames[i], kOldTextures[i]);
-  for (int i = 0; i < 7; ++i)
-    c.field(materialNames[i], kMaterials[i]);
+  for (const auto& t : kNewTextures)
+    c.field(t.name, t.field);
+  for (const auto& t : kOldTextures)
+    c.field(t.name, t.field);
+  for (const auto& m : kMaterials)
+    c.field(m.name, m.field);
   c.field("skybox", &GameMaster::skybox, gw::kCodeOwned);
   c.field("snow", &GameMaster::snow);
   c.op("NewTextures", &GameMaster::NewTextures);
@@ -124,11 +140,11 @@ void GameMaster::start() {
       showFirstInstruction(r.instructionFirst);
       if (selectedLevel == 0) {
         startSequence(StartCamSecondMode());
-        setChaseCamera(6, 2.5f);
+        setChaseCamera(kNearChase.distance, kNearChase.height);
       } else if (selectedLevel == 2 || selectedLevel == 3) {
-        setChaseCamera(10.5f, 3.5f);
+        setChaseCamera(kFarLowChase.distance, kFarLowChase.height);
       } else if (selectedLevel >= 4 && selectedLevel <= 9) {
-        setChaseCamera(8, 5);
+        setChaseCamera(kHighChase.distance, kHighChase.height);
       }
       player->require<gw::VehicleController>().killEngine();
       break;
@@ -234,15 +250,15 @@ gw::Task GameMaster::StartCamThirdMode() {
 }
 
 void GameMaster::OldTextures() {
-  for (int i = 0; i < 7; ++i)
-    (this->*kMaterials[i])->setMainTexture((this->*kOldTextures[i]).get());
+  for (std::size_t i = 0; i < std::size(kMaterials); ++i)
+    (this->*kMaterials[i].field)->setMainTexture((this->*kOldTextures[i].field).get());
   if (hasSnowDevice()) startSequence(Snow());
 }
 
 void GameMaster::NewTextures() {
   terrain->require<gw::Renderer>().setMaterial(terrainMaterial.get());
-  for (int i = 0; i < 7; ++i)
-    (this->*kMaterials[i])->setMainTexture((this->*kNewTextures[i]).get());
+  for (std::size_t i = 0; i < std::size(kMaterials); ++i)
+    (this->*kMaterials[i].field)->setMainTexture((this->*kNewTextures[i].field).get());
   gw::Runtime::current().service<gw::RenderSettings>().setSkybox(skyBox.get());
 }
 

@@ -16,7 +16,35 @@ constexpr const char* kHingeJoystick = "HingeController";
 constexpr float kMotionThreshold = 0.7f;
 // The sound routines compare in double precision, where 0.7f reads as slightly below 0.7.
 constexpr double kSoundThreshold = 0.7;
-constexpr float kBodyTurnRate = 20;
+constexpr float kBodyTurnRate = 20;  // degrees per second, whatever the speed
+
+// The arm's joints: rates in degrees per second per unit of `speed`, limits in degrees.
+struct Joint {
+  float rate;
+  float min, max;
+};
+// The boom's upper limit is 17 going down and 30 going up, so it stays in [-20, 17].
+constexpr Joint kBoomDown{5, -20, 17};
+constexpr Joint kBoomUp{5, -20, 30};
+constexpr Joint kBoomCylinder{5.2f, -19, 19};
+constexpr Joint kStick{6, -60, 0};
+constexpr Joint kStickRod{5.2f, 0, 52};
+// Pushed out, the stick cylinder body slows from -7.5 on; pulled in, it follows the rod at a rate
+// chosen by where the rod lands (none at exactly 13, nor from 37 on).
+constexpr Joint kStickCylinder{1.5f, -9.5f, 0};
+constexpr float kStickCylinderSlowFrom = -7.5f;
+constexpr float kStickCylinderSlowRate = 0.95f;
+constexpr float kStickRodShort = 13;
+constexpr float kStickRodLong = 37;
+constexpr float kStickCylinderInShortRate = 2;
+constexpr float kStickCylinderInRate = 1;
+constexpr Joint kBucket{19, -95, 0};
+// Curled past -47.5, the bucket's rod runs faster and the linkage starts to follow.
+constexpr float kBucketCurledFrom = -47.5f;
+constexpr Joint kBucketRod{16.275f, 7, 100};
+constexpr float kBucketRodCurledRate = 20.925f;
+constexpr Joint kBucketLinkage{1.2f, 0, 3};
+
 constexpr float kZeroInputSquared = 1e-10f;
 
 constexpr float kHeapFloor = 22;
@@ -29,6 +57,9 @@ float clampAngle(float v, float lo, float hi) {
   if (v < lo) return lo;
   if (v > hi) return hi;
   return v;
+}
+float clampAngle(float v, const Joint& j) {
+  return clampAngle(v, j.min, j.max);
 }
 
 // Stores the tracked angle and poses the joint at (angle, 0, 0).
@@ -110,57 +141,63 @@ void ExcivtorControllar::turnBody(float dt) {
   if (baseInput.x >= kMotionThreshold) mainBody->rotate(gw::Vec3{0, kBodyTurnRate * dt, 0});
 }
 
-// The boom's upper limit is 17 going down and 30 going up, so it stays in [-20, 17].
 void ExcivtorControllar::moveBoom(float dt, float s) {
   if (baseInput.y <= -kMotionThreshold) {
-    setJoint(firstArm, firstArmRotation, clampAngle(firstArmRotation + dt * s * 5, -20, 17));
+    setJoint(firstArm, firstArmRotation,
+             clampAngle(firstArmRotation + dt * s * kBoomDown.rate, kBoomDown));
     setJoint(firstArmShaftHolder, firstArmShaftHolderRotation,
-             clampAngle(firstArmShaftHolderRotation + dt * s * 5.2f, -19, 19));
+             clampAngle(firstArmShaftHolderRotation + dt * s * kBoomCylinder.rate, kBoomCylinder));
   }
   if (baseInput.y >= kMotionThreshold) {
-    setJoint(firstArm, firstArmRotation, clampAngle(firstArmRotation - dt * s * 5, -20, 30));
+    setJoint(firstArm, firstArmRotation,
+             clampAngle(firstArmRotation - dt * s * kBoomUp.rate, kBoomUp));
     setJoint(firstArmShaftHolder, firstArmShaftHolderRotation,
-             clampAngle(firstArmShaftHolderRotation - dt * s * 5.2f, -19, 19));
+             clampAngle(firstArmShaftHolderRotation - dt * s * kBoomCylinder.rate, kBoomCylinder));
   }
 }
 
 void ExcivtorControllar::moveStick(float dt, float s) {
   if (hingeInput.x >= kMotionThreshold) {
-    setJoint(secondArm, secondArmRotation, clampAngle(secondArmRotation - dt * s * 6, -60, 0));
-    setJoint(armShaft, armShaftRotation, clampAngle(armShaftRotation + dt * s * 5.2f, 0, 52));
-    const float k = armShaftHolderRotation > -7.5f ? 1.5f : 0.95f;
+    setJoint(secondArm, secondArmRotation,
+             clampAngle(secondArmRotation - dt * s * kStick.rate, kStick));
+    setJoint(armShaft, armShaftRotation,
+             clampAngle(armShaftRotation + dt * s * kStickRod.rate, kStickRod));
+    const float k = armShaftHolderRotation > kStickCylinderSlowFrom ? kStickCylinder.rate
+                                                                    : kStickCylinderSlowRate;
     setJoint(armShaftHolder, armShaftHolderRotation,
-             clampAngle(armShaftHolderRotation - dt * s * k, -9.5f, 0));
+             clampAngle(armShaftHolderRotation - dt * s * k, kStickCylinder));
   }
   if (hingeInput.x <= -kMotionThreshold) {
-    setJoint(secondArm, secondArmRotation, clampAngle(secondArmRotation + dt * s * 6, -60, 0));
-    setJoint(armShaft, armShaftRotation, clampAngle(armShaftRotation - dt * s * 5.2f, 0, 52));
-    // At exactly 13, and from 37 on, the cylinder body stays where it is.
-    if (armShaftRotation > 13 && armShaftRotation < 37) {
-      armShaftHolderRotation += dt * s;
-    } else if (armShaftRotation < 13) {
-      armShaftHolderRotation += dt * 2 * s;
+    setJoint(secondArm, secondArmRotation,
+             clampAngle(secondArmRotation + dt * s * kStick.rate, kStick));
+    setJoint(armShaft, armShaftRotation,
+             clampAngle(armShaftRotation - dt * s * kStickRod.rate, kStickRod));
+    if (armShaftRotation > kStickRodShort && armShaftRotation < kStickRodLong) {
+      armShaftHolderRotation += dt * s * kStickCylinderInRate;
+    } else if (armShaftRotation < kStickRodShort) {
+      armShaftHolderRotation += dt * kStickCylinderInShortRate * s;
     }
-    setJoint(armShaftHolder, armShaftHolderRotation, clampAngle(armShaftHolderRotation, -9.5f, 0));
+    setJoint(armShaftHolder, armShaftHolderRotation,
+             clampAngle(armShaftHolderRotation, kStickCylinder));
   }
 }
 
 void ExcivtorControllar::moveBucket(float dt, float s) {
   if (hingeInput.y >= kMotionThreshold) {
-    setJoint(bucket, bucketRotation, clampAngle(bucketRotation - dt * s * 19, -95, 0));
-    const float f = bucketRotation > -47.5f ? 16.275f : 20.925f;
+    setJoint(bucket, bucketRotation, clampAngle(bucketRotation - dt * s * kBucket.rate, kBucket));
+    const float f = bucketRotation > kBucketCurledFrom ? kBucketRod.rate : kBucketRodCurledRate;
     setJoint(bucketShafit, bucketShafitRotation,
-             clampAngle(bucketShafitRotation + dt * f * s, 7, 100));
-    if (bucketRotation < -47.5f) bucketHolderRotation += dt * s * 1.2f;
-    setJoint(bucketHolder, bucketHolderRotation, clampAngle(bucketHolderRotation, 0, 3));
+             clampAngle(bucketShafitRotation + dt * f * s, kBucketRod));
+    if (bucketRotation < kBucketCurledFrom) bucketHolderRotation += dt * s * kBucketLinkage.rate;
+    setJoint(bucketHolder, bucketHolderRotation, clampAngle(bucketHolderRotation, kBucketLinkage));
   }
   if (hingeInput.y <= -kMotionThreshold) {
-    setJoint(bucket, bucketRotation, clampAngle(bucketRotation + dt * s * 19, -95, 0));
-    const float f = bucketRotation > -47.5f ? 16.275f : 20.925f;
+    setJoint(bucket, bucketRotation, clampAngle(bucketRotation + dt * s * kBucket.rate, kBucket));
+    const float f = bucketRotation > kBucketCurledFrom ? kBucketRod.rate : kBucketRodCurledRate;
     setJoint(bucketShafit, bucketShafitRotation,
-             clampAngle(bucketShafitRotation - dt * f * s, 7, 100));
-    if (bucketRotation < -47.5f) bucketHolderRotation -= dt * s * 1.2f;
-    setJoint(bucketHolder, bucketHolderRotation, clampAngle(bucketHolderRotation, 0, 3));
+             clampAngle(bucketShafitRotation - dt * f * s, kBucketRod));
+    if (bucketRotation < kBucketCurledFrom) bucketHolderRotation -= dt * s * kBucketLinkage.rate;
+    setJoint(bucketHolder, bucketHolderRotation, clampAngle(bucketHolderRotation, kBucketLinkage));
   }
 }
 

@@ -2,8 +2,8 @@
 // "BaseController" and "HingeController" joysticks on every physics step and turns the upper body
 // and moves boom, stick and bucket by fixed rates within fixed limits (an axis moves nothing until
 // it reaches 0.7), with one audio source for the looping motion sound and the stop sound.
-// FinalLoad, started by name once the last load is over the dumper, shrinks the heap `_hexagon`,
-// raises the load surface `dumperPatch` in eight steps and completes the level 2.5 s later.
+// FinalLoad, started by name by the dumper's FinalLoadTrigger, shrinks the heap `_hexagon`, raises
+// the load surface `dumperPatch` in eight steps and completes the level 2.5 s later.
 #pragma once
 
 #include <cstdint>
@@ -81,7 +81,7 @@ class ExcivtorControllar : public gw::Component {
   void start() override;
   void fixedUpdate() override;
 
-  // Started by name ("FinalLoad") on the registered instance.
+  // Started by name ("FinalLoad").
   gw::Task FinalLoad();
 
  private:

@@ -1,7 +1,8 @@
 // The excavator arm controller on small scenes stepped one physics step per frame: joint limits
 // and rates, the 0.7 dead zone in single precision against the sound tests in double precision,
 // the two sound flags, disabling while held, registration, the final load with the level end on
-// the level scene, and the excavator prefab handed over, driven and swung over a dumper zone.
+// the level scene, and the excavator prefab on a level scene, its arm swung over the dumper's
+// final-load zone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "machines/excivtor_controllar.h"
+#include "machines/final_load_trigger.h"
+#include "machines/machine_level.h"
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/media/animator.h"
@@ -24,6 +27,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/joystick.h"
+#include "platform/ui/ui_input.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "support/allocation_counter.h"
 #include "support/level_fixture.h"
@@ -306,6 +310,56 @@ TEST_F(ExcavatorTest, DeadZoneInSinglePrecisionAndSoundTestInDouble) {
                                                                  : rig.motionClip;
       EXPECT_EQ(rig.source->clip(), sound);
       EXPECT_EQ(rig.source->isPlaying(), c.startsSound);
+    }
+  }
+}
+
+struct RateCase {
+  const char* name;
+  Stick stick;
+  float horizontal, vertical;
+  std::vector<std::pair<const char*, float>> rates;  // joint, signed rate per unit of speed
+};
+
+// One step from mid-range at speed 2: each joint moves by exactly its own rate.
+TEST_F(ExcavatorTest, OneStepMovesEachJointAtItsRate) {
+  const RateCase cases[] = {
+      {"boom down", Stick::Base, 0, -1, {{"firstArm", 5}, {"firstArmShaftHolder", 5.2f}}},
+      {"boom up", Stick::Base, 0, 1, {{"firstArm", -5}, {"firstArmShaftHolder", -5.2f}}},
+      {"stick right",
+       Stick::Hinge,
+       1,
+       0,
+       {{"secondArm", -6}, {"armShaft", 5.2f}, {"armShaftHolder", -1.5f}}},
+      {"stick left",
+       Stick::Hinge,
+       -1,
+       0,
+       {{"secondArm", 6}, {"armShaft", -5.2f}, {"armShaftHolder", 1}}},
+      {"bucket up",
+       Stick::Hinge,
+       0,
+       1,
+       {{"bucket", -19}, {"bucketShafit", 16.275f}, {"bucketHolder", 0}}},
+      {"bucket down",
+       Stick::Hinge,
+       0,
+       -1,
+       {{"bucket", 19}, {"bucketShafit", -16.275f}, {"bucketHolder", 0}}},
+  };
+  const float s = 2;
+  for (const RateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    startRig(RigSpec().withSpeed(2).preparing(midRange));
+    std::vector<float> before;
+    for (const auto& [name, rate] : c.rates)
+      before.push_back(angle(std::string(name) + "Rotation"));
+    (c.stick == Stick::Base ? holdBase(c.horizontal, c.vertical)
+                            : holdHinge(c.horizontal, c.vertical));
+    step();
+    for (std::size_t i = 0; i < c.rates.size(); ++i) {
+      const auto& [name, rate] = c.rates[i];
+      EXPECT_FLOAT_EQ(angle(std::string(name) + "Rotation"), before[i] + kDt * s * rate) << name;
     }
   }
 }
@@ -692,42 +746,20 @@ TEST_F(FinalLoadTest, AMissingAudioSourceStillCompletesTheLevel) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The prefab
+// The prefab, on the level scene
 
-// Stands in for the dumper's mission zone: the bucket arriving over the dumper starts the final
-// load, once.
-class FinalLoadZone : public gw::Component {
- public:
-  void onTriggerEnter(gw::Collider& other) override {
-    if (fired_ || !other.gameObject().compareTag("Bucket")) return;
-    fired_ = true;
-    ExcivtorControllar::instance->startSequence("FinalLoad");
-  }
-
- private:
-  bool fired_ = false;
-};
-
-}  // namespace
-
-GW_REGISTER(FinalLoadZone)
-
-namespace {
-
-constexpr const char* kPrefabScene = R"({"objects": [
-  {"name": "ExcevatorCanvas", "components": [{"type": "Canvas"}], "children": [
-    {"name": "BaseStick", "components": [{"type": "Joystick", "joystickName": "BaseController"}]},
-    {"name": "HingeStick", "components": [{"type": "Joystick", "joystickName": "HingeController"}]}]},
-  {"prefab": "machines/excavator", "name": "Excavator",
-   "override": {".": {"components": {
-     "Rigidbody": {"isKinematic": true},
-     "ExcivtorControllar": {"dumperPatch": "/Dumper/Load", "_hexagon": "/Heap"}}}}},
-  {"name": "Heap", "position": [-8, 0, 0], "scale": [1, 38, 1]},
-  {"name": "Dumper", "position": [8, 0, 0], "children": [
-    {"name": "Load", "position": [0, 1.2, -2.5]},
-    {"name": "LoadZone", "components": [
-      {"type": "BoxCollider", "isTrigger": true, "size": [1.6, 3, 1.6]},
-      {"type": "FinalLoadZone"}]}]}]})";
+// The excavator is the level's vehicle, parked kinematic; the dumper's zone is a mission zone
+// with the final-load trigger, a small box a quarter turn of the upper body away from the bucket.
+constexpr const char* kExcavator = R"({"prefab": "machines/excavator",
+  "override": {".": {"components": {
+    "Rigidbody": {"isKinematic": true},
+    "ExcivtorControllar": {"dumperPatch": "/Dumper/Load", "_hexagon": "/Heap"}}}}})";
+constexpr const char* kHeap = R"({"name": "Heap", "position": [-8, 0, 0], "scale": [1, 38, 1]})";
+constexpr const char* kDumper = R"({"name": "Dumper", "position": [8, 0, 0], "children": [
+  {"name": "Load", "position": [0, 1.2, -2.5]},
+  {"prefab": "zones/mission_zone", "name": "LoadZone",
+   "override": {".": {"components": {"BoxCollider": {"center": [0, 0, 0], "size": [1.6, 3, 1.6]}}}},
+   "components": [{"type": "FinalLoadTrigger", "excevator": "/Level/Vehicle"}]}]})";
 
 gw::GameObject* findTagged(gw::GameObject& o, std::string_view tag) {
   if (o.compareTag(tag)) return &o;
@@ -737,25 +769,30 @@ gw::GameObject* findTagged(gw::GameObject& o, std::string_view tag) {
   return nullptr;
 }
 
-class ExcavatorPrefabTest : public gw::test::RuntimeTest {
+class ExcavatorPrefabTest : public gw::test::MachineLevelTest {
  protected:
-  gw::Scene& loadPrefabScene() {
-    gw::RuntimeOptions options;
-    options.frameDt = kStepFrame;
-    return startSceneFile("excavator", kPrefabScene, options);
+  void loadExcavatorLevel() {
+    gw::test::MachineLevelSpec spec{Modes::roadConstructionMode, 1, kExcavator, {kHeap, kDumper}};
+    spec.frameDt = kStepFrame;
+    loadLevel(spec);
+  }
+  ExcivtorControllar& arm() { return vehicle().require<ExcivtorControllar>(); }
+  gw::Joystick& stick(const char* name) { return component<gw::Joystick>(name); }
+  float heapHeight() { return find("/Heap").transform().localScale().y; }
+  // Puts the dumper's zone a quarter turn of the upper body away from the bucket.
+  void placeDumperZone() {
+    gw::Transform& bucket = findTagged(vehicle(), "Bucket")->transform();
+    const Vec3 pivot = arm().mainBody->position();
+    const Vec3 reach = bucket.position() - pivot;
+    find("/Dumper/LoadZone").transform().setPosition(pivot + Vec3{reach.z, reach.y, -reach.x});
   }
 };
 
-TEST_F(ExcavatorPrefabTest, HandedOverDrivenAndSwungOverTheDumperItLoadsIt) {
-  gw::Scene& s = loadPrefabScene();
-  ASSERT_EQ(gw::Log::count(gw::LogLevel::Error), 0u);
-  gw::GameObject& excavator = *s.find("/Excavator");
-  ExcivtorControllar& arm = excavator.require<ExcivtorControllar>();
-  auto* base = s.find("/ExcevatorCanvas/BaseStick")->getComponent<gw::Joystick>();
-
-  // What the mission scripts and zones rely on.
+TEST_F(ExcavatorPrefabTest, WhatTheMissionScriptsAndZonesRelyOn) {
+  loadExcavatorLevel();
+  gw::GameObject& excavator = vehicle();
   for (const char* name : kJoints) {
-    EXPECT_EQ(sceneField<gw::Ref<gw::Transform>>(arm, name)->get()->gameObject().name(), name);
+    EXPECT_EQ(sceneField<gw::Ref<gw::Transform>>(arm(), name)->get()->gameObject().name(), name);
   }
   EXPECT_EQ(excavator.child(2).name(), "mainBody") << "child 2 is the turning upper part";
   for (const char* tag : {"Claw", "Bucket"}) {
@@ -768,45 +805,102 @@ TEST_F(ExcavatorPrefabTest, HandedOverDrivenAndSwungOverTheDumperItLoadsIt) {
   auto& animator = excavator.require<gw::Animator>();
   EXPECT_TRUE(animator.hasParameter("pick") && animator.hasParameter("drop"));
   gw::AudioSource& source = excavator.require<gw::AudioSource>();
-  EXPECT_EQ(arm.audioSource.get(), &source);
-  EXPECT_EQ(arm.armRotateClip->name(), "machines/excavator:ArmRotate");
-  EXPECT_EQ(arm.endClip->name(), "machines/excavator:ArmStop");
+  EXPECT_EQ(arm().audioSource.get(), &source);
+  EXPECT_EQ(arm().armRotateClip->name(), "machines/excavator:ArmRotate");
+  EXPECT_EQ(arm().endClip->name(), "machines/excavator:ArmStop");
+  EXPECT_EQ(sceneErrors(), 0u);
+}
 
-  // Dead until the hand-over enables it.
-  base->setAxes(0, -1);
-  rt().runFrames(5);
-  EXPECT_EQ(tracked(arm, "firstArmRotation"), -20);
-  arm.setEnabled(true);
+// The arm ships live: the sticks move it whenever its controls are shown, so a script that only
+// brings the excavator in and shows the controls hands over working joysticks. Hidden controls
+// move nothing.
+TEST_F(ExcavatorPrefabTest, TheSticksMoveTheArmWhileItsControlsAreShown) {
+  loadExcavatorLevel();
+  ASSERT_TRUE(arm().enabled());
+  EXPECT_EQ(ExcivtorControllar::instance.tryGet(), &arm());
+  gw::AudioSource& source = vehicle().require<gw::AudioSource>();
+
+  stick("/ExcevatorCanvas/BaseStick").setAxes(0, -1);
   rt().runFrames(20);
-  EXPECT_EQ(ExcivtorControllar::instance.tryGet(), &arm);
-  EXPECT_NEAR(tracked(arm, "firstArmRotation"), -20 + 20 * kDt * 2 * 5, 1e-4);
-  EXPECT_TRUE(posedAt(*arm.firstArm, tracked(arm, "firstArmRotation")));
-  EXPECT_EQ(source.clip(), arm.armRotateClip.get());
-  EXPECT_TRUE(source.isPlaying());
-  base->setAxes(0, 0);
-  rt().runFrames(1);
-  EXPECT_EQ(source.clip(), arm.endClip.get());
+  EXPECT_EQ(tracked(arm(), "firstArmRotation"), -20) << "the controls are hidden";
 
-  // The dumper's zone waits a quarter turn of the upper body away from the bucket.
-  gw::Transform& bucket = findTagged(excavator, "Bucket")->transform();
-  const Vec3 pivot = arm.mainBody->position();
-  const Vec3 reach = bucket.position() - pivot;
-  s.find("/Dumper/LoadZone")->transform().setPosition(pivot + Vec3{reach.z, reach.y, -reach.x});
-  gw::Transform& heap = s.find("/Heap")->transform();
-  base->setAxes(1, 0);
+  ui().excevatorCanvas->setActive(true);
+  ASSERT_TRUE(gw::UiInput::dragJoystick(find("/ExcevatorCanvas/BaseStick"), 0, -1));
+  rt().runFrames(20);
+  EXPECT_NEAR(tracked(arm(), "firstArmRotation"), -20 + 20 * kDt * 2 * 5, 1e-4);
+  EXPECT_TRUE(posedAt(*arm().firstArm, tracked(arm(), "firstArmRotation")));
+  EXPECT_EQ(source.clip(), arm().armRotateClip.get());
+  EXPECT_TRUE(source.isPlaying());
+  ASSERT_TRUE(gw::UiInput::releaseJoystick(find("/ExcevatorCanvas/BaseStick")));
+  rt().runFrames(1);
+  EXPECT_EQ(source.clip(), arm().endClip.get());
+}
+
+TEST_F(ExcavatorPrefabTest, SwungOverTheDumperTheBucketLoadsItAndTheLevelCompletes) {
+  loadExcavatorLevel();
+  ui().excevatorCanvas->setActive(true);
+  placeDumperZone();
+  gw::GameObject& zone = find("/Dumper/LoadZone");
+
+  ASSERT_TRUE(gw::UiInput::dragJoystick(find("/ExcevatorCanvas/BaseStick"), 1, 0));
   int steps = 0;
-  while (heap.localScale().y == 38 && steps < 400) {
+  while (heapHeight() == 38 && steps < 400) {
     rt().runFrames(1);
     ++steps;
   }
-  EXPECT_EQ(heap.localScale().y, 36) << "the bucket never reached the dumper's zone";
-  const float turned = gw::angleBetween(arm.mainBody->localRotation(), gw::Quat{});
+  EXPECT_EQ(heapHeight(), 36) << "the bucket never reached the dumper's zone";
+  EXPECT_FALSE(zone.require<gw::BoxCollider>().enabled());
+  EXPECT_FALSE(zone.child(0).activeSelf());
+  const float turned = gw::angleBetween(arm().mainBody->localRotation(), gw::Quat{});
   EXPECT_GT(turned, 75);
   EXPECT_LT(turned, 95);
-  base->setAxes(0, 0);
+  ASSERT_TRUE(gw::UiInput::releaseJoystick(find("/ExcevatorCanvas/BaseStick")));
+
+  const double t0 = now();
   rt().runFor(0.6);
-  EXPECT_EQ(heap.localScale().y, 22);
-  EXPECT_EQ(s.find("/Dumper/Load")->transform().localPosition().z, -0.5f);
+  EXPECT_EQ(heapHeight(), 22);
+  EXPECT_EQ(find("/Dumper/Load").transform().localPosition().z, -0.5f);
+  // Eight waits of 0.05 s from the first step, then 2.5 s; each wait ends on a frame.
+  auto won = runUntil([&] { return levelWon(); }, 5);
+  ASSERT_TRUE(won);
+  EXPECT_GE(*won, t0 + 8 * 0.05 + 2.5 - 1e-6);
+  EXPECT_LT(*won, t0 + 9 * (0.05 + kStepFrame) + 2.5);
+  EXPECT_EQ(sceneErrors(), 0u);
+}
+
+// Only the excavator's claw or bucket fires the zone, once; a zone whose excavator the scene
+// forgot reports it and the level goes on.
+TEST_F(ExcavatorPrefabTest, OnlyTheClawOrTheBucketStartsTheFinalLoadAndOnlyOnce) {
+  struct Case {
+    std::vector<const char*> tags;
+    bool loads;
+  };
+  const Case cases[] = {{{"Player", "Stone", "Untagged"}, false},
+                        {{"Claw"}, true},
+                        {{"Bucket"}, true},
+                        {{"Bucket", "Claw", "Bucket"}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.tags));
+    loadExcavatorLevel();
+    gw::GameObject& zone = find("/Dumper/LoadZone");
+    for (const char* tag : c.tags)
+      enter(zone, tag);
+    rt().runFor(3.5);
+    EXPECT_EQ(heapHeight(), c.loads ? 22 : 38);
+    EXPECT_EQ(zone.require<gw::BoxCollider>().enabled(), !c.loads);
+    EXPECT_EQ(zone.child(0).activeSelf(), !c.loads);
+    EXPECT_EQ(levelWon(), c.loads);
+    EXPECT_EQ(sceneErrors(), 0u);
+  }
+
+  loadExcavatorLevel();
+  gw::GameObject& zone = find("/Dumper/LoadZone");
+  zone.require<FinalLoadTrigger>().excevator.reset();
+  enter(zone, "Bucket");
+  rt().runFor(3.5);
+  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError, "FinalLoadTrigger.excevator"));
+  EXPECT_EQ(heapHeight(), 38);
+  EXPECT_FALSE(levelWon());
 }
 
 }  // namespace

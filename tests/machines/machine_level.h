@@ -1,9 +1,9 @@
 // Machine tests on a level scene written as a scene file and loaded as the game loads one, so the
 // machine prefabs are instanced by the loader: GameMaster in test mode on the chosen mode and
-// level, UiManager with its panels and levers, a chase camera, the snow scene's looks, and all
-// three level lists. The record at the chosen level of every list holds the vehicle at
-// /Level/Vehicle; each list has celebration objects of its own (/RoadVictoryEffect,
-// /SnowEndCamera...), so a test tells which list a machine read.
+// level, UiManager with its panels, levers and the excavator's two joysticks, a chase camera,
+// the snow scene's looks, and all three level lists. The record at the chosen level of every
+// list holds the vehicle at /Level/Vehicle; each list has celebration objects of its own
+// (/RoadVictoryEffect, /SnowEndCamera...), so a test tells which list a machine read.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -91,7 +91,10 @@ inline constexpr const char* kLevelTemplate = R"({
     {"name": "LoadingPanel", "active": false},
     {"name": "RccCanvas", "active": false},
     {"name": "TpsCanvas", "active": false},
-    {"name": "ExcevatorCanvas", "active": false},
+    {"name": "ExcevatorCanvas", "active": false, "components": [{"type": "Canvas"}], "children": [
+      {"name": "BaseStick", "components": [{"type": "Joystick", "joystickName": "BaseController"}]},
+      {"name": "HingeStick",
+       "components": [{"type": "Joystick", "joystickName": "HingeController"}]}]},
     {"name": "PausePanel", "active": false},
     {"name": "CompletePanel", "active": false},
     {"name": "VictoryPanel", "active": false},

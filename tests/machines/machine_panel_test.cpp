@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "machines/machine_level.h"
@@ -116,25 +117,24 @@ TEST_F(MachinePanelTest, DownDrillsInRoadLevelTwoAndInSnowLevelsAndLowersTheTool
 
 struct LeverCase {
   float value;
-  bool down, up;  // the vehicle's animator bools afterwards (both false before)
+  bool down, up;  // the vehicle's animator bools afterwards (the prefab starts them false, true)
   float drag;
   bool controls;
   bool sound;
   bool marksSwapped;  // the lever's child 1 hidden and child 2 shown
   bool leverHidden;   // 1 s after the move
+  float bladePitch;   // once the blade has moved
 };
 
 TEST_F(MachinePanelTest, TheBucketLeverActsOnlyAtItsEnds) {
   const LeverCase cases[] = {
-      {0.5f, false, false, 0.1f, false, false, false, false},
-      {0.0f, true, false, 0.5f, true, true, true, false},
-      {1.0f, false, true, 0.5f, true, true, false, true},
+      {0.5f, false, true, 0.1f, false, false, false, false, -12},
+      {0.0f, true, true, 0.5f, true, true, true, false, 12},
+      {1.0f, false, true, 0.5f, true, true, false, true, -12},
   };
   for (const LeverCase& c : cases) {
     SCOPED_TRACE(c.value);
     loadLevel({Modes::snowMode, 3, machine("snow_plough")});
-    animator().setBool("up", false);
-    animator().setBool("down", false);
     auto& lever = component<gw::Scrollbar>("/BucketLever");
     const double t0 = now();
     lever.setValue(c.value);
@@ -153,14 +153,65 @@ TEST_F(MachinePanelTest, TheBucketLeverActsOnlyAtItsEnds) {
       EXPECT_TRUE(changes[0].empty());
     }
     EXPECT_FALSE(sound().enabled()) << "3 s after the move";
+    EXPECT_NEAR(localPitch(find("/Level/Vehicle/BladeArm")), c.bladePitch, 0.01);
+    EXPECT_EQ(sceneErrors(), 0u);
+  }
+}
+
+enum class BladeControl { LeverTo0, LeverTo1, UpBucket };
+
+struct BladeMove {
+  BladeControl control;
+  float pitchAfter;  // 12 lowered, -12 raised
+};
+
+// From the prefab's own animator values, as a level starts: every raise after a lowering lifts
+// the blade again, however often the player goes round.
+TEST_F(MachinePanelTest, TheBladeRisesAgainAfterEveryLowering) {
+  const std::pair<const char*, std::vector<BladeMove>> cases[] = {
+      {"lever down, lever up", {{BladeControl::LeverTo0, 12}, {BladeControl::LeverTo1, -12}}},
+      {"lever down, up button", {{BladeControl::LeverTo0, 12}, {BladeControl::UpBucket, -12}}},
+      {"two rounds",
+       {{BladeControl::LeverTo0, 12},
+        {BladeControl::LeverTo1, -12},
+        {BladeControl::LeverTo0, 12},
+        {BladeControl::UpBucket, -12}}},
+      {"raised at rest", {{BladeControl::UpBucket, -12}, {BladeControl::LeverTo1, -12}}},
+  };
+  for (const auto& [name, moves] : cases) {
+    SCOPED_TRACE(name);
+    loadLevel({Modes::snowMode, 3, machine("snow_plough")});
+    auto& lever = component<gw::Scrollbar>("/BucketLever");
+    int n = 0;
+    for (const BladeMove& m : moves) {
+      switch (m.control) {
+        case BladeControl::LeverTo0:
+          lever.setValue(0);
+          break;
+        case BladeControl::LeverTo1:
+          lever.setValue(1);
+          break;
+        case BladeControl::UpBucket:
+          ui().UpBucket();
+          break;
+      }
+      rt().runFor(2);
+      EXPECT_NEAR(localPitch(find("/Level/Vehicle/BladeArm")), m.pitchAfter, 0.01)
+          << "after move " << n;
+      ++n;
+    }
     EXPECT_EQ(sceneErrors(), 0u);
   }
 }
 
 TEST_F(MachinePanelTest, UpBucketRaisesTheBucketAndGivesControlBack) {
   loadLevel({Modes::snowMode, 3, machine("snow_plough")});
-  animator().setBool("up", false);
-  animator().setBool("down", true);
+  component<gw::Scrollbar>("/BucketLever").setValue(0);
+  rt().runFor(3.5);
+  ASSERT_NEAR(localPitch(find("/Level/Vehicle/BladeArm")), 12, 0.01);
+  ASSERT_FALSE(sound().enabled());
+  vehicleBody().setDrag(0.1f);
+  ui().rccCanvas->setActive(false);
   const double t0 = now();
   ui().UpBucket();
 
@@ -173,24 +224,28 @@ TEST_F(MachinePanelTest, UpBucketRaisesTheBucketAndGivesControlBack) {
   EXPECT_NEAR(localPitch(find("/Level/Vehicle/BladeArm")), -12, 0.01);
 }
 
+// From the prefab's own values; the last case lowers the chute and raises it again.
 TEST_F(MachinePanelTest, TheMixerLeverMovesTheChuteOnlyAtItsEnds) {
   struct Case {
-    float value;
+    std::vector<float> values;
     bool down, up;
     float chutePitch;
   };
-  const Case cases[] = {{0.5f, false, false, 0}, {1.0f, true, false, 35}, {0.0f, false, true, 0}};
+  const Case cases[] = {{{0.5f}, false, true, 0},
+                        {{1.0f}, true, false, 35},
+                        {{0.0f}, false, true, 0},
+                        {{1.0f, 0.0f}, false, true, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.value);
+    SCOPED_TRACE(testing::PrintToString(c.values));
     loadLevel({Modes::roadConstructionMode, 1, machine("concrete_mixer")});
     auto& chute = component<gw::Animator>("/Level/Vehicle/Chute");
-    chute.setBool("up", false);
-    chute.setBool("down", false);
-    component<gw::Scrollbar>("/MixerLever").setValue(c.value);
+    for (float v : c.values) {
+      component<gw::Scrollbar>("/MixerLever").setValue(v);
+      rt().runFor(2);
+    }
 
     EXPECT_EQ(chute.getBool("down"), c.down);
     EXPECT_EQ(chute.getBool("up"), c.up);
-    rt().runFor(2);
     EXPECT_NEAR(localPitch(find("/Level/Vehicle/Chute")), c.chutePitch, 0.01);
     EXPECT_EQ(sceneErrors(), 0u);
   }
