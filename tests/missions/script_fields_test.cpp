@@ -30,6 +30,19 @@ TEST(ScriptFields, EveryScriptIsKnownByNameWithItsFieldsInOrder) {
       {"CheckPoints", {"nextCp", "end"}},
       {"RemoveComponents", {}},
       {"BoxManagment", {"resetRotation"}},
+      {"ChangePosition",
+       {"vehicalPosition", "excevator", "nextTrigger", "concreteTriggers", "cam", "secondTrigger"}},
+      {"ConcretePick",
+       {"excevator", "concreteInClaw", "concreteInDumpster1", "concreteInDumpster2", "particals",
+        "pickCube", "dropCube", "objectToActive", "cam", "concretePosition", "excevatorPosition",
+        "dumpsterPosition2", "pick", "second", "text"}},
+      {"ConcreteFilling",
+       {"fillingEffect", "pickPoint", "dropPoint", "slider", "endCam", "notification",
+        "notification1", "vehicalPosition", "concreteFill"}},
+      {"ConcretePlane", {"upInstruction", "upInstructionLvl9", "endPark", "end"}},
+      {"RoadPatch", {"nextparking", "end"}},
+      {"RoadPark", {"instruction", "vehicalPosition"}},
+      {"TruckPark", {"truck", "dummyTruck", "slider", "endCam"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
