@@ -28,7 +28,7 @@ class ExcavatorConcreteChainTest : public MachineLevelTest {
   }
   // Turns the upper body with the base stick until the claw has set the animator bool.
   bool swingUntil(float direction, const char* animatorBool) {
-    gw::Joystick& base = component<gw::Joystick>("/Sticks/BaseStick");
+    gw::Joystick& base = component<gw::Joystick>("/ExcevatorCanvas/BaseStick");
     gw::Animator& animator = find("/Excavator").require<gw::Animator>();
     base.setAxes(direction, 0);
     const bool reached =
@@ -60,9 +60,9 @@ TEST_F(ExcavatorConcreteChainTest, TruckToExcavatorTwoRoundsOfConcreteAndBackToT
   // While it drives, the arm is dead.
   gw::Transform& upperBody = excavator.child(2).transform();
   const gw::Quat driving = upperBody.rotation();
-  component<gw::Joystick>("/Sticks/BaseStick").setAxes(1, 0);
+  component<gw::Joystick>("/ExcevatorCanvas/BaseStick").setAxes(1, 0);
   rt().runFor(0.5);
-  component<gw::Joystick>("/Sticks/BaseStick").release();
+  component<gw::Joystick>("/ExcevatorCanvas/BaseStick").release();
   EXPECT_LT(gw::angleBetween(driving, upperBody.rotation()), 1e-3f);
   const gw::Vec3 truckParked = vehicle().transform().position();
 
@@ -94,7 +94,7 @@ TEST_F(ExcavatorConcreteChainTest, TruckToExcavatorTwoRoundsOfConcreteAndBackToT
   EXPECT_TRUE(shown("/RccCanvas"));
   const gw::Vec3 handedBack = vehicle().transform().position();
   const gw::Quat parked = upperBody.rotation();
-  component<gw::Joystick>("/Sticks/BaseStick").setAxes(1, 0);
+  component<gw::Joystick>("/ExcevatorCanvas/BaseStick").setAxes(1, 0);
   vehicles().setDriveInput(gw::DriveInput{1, 0, 0, false});
   rt().runFor(2);
   EXPECT_GT(gw::distance(vehicle().transform().position(), handedBack), 2);

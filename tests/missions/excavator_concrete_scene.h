@@ -65,11 +65,6 @@ inline MachineLevelSpec excavatorConcreteLevel(Modes mode, int32_t level) {
           R"({"name": "ParkZone", "active": false})",
           R"({"name": "ExcavatorHome", "position": [60, 0, 0], "rotation": [0, -90, 0]})",
           R"({"name": "HandBackSpot", "position": [-10, 0, 40], "rotation": [0, 180, 0]})",
-          R"({"name": "Sticks", "components": [{"type": "Canvas"}], "children": [
-             {"name": "BaseStick",
-              "components": [{"type": "Joystick", "joystickName": "BaseController"}]},
-             {"name": "HingeStick",
-              "components": [{"type": "Joystick", "joystickName": "HingeController"}]}]})",
       }};
 }
 

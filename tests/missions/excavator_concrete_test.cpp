@@ -85,7 +85,7 @@ TEST_F(ExcavatorConcreteTest, FirstZoneFreezesTheTruckAndMakesTheExcavatorDrivab
     EXPECT_FALSE(controller().enabled());
     EXPECT_TRUE(excavatorDriving.enabled());
     EXPECT_EQ(vehicles().active(), &excavatorDriving);
-    EXPECT_FALSE(excavator().require<ExcivtorControllar>().enabled());
+    EXPECT_FALSE(shown("/ExcevatorCanvas"));
     EXPECT_EQ(excavator().child(0).activeSelf(), snow);
     EXPECT_EQ(truck.child(0).activeSelf(), !snow);
     EXPECT_TRUE(shown("/SecondZone"));
@@ -122,7 +122,7 @@ TEST_F(ExcavatorConcreteTest, SecondZoneParksTheExcavatorAndGivesTheArmControlsI
   // The arm answers its stick from now on.
   gw::Transform& upperBody = excavator().child(2).transform();
   const gw::Quat before = upperBody.rotation();
-  component<gw::Joystick>("/Sticks/BaseStick").setAxes(1, 0);
+  component<gw::Joystick>("/ExcevatorCanvas/BaseStick").setAxes(1, 0);
   rt().runFor(0.5);
   EXPECT_GT(gw::angleBetween(before, upperBody.rotation()), 5);
   EXPECT_EQ(sceneErrors(), 0u);
