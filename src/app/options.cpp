@@ -310,7 +310,7 @@ options:
   --autoplay                 play the chosen level with its walkthrough
   --data-dir DIR             where the preference store and analytics live
   --device-memory-mb N       pretend the device has N MB of memory
-  --frame-dt S               headless frame time in seconds (default 0.016667)
+  --frame-dt S               game time per frame in seconds, in a window too (default 0.016667)
   --max-seconds S            stop after S seconds of game time (headless default: when the
                              script ends, or 60 s without a script)
   --no-ads                   run as if no ad service existed

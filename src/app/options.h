@@ -29,7 +29,7 @@ struct AppOptions {
   bool autoplay = false;             // --autoplay
   std::filesystem::path dataDir;     // --data-dir DIR; empty: the default data folder
   int deviceMemoryMb = 0;            // --device-memory-mb N; 0: the machine's
-  double frameDt = 1.0 / 60.0;       // --frame-dt S, headless frame time in seconds
+  double frameDt = 1.0 / 60.0;       // --frame-dt S, game time per frame in seconds
   std::optional<double> maxSeconds;  // --max-seconds S of game time
   bool noAds = false;                // --no-ads
 

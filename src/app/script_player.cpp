@@ -10,6 +10,7 @@
 #include "platform/ui/joystick.h"
 #include "platform/ui/ui_input.h"
 #include "platform/vehicles/character_controller.h"
+#include "platform/vehicles/player_input.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "platform/vehicles/vehicles.h"
 
@@ -21,6 +22,9 @@ constexpr double kTimeEpsilon = 1e-9;
 constexpr double kStuckSeconds = 2;
 constexpr float kStuckDistance = 0.5f;
 constexpr double kReverseSeconds = 1.5;
+// A script drives and walks only where a player could.
+constexpr const char* kNoDrivingControls = "the driving controls are not shown";
+constexpr const char* kNoWalkingControls = "the on-foot controls are not shown";
 
 template <class... F>
 struct Overloaded : F... {
@@ -129,8 +133,8 @@ void ScriptPlayer::release(Runtime& rt) {
     if (GameObject* obj = findJoystick(rt, heldJoystick_)) (void)UiInput::releaseJoystick(*obj);
     heldJoystick_.clear();
   }
-  if (holdingDrive_) rt.service<Vehicles>().setDriveInput({});
-  if (holdingWalk_) rt.service<Vehicles>().setFootInput({});
+  if (holdingDrive_) rt.service<PlayerInput>().drive({});
+  if (holdingWalk_) rt.service<PlayerInput>().walk({});
   holdingDrive_ = holdingWalk_ = false;
 }
 
@@ -273,7 +277,9 @@ ScriptPlayer::Outcome ScriptPlayer::drive(Runtime& rt, const script::Drive& d) {
     return Outcome::Done;
   }
   if (!vehicles.active()) return fail("there is no active vehicle");
-  vehicles.setDriveInput(DriveInput{d.throttle, d.brake, d.steer, d.handbrake});
+  if (firstTick_ && !rt.service<PlayerInput>().shows(PlayerControls::Driving))
+    return fail(kNoDrivingControls);
+  rt.service<PlayerInput>().drive(DriveInput{d.throttle, d.brake, d.steer, d.handbrake});
   holdingDrive_ = true;
   return Outcome::Waiting;
 }
@@ -286,6 +292,9 @@ ScriptPlayer::Outcome ScriptPlayer::goTo(Runtime& rt, const script::GoTo& g) {
     return fail(g.walk ? "there is no active on-foot character" : "there is no active vehicle");
   GameObject* target = find(rt, g.path);
   if (!target) return fail("there is no object " + g.path);
+  PlayerInput& input = rt.service<PlayerInput>();
+  if (firstTick_ && !input.shows(g.walk ? PlayerControls::Walking : PlayerControls::Driving))
+    return fail(g.walk ? kNoWalkingControls : kNoDrivingControls);
 
   double now = rt.clock().unscaledTime();
   Transform& t = mover->transform();
@@ -318,10 +327,10 @@ ScriptPlayer::Outcome ScriptPlayer::goTo(Runtime& rt, const script::GoTo& g) {
   if (now < reverseUntil_) c = SteerCommand{-0.6f, -c.steer, 0};
 
   if (g.walk) {
-    vehicles.setFootInput(FootInput{c.brake > 0 ? 0.f : c.throttle, 0, c.steer});
+    input.walk(FootInput{c.brake > 0 ? 0.f : c.throttle, 0, c.steer});
     holdingWalk_ = true;
   } else {
-    vehicles.setDriveInput(DriveInput{c.throttle, c.brake, c.steer, false});
+    input.drive(DriveInput{c.throttle, c.brake, c.steer, false});
     holdingDrive_ = true;
   }
   return Outcome::Waiting;

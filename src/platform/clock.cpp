@@ -6,27 +6,19 @@
 
 namespace gw {
 namespace {
-constexpr double kMaxRealFrame = 0.25;      // a stalled desktop frame counts as at most this
 constexpr double kVirtualReadQuantum = 1e-6;
 constexpr double kEpsilon = 1e-9;
 }  // namespace
 
 Clock::Clock(double frameDt, bool realTime)
     : frameDt_(frameDt > 0 ? frameDt : 1.0 / 60.0), realTime_(realTime) {
-  startWall_ = lastWall_ = std::chrono::steady_clock::now();
+  startWall_ = std::chrono::steady_clock::now();
 }
 
 int Clock::beginFrame() {
   ++frame_;
   double previous = unscaledTime_;
-  if (realTime_) {
-    auto now = std::chrono::steady_clock::now();
-    double dt = std::chrono::duration<double>(now - lastWall_).count();
-    lastWall_ = now;
-    unscaledTime_ += std::min(dt, kMaxRealFrame);
-  } else {
-    unscaledTime_ = static_cast<double>(frame_) * frameDt_;
-  }
+  unscaledTime_ = static_cast<double>(frame_) * frameDt_;
   unscaledDeltaTime_ = unscaledTime_ - previous;
   double before = time_;
   time_ = segmentTime_ + (unscaledTime_ - segmentStart_) * timeScale_;

@@ -1,7 +1,9 @@
 // The clock: scaled game time, unscaled time, real time, the frame time and the fixed physics
-// step. Headless runs advance by a fixed frame time and never wait for real: sleeping and reading
-// real time run against a virtual real-time clock. Times are derived from frame counts, not
-// summed, so an hour of frames does not drift.
+// step. Every frame advances by the fixed frame time, headless and in a window alike, so the same
+// frames see the same game time (the desktop client paces frames to the wall clock itself).
+// Headless runs never wait for real: sleeping and reading real time run against a virtual
+// real-time clock. Times are derived from frame counts, not summed, so an hour of frames does not
+// drift.
 #pragma once
 
 #include <chrono>
@@ -14,7 +16,8 @@ class Clock {
   static constexpr double kFixedDeltaTime = 0.02;
   static constexpr int kMaxPhysicsStepsPerFrame = 8;
 
-  // frameDt: the headless frame time; realTime: frames follow the wall clock (desktop client).
+  // frameDt: the frame time; realTime: real time and sleeping are the wall clock's (desktop
+  // client).
   explicit Clock(double frameDt = 1.0 / 60.0, bool realTime = false);
 
   // Starts the next frame; returns how many physics steps it runs.
@@ -49,11 +52,10 @@ class Clock {
   double unscaledTime_ = 0;
   double deltaTime_ = 0;
   double unscaledDeltaTime_ = 0;
-  uint64_t physicsSteps_ = 0;   // steps run since the physics time was last re-based
-  double physicsBase_ = 0;      // scaled time that physics step 0 began at
+  uint64_t physicsSteps_ = 0;    // steps run since the physics time was last re-based
+  double physicsBase_ = 0;       // scaled time that physics step 0 began at
   double virtualRealExtra_ = 0;  // headless: time slept and read beyond the frames
   std::chrono::steady_clock::time_point startWall_;
-  std::chrono::steady_clock::time_point lastWall_;
 };
 
 }  // namespace gw

@@ -19,8 +19,8 @@ namespace gw {
 class Prefs;
 
 struct RuntimeOptions {
-  double frameDt = 1.0 / 60.0;  // headless frame time, seconds
-  bool realTime = false;        // frames follow the wall clock (desktop client)
+  double frameDt = 1.0 / 60.0;  // frame time, seconds
+  bool realTime = false;        // real time and sleeping are the wall clock's (desktop client)
   std::filesystem::path assetsDir;
   std::filesystem::path dataDir;  // empty: the default data folder
   int deviceMemoryMb = 0;         // 0: the machine's

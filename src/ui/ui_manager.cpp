@@ -148,13 +148,23 @@ void UiManager::Pause() {
   killPlayerEngine("Pause");
   rt().clock().setTimeScale(1);
   rccCanvas->setActive(false);
+  pausedControls = nullptr;
+  for (gw::GameObject* controls : {&*tpsCanvas, &*excevatorCanvas}) {
+    if (controls->activeSelf()) pausedControls = controls;
+    controls->setActive(false);
+  }
   pausePanel->setActive(true);
   showResultAds();
 }
 
 void UiManager::Resume() {
   startPlayerEngine("Resume");
-  rccCanvas->setActive(true);
+  if (gw::GameObject* controls = pausedControls.tryGet()) {
+    controls->setActive(true);
+    pausedControls = nullptr;
+  } else {
+    rccCanvas->setActive(true);
+  }
   pausePanel->setActive(false);
   ads().hideTopBanner();
   ads().hideBottomLeftBanner();

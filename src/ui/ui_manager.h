@@ -85,4 +85,8 @@ class UiManager : public gw::Component {
   void startPlayerEngine(const char* operation);
   void killPlayerEngine(const char* operation);
   void showResultAds();
+
+  // The on-foot or machine controls that Pause hid, for Resume to bring back instead of the
+  // driving controls: a player paused on foot resumes on foot.
+  gw::Ref<gw::GameObject> pausedControls;
 };

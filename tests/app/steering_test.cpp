@@ -14,6 +14,7 @@
 #include "platform/vehicles/character_controller.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "platform/vehicles/vehicles.h"
+#include "support/controls_panel_fixture.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -71,7 +72,8 @@ class DriveToTest : public gw::test::RuntimeTest {
 
   // A scene per zone position: a vehicle at the origin heading +z, a 4 x 3 x 4 trigger zone
   // /Zones/Park there, and a door with no zone at (5, 0, 8); with `onFoot` a character stands at
-  // the origin instead of the vehicle. The first scene is loaded.
+  // the origin instead of the vehicle. /Controls shows the driving controls, or the walking ones
+  // with `onFoot`. The first scene is loaded.
   void build(std::vector<Vec3> zonesAt, bool onFoot = false) {
     std::vector<std::function<void(gw::Scene&)>> scenes;
     for (Vec3 at : zonesAt) {
@@ -93,6 +95,8 @@ class DriveToTest : public gw::test::RuntimeTest {
         box.setTrigger(true);
         zone = &park.addComponent<AppTestZone>();
         s.createObject("Door").transform().setPosition({5, 0, 8});
+        gw::test::addControlsPanel(
+            s, "Controls", onFoot ? gw::PlayerControls::Walking : gw::PlayerControls::Driving);
       });
     }
     start(std::move(scenes));
@@ -169,3 +173,93 @@ TEST_F(DriveToTest, WalksTheCharacterToAnObjectWithoutAZone) {
 }
 
 }  // namespace
+
+// A running vehicle and a character side by side, as in a level where the worker walks past the
+// pickup, with the driving and the walking controls as two panels of which one shows.
+class ScriptRoutingTest : public DriveToTest {
+ protected:
+  gw::GameObject* drivePanel = nullptr;
+  gw::GameObject* walkPanel = nullptr;
+
+  // One scene per entry of `shown`; the first is loaded.
+  void build(std::vector<gw::PlayerControls> shown) {
+    std::vector<std::function<void(gw::Scene&)>> scenes;
+    for (gw::PlayerControls controls : shown)
+      scenes.push_back([this, controls](gw::Scene& s) { fill(s, controls); });
+    start(std::move(scenes));
+  }
+  void fill(gw::Scene& s, gw::PlayerControls shown) {
+    {
+      vehicle = &s.createObject("Dozer");
+      vehicle->addComponent<gw::Rigidbody>();
+      vehicle->addComponent<gw::BoxCollider>().setSize({2, 1.5f, 4});
+      vehicle->addComponent<gw::VehicleController>();
+      walker = &s.createObject("Walker");
+      walker->transform().setPosition({-5, 0, 0});
+      walker->addComponent<gw::CharacterController>();
+      s.createObject("Door").transform().setPosition({-5, 0, 8});
+      drivePanel = &gw::test::addControlsPanel(s, "DriveControls", gw::PlayerControls::Driving);
+      walkPanel = &gw::test::addControlsPanel(s, "WalkControls", gw::PlayerControls::Walking);
+      drivePanel->setActive(shown == gw::PlayerControls::Driving);
+      walkPanel->setActive(shown == gw::PlayerControls::Walking);
+    }
+  }
+};
+
+TEST_F(ScriptRoutingTest, ScriptsDriveAndWalkOnlyWhatTheShownControlsCarry) {
+  using gw::PlayerControls;
+  struct Case {
+    PlayerControls shown;
+    const char* step;
+    const char* error;  // empty: the step passes
+    bool vehicleMoves;
+    bool walkerMoves;
+  };
+  const Case cases[] = {
+      {PlayerControls::Walking, R"({"walkTo": "/Door", "timeout": 10, "radius": 1})", "", false,
+       true},
+      {PlayerControls::Walking, R"({"drive": {"throttle": 1}, "seconds": 1})",
+       "the driving controls are not shown", false, false},
+      {PlayerControls::Walking, R"({"driveTo": "/Door", "timeout": 5})",
+       "the driving controls are not shown", false, false},
+      {PlayerControls::Driving, R"({"drive": {"throttle": 1}, "seconds": 1})", "", true, false},
+      {PlayerControls::Driving, R"({"walkTo": "/Door", "timeout": 5})",
+       "the on-foot controls are not shown", false, false},
+  };
+  std::vector<PlayerControls> shown;
+  for (const Case& c : cases)
+    shown.push_back(c.shown);
+  build(shown);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.step);
+    rt().scenes().loadNow(static_cast<int>(i));
+    const Vec3 vehicleAt = vehicle->transform().position();
+    const Vec3 walkerAt = walker->transform().position();
+    gw::ScriptPlayer p = player(std::string("[") + c.step + "]");
+    play(p);
+    rt().runFor(0.5);
+    if (*c.error) {
+      EXPECT_TRUE(p.failed());
+      EXPECT_NE(p.error().find(c.error), std::string::npos) << p.error();
+    } else {
+      EXPECT_TRUE(p.finished()) << p.error();
+    }
+    EXPECT_EQ(distance(vehicle->transform().position(), vehicleAt) > 1, c.vehicleMoves);
+    EXPECT_EQ(distance(walker->transform().position(), walkerAt) > 1, c.walkerMoves);
+  }
+}
+
+TEST_F(ScriptRoutingTest, HidingTheDrivingControlsLetsGoOfTheHeldThrottle) {
+  build({gw::PlayerControls::Driving});
+  gw::ScriptPlayer p = player(R"([{"drive": {"throttle": 1}, "seconds": 3}])");
+  for (int i = 0; i < 60; ++i) {
+    p.tick(rt());
+    rt().frame();
+  }
+  ASSERT_EQ(vehicles().driveInput().throttle, 1);
+  drivePanel->setActive(false);  // a parking zone takes the driving controls away
+  p.tick(rt());
+  EXPECT_EQ(vehicles().driveInput().throttle, 0);
+  EXPECT_TRUE(p.running()) << "the player holds on; the vehicle just no longer hears it";
+}

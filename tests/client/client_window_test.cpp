@@ -13,6 +13,7 @@
 #include "app/input_script.h"
 #include "app/script_player.h"
 #include "client_harness.h"
+#include "platform/services/ads.h"
 #include "platform/component.h"
 #include "platform/ref.h"
 #include "platform/reflect.h"
@@ -101,6 +102,17 @@ TEST_F(ClientTest, DrawsTheSceneAndItsInterfaceInTheWindow) {
   std::size_t i =
       (static_cast<std::size_t>(play.y + 8) * p.width + static_cast<std::size_t>(play.x + 12)) * 4;
   EXPECT_GT(p.rgba[i + 1], p.rgba[i] + 40) << "no green button face at the Play button's corner";
+}
+
+TEST_F(ClientTest, TheInterstitialPlaceholderHidesWhatIsUnderIt) {
+  open();
+  rt().service<Ads>().showInterstitial();
+  const client::Picture over = frames(2);
+  rt().activeScene()->find("/Canvas/ModePanel")->setActive(true);
+  ASSERT_TRUE(rt().service<Ads>().interstitialShowing());
+  const client::Picture overChanged = frames(1);
+  EXPECT_LT(differenceIn(over, overChanged, {0, 0, 1280, 720}), 0.01)
+      << "the panel opened under the ad shows through it";
 }
 
 TEST_F(ClientTest, AScriptedPressOpensThePanelWhereItIsDrawn) {

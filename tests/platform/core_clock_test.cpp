@@ -101,6 +101,22 @@ TEST(ClockTime, HeadlessRealTimeNeverSleepsForReal) {
   EXPECT_LT(std::chrono::steady_clock::now() - wallBefore, std::chrono::seconds(1));
 }
 
+// A window's clock reads real time from the wall, but its frames take the same game time as
+// headless ones: a script's waits then end on the same frames in both.
+TEST(ClockTime, AWindowsFramesAdvanceByTheFrameTimeWhateverTheWallClockDoes) {
+  for (double frameDt : {1.0 / 60, 1.0 / 30}) {
+    Clock window(frameDt, true);
+    Clock headless(frameDt);
+    for (int i = 0; i < 90; ++i) {
+      window.beginFrame();
+      headless.beginFrame();
+      ASSERT_EQ(window.time(), headless.time()) << "frame " << i;
+    }
+    EXPECT_NEAR(window.unscaledTime(), 90 * frameDt, 1e-9);
+    EXPECT_NEAR(window.unscaledDeltaTime(), frameDt, 1e-6);
+  }
+}
+
 class RunFor : public gw::test::RuntimeTest {};
 
 TEST_F(RunFor, AdvancesScaledTimeAndDoesNotHangWhilePaused) {

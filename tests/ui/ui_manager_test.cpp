@@ -142,27 +142,57 @@ TEST_F(UiManagerTest, OkFirstStartsTheVehicleAndLeavesTheInstructionPanel) {
   EXPECT_TRUE(scene.instructionPanel->activeSelf());
 }
 
-TEST_F(UiManagerTest, PauseKeepsTheGameRunningAndResumeAlwaysBringsBackTheDrivingControls) {
-  auto& scene = play(Modes::tunnelConstructionMode, 4);
-  scene.ui->OkFirst();
-  scene.rccCanvas->setActive(false);
-  scene.excevatorCanvas->setActive(true);  // the excavator controls were up
-  rt().clock().setTimeScale(0.5f);
+TEST_F(UiManagerTest, PauseKeepsTheGameRunningAndResumeBringsBackTheControlsItHid) {
+  struct Case {
+    const char* what;
+    const char* shown;   // the controls up when the player pauses
+    const char* resume;  // the controls Resume brings back
+  };
+  const Case cases[] = {
+      {"driving", "rcc", "rcc"},
+      {"on foot", "tps", "tps"},
+      {"in the excavator", "excevator", "excevator"},
+      {"nothing up, as in a cut-scene", "", "rcc"},
+  };
+  play(Modes::tunnelConstructionMode, 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(Modes::tunnelConstructionMode, 4);
+    rt().frame();
+    ads().clearCalls();
+    auto& scene = level();
+    auto canvas = [&](const std::string& name) {
+      return name == "rcc"   ? scene.rccCanvas
+             : name == "tps" ? scene.tpsCanvas
+                             : scene.excevatorCanvas;
+    };
+    auto shownControls = [&] {
+      std::string up;
+      for (const char* name : {"rcc", "tps", "excevator"})
+        if (canvas(name)->activeSelf()) up += name;
+      return up;
+    };
+    scene.ui->OkFirst();
+    scene.rccCanvas->setActive(false);
+    if (*c.shown) canvas(c.shown)->setActive(true);
+    rt().clock().setTimeScale(0.5f);
 
-  scene.ui->Pause();
-  EXPECT_FLOAT_EQ(rt().clock().timeScale(), 1);
-  EXPECT_FALSE(engineOn());
-  EXPECT_FALSE(scene.rccCanvas->activeSelf());
-  EXPECT_TRUE(scene.pausePanel->activeSelf());
-  EXPECT_EQ(ads().calls(), kResultAds);
+    scene.ui->Pause();
+    EXPECT_FLOAT_EQ(rt().clock().timeScale(), 1);
+    EXPECT_FALSE(engineOn());
+    EXPECT_EQ(shownControls(), "") << "no controls work behind the pause panel";
+    EXPECT_TRUE(scene.pausePanel->activeSelf());
+    EXPECT_EQ(ads().calls(), kResultAds);
 
-  ads().clearCalls();
-  scene.ui->Resume();
-  EXPECT_TRUE(engineOn());
-  EXPECT_TRUE(scene.rccCanvas->activeSelf());
-  EXPECT_FALSE(scene.pausePanel->activeSelf());
-  EXPECT_EQ(ads().calls(), (std::vector<AdCall>{AdCall::HideTopBanner, AdCall::HideBottomLeftBanner,
-                                                AdCall::ShowTopRightBanner}));
+    ads().clearCalls();
+    scene.ui->Resume();
+    EXPECT_TRUE(engineOn());
+    EXPECT_EQ(shownControls(), c.resume);
+    EXPECT_FALSE(scene.pausePanel->activeSelf());
+    EXPECT_EQ(ads().calls(),
+              (std::vector<AdCall>{AdCall::HideTopBanner, AdCall::HideBottomLeftBanner,
+                                   AdCall::ShowTopRightBanner}));
+  }
 }
 
 TEST_F(UiManagerTest, RestartReloadsTheSameLevelThreeSecondsLater) {

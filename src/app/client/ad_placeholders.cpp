@@ -22,7 +22,8 @@ bool clear(const ScreenRect& r, ScreenSize screen, const std::vector<ScreenRect>
 
 void drawAd(const ScreenRect& r, const char* what, ImDrawList& dl, ImFont* font) {
   ImVec2 a(r.x, r.y), b(r.right(), r.bottom());
-  dl.AddRectFilled(a, b, IM_COL32(250, 246, 220, 235));
+  // Opaque, as a real ad is: nothing under it may show through and mix with its text.
+  dl.AddRectFilled(a, b, IM_COL32(250, 246, 220, 255));
   dl.AddRect(a, b, IM_COL32(160, 120, 0, 255), 0, 0, 2);
   float size = std::max(UiPainter::kMinTextPixels, std::min(r.height * 0.3f, 28.f));
   drawTextIn(dl, font, size, r, IM_COL32(110, 80, 0, 255), what, 0.5f);
@@ -52,7 +53,7 @@ void drawAds(const Ads& ads, ScreenSize screen, const std::vector<ScreenRect>& k
   if (ads.interstitialShowing()) {
     ScreenRect card{screen.width * 0.1f, screen.height * 0.1f, screen.width * 0.8f,
                     screen.height * 0.8f};
-    dl.AddRectFilled(ImVec2(0, 0), ImVec2(screen.width, screen.height), IM_COL32(0, 0, 0, 150));
+    dl.AddRectFilled(ImVec2(0, 0), ImVec2(screen.width, screen.height), IM_COL32(18, 18, 22, 255));
     drawAd(card, "AD PLACEHOLDER\n(interstitial)", dl, font);
     return;
   }

@@ -17,17 +17,45 @@
 namespace gw {
 namespace {
 
+constexpr const char* kHowToGetAWindow =
+    "To play in a window, start it where there is a display (a desktop), or on a virtual one:\n"
+    "  xvfb-run ./run play --screenshot shot.png --at 40   (then look at shot.png)";
+
 int runHeadlessInstead(const AppOptions& options, const std::string& why) {
   std::cout << "groundworks: " << why << "; running the game headless instead" << std::endl;
   AppOptions o = options;
   o.headless = true;
   const bool startChosen = !o.scene.empty() || !o.mode.empty() || o.legacy || !o.script.empty();
-  if (!startChosen && StartHooks::modeLevel()) {
-    o.mode = "road";
-    o.level = 0;
-    o.autoplay = std::filesystem::exists(walkthroughFileFor(defaultAssetsDir(), "road", 0));
+  if (startChosen || !StartHooks::modeLevel()) return runHeadless(o);
+
+  // Nothing chosen: show a newcomer what the game does, and say so.
+  const std::filesystem::path walkthrough = walkthroughFileFor(defaultAssetsDir(), "road", 0);
+  o.mode = "road";
+  o.level = 0;
+  o.autoplay = std::filesystem::exists(walkthrough);
+  if (o.autoplay) {
+    std::cout << "This is a headless demo of road construction level 1: the computer plays it by "
+                 "its walkthrough ("
+              << walkthrough.filename().string()
+              << "), with no window. The lines below say what happens." << std::endl;
+  } else {
+    std::cout << "This is a headless run of road construction level 1 with no one playing it: "
+                 "no walkthrough was found."
+              << std::endl;
   }
-  return runHeadless(o);
+  const int status = runHeadless(o);
+  if (!o.autoplay) {
+    std::cout << "Run over." << std::endl;
+  } else if (status == 0) {
+    std::cout << "Demo over: the walkthrough played every step it has (see the summary) and "
+                 "stopped there, so the level shows no result."
+              << std::endl;
+  } else {
+    std::cout << "Demo over: the walkthrough did not get through the level (see the error above)."
+              << std::endl;
+  }
+  std::cout << kHowToGetAWindow << std::endl;
+  return status;
 }
 
 // Whether SDL can reach a display at all; asked before any runtime exists, so the headless

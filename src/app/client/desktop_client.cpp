@@ -3,6 +3,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -56,7 +57,7 @@ bool displayNamed() {
 }
 
 DesktopClient::DesktopClient(Runtime& rt, const ClientOptions& options)
-    : rt_(rt), options_(options), fullscreen_(options.fullscreen) {
+    : rt_(rt), options_(options), pacer_(rt.clock().frameDt()), fullscreen_(options.fullscreen) {
   frameTimes_.reserve(1 << 16);
   keepClear_.reserve(64);
 }
@@ -316,12 +317,35 @@ void DesktopClient::checkScriptStep() {
   }
 }
 
+double DesktopClient::wallSeconds() const {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 bool DesktopClient::step() {
   if (quit_ || rt_.quitRequested()) return false;
   const uint64_t frameStart = SDL_GetPerformanceCounter();
   pollEvents();
   if (quit_) return false;
 
+  // Uncapped (tests, benchmarks), every pass runs one frame as fast as it draws.
+  const int frames = options_.frameCap ? pacer_.framesDue(wallSeconds()) : 1;
+  for (int i = 0; i < frames && !quit_ && !rt_.quitRequested(); ++i) {
+    drawThisFrame_ = i == frames - 1;
+    runFrame();
+  }
+  drawThisFrame_ = true;
+  pace(frameStart);
+  frameTimes_.push_back(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                        static_cast<double>(SDL_GetPerformanceFrequency()));
+  if (options_.maxSeconds && rt_.clock().unscaledTime() - startUnscaled_ >= *options_.maxSeconds)
+    return false;
+  if (player_ && !player_->running() && options_.screenshot.empty() && !options_.maxSeconds)
+    return false;
+  return !quit_ && !rt_.quitRequested();
+}
+
+void DesktopClient::runFrame() {
   Scene* scene = rt_.activeScene();
   if (scene != lastScene_ || rt_.scenes().switches() != lastSwitches_) {
     // What was held belonged to the old scene.
@@ -336,9 +360,7 @@ bool DesktopClient::step() {
   const bool typing = ImGui::GetIO().WantCaptureKeyboard;
   driving_.layout(rt_, screen());
   if (!typing) {
-    driving_.apply(
-        rt_, keys,
-        rt_.clock().unscaledDeltaTime() > 0 ? rt_.clock().unscaledDeltaTime() : 1.f / 60);
+    driving_.apply(rt_, keys, static_cast<float>(rt_.clock().frameDt()));
     joystickKeys_.apply(keys);
   }
   if (player_ && player_->running()) {
@@ -346,14 +368,6 @@ bool DesktopClient::step() {
     if (player_->running()) player_->tick(rt_);
   }
   rt_.frame();
-  pace(frameStart);
-  frameTimes_.push_back(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                        static_cast<double>(SDL_GetPerformanceFrequency()));
-  if (options_.maxSeconds && rt_.clock().unscaledTime() - startUnscaled_ >= *options_.maxSeconds)
-    return false;
-  if (player_ && !player_->running() && options_.screenshot.empty() && !options_.maxSeconds)
-    return false;
-  return !quit_ && !rt_.quitRequested();
 }
 
 void DesktopClient::pace(uint64_t frameStart) {
@@ -363,11 +377,15 @@ void DesktopClient::pace(uint64_t frameStart) {
     SDL_GL_SetSwapInterval(interval);  // refused under Xvfb; harmless
     swapInterval_ = interval;
   }
-  if (!options_.frameCap || device.targetFrameRate() < 1) return;
+  if (!options_.frameCap) return;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  const double budget = 1.0 / device.targetFrameRate();
-  double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
-  if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+  double until = pacer_.nextDue();
+  if (device.targetFrameRate() >= 1) {
+    until =
+        std::max(until, static_cast<double>(frameStart) / freq + 1.0 / device.targetFrameRate());
+  }
+  const double wait = until - wallSeconds();
+  if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 void DesktopClient::drawHelp() {
@@ -384,6 +402,7 @@ void DesktopClient::drawHelp() {
 }
 
 void DesktopClient::draw() {
+  if (!drawThisFrame_) return;
   int fbw = 0, fbh = 0;
   SDL_GL_GetDrawableSize(window_, &fbw, &fbh);
   const ScreenSize s = screen();

@@ -1,7 +1,10 @@
 // DesktopClient: the game in a window. It owns the SDL window with its OpenGL 3.3 core context,
 // Dear ImGui, the sound device, and the loop: each iteration reads the window's events (mouse,
-// fingers, keys), ticks the input script, runs one runtime frame whose drawing step renders the
-// scene and the interface, then paces to the device's frame-rate cap and vertical sync.
+// fingers, keys), then runs the runtime frames that the wall clock has made due (frame_pacer.h):
+// each feeds the held controls and ticks the input script before it, and the last one's drawing
+// step renders the scene and the interface. Then it waits for the next frame, the device's
+// frame-rate cap and vertical sync. Game time advances by the fixed frame time as in a headless
+// run, so the same script takes the same game time in both.
 #pragma once
 
 #include <SDL.h>
@@ -18,6 +21,7 @@
 #include "app/client/button_focus.h"
 #include "app/client/draw_list.h"
 #include "app/client/driving_controls.h"
+#include "app/client/frame_pacer.h"
 #include "app/client/joystick_keys.h"
 #include "app/client/pointer_input.h"
 #include "app/client/scene_renderer.h"
@@ -35,7 +39,9 @@ struct ClientOptions {
   std::filesystem::path screenshot;  // written once the game time reaches screenshotAt
   double screenshotAt = 0;           // seconds of game time
   std::optional<double> maxSeconds;  // unscaled game seconds, then the run ends
-  bool frameCap = true;              // honour the device's target frame rate and vertical sync
+  // Keep game time with the wall clock, honour the device's target frame rate and vertical
+  // sync; off, every step runs one frame as fast as it draws.
+  bool frameCap = true;
 };
 
 // Whether a display server is named in the environment (DISPLAY or WAYLAND_DISPLAY).
@@ -87,6 +93,8 @@ class DesktopClient {
   void pointerUp(int64_t id, Vec2 point);
   bool inputBlocked() const;
   void checkScriptStep();
+  void runFrame();
+  double wallSeconds() const;
   void draw();
   void drawHelp();
   void pace(uint64_t frameStart);
@@ -94,6 +102,8 @@ class DesktopClient {
 
   Runtime& rt_;
   ClientOptions options_;
+  FramePacer pacer_;
+  bool drawThisFrame_ = true;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   ImGuiContext* imgui_ = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/client/ui_painter.h"
+#include "platform/vehicles/player_input.h"
 #include "platform/vehicles/vehicle_controller.h"
 
 namespace gw::client {
@@ -43,10 +44,12 @@ DrivingControls::~DrivingControls() {
 
 void DrivingControls::layout(Runtime& rt, ScreenSize screen) {
   Vehicles& v = rt.service<Vehicles>();
+  const PlayerInput& input = rt.service<PlayerInput>();
   // A vehicle with its engine off is parked, handed over or waiting for the player's OK: its
   // controls would do nothing.
-  bool driving = v.active() != nullptr && v.active()->engineRunning();
-  shown_ = driving || v.activeCharacter() != nullptr;
+  bool driving =
+      input.shows(PlayerControls::Driving) && v.active() != nullptr && v.active()->engineRunning();
+  shown_ = driving || (input.shows(PlayerControls::Walking) && v.activeCharacter() != nullptr);
   mode_ = driving ? v.inputMode() : VehicleInputMode::TouchButtons;
   for (Slot& s : slots_)
     s.shown = false;
@@ -138,16 +141,14 @@ void DrivingControls::apply(Runtime& rt, const Uint8* keys, float dt) {
   }
   float throttle = static_cast<float>(forward) - static_cast<float>(back);
 
-  Vehicles& v = rt.service<Vehicles>();
-  if (v.active()) {
-    bool driving = throttle != 0 || steer != 0 || handbrake;
-    if (driving || wasDriving_) v.setDriveInput(DriveInput{throttle, 0, steer, handbrake});
-    wasDriving_ = driving;
-  } else if (v.activeCharacter()) {
-    bool walking = throttle != 0 || steer != 0;
-    if (walking || wasWalking_) v.setFootInput(FootInput{throttle, 0, steer});
-    wasWalking_ = walking;
-  }
+  // Both go to the router, which passes on only what the shown panels carry.
+  PlayerInput& input = rt.service<PlayerInput>();
+  bool driving = throttle != 0 || steer != 0 || handbrake;
+  if (driving || wasDriving_) input.drive(DriveInput{throttle, 0, steer, handbrake});
+  wasDriving_ = driving;
+  bool walking = throttle != 0 || steer != 0;
+  if (walking || wasWalking_) input.walk(FootInput{throttle, 0, steer});
+  wasWalking_ = walking;
 }
 
 void DrivingControls::draw(ImDrawList& dl, ImFont* font) const {

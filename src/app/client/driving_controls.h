@@ -1,9 +1,11 @@
 // DrivingControls: the on-screen driving controls of the vehicle input mode, and the keys that
 // do the same. Touch buttons: accelerate, brake, left, right, handbrake. Steering wheel: a wheel
 // dragged sideways, with the pedals. Gyro: the device's tilt where SDL reports an accelerometer,
-// else tilt emulated by the steering keys, with the pedals. The same controls walk the on-foot
-// character when no vehicle is active. Input is written only while something is held and once
-// when it is let go, so a script's driving is not overwritten by idle controls.
+// else tilt emulated by the steering keys, with the pedals. While the scene shows the walking
+// controls instead, the arrows and pedals walk the on-foot character. Everything goes through
+// PlayerInput, which delivers only what the shown panels carry. Input is written only while
+// something is held and once when it is let go, so a script's driving is not overwritten by idle
+// controls.
 #pragma once
 
 #include <SDL.h>
@@ -25,8 +27,9 @@ class DrivingControls {
   DrivingControls(const DrivingControls&) = delete;
   DrivingControls& operator=(const DrivingControls&) = delete;
 
-  // Once a frame before input: shows the controls when a vehicle or a character is active and
-  // lays them out for the mode and the screen.
+  // Once a frame before input: shows the driving controls while the driving panel shows and the
+  // active vehicle's engine runs, the walking controls while the walking panel shows and a
+  // character is active, and lays them out for the mode and the screen.
   void layout(Runtime& rt, ScreenSize screen);
   bool shown() const { return shown_; }
 
