@@ -285,7 +285,6 @@ ScriptPlayer::Outcome ScriptPlayer::goTo(Runtime& rt, const script::GoTo& g) {
   if (!mover)
     return fail(g.walk ? "there is no active on-foot character" : "there is no active vehicle");
   GameObject* target = find(rt, g.path);
-  if (!target) return fail("there is no object " + g.path);
 
   double now = rt.clock().unscaledTime();
   Transform& t = mover->transform();
@@ -293,11 +292,13 @@ ScriptPlayer::Outcome ScriptPlayer::goTo(Runtime& rt, const script::GoTo& g) {
     progressAt_ = t.position();
     progressTime_ = now;
     reverseUntil_ = -1;
+    arrival_.reset();
   }
-  if (reachedZone(mover->gameObject(), *target, g.radius)) {
+  if (arrival_.reached(mover->gameObject(), target, g.radius)) {
     release(rt);
     return Outcome::Done;
   }
+  if (!target) return fail("there is no object " + g.path);
   if (elapsed(rt) + kTimeEpsilon >= g.timeout) {
     float left = distance(t.position(), target->transform().position());
     char buf[64];
