@@ -37,7 +37,10 @@
 //                                                steers the active vehicle to the object until
 //                                                the vehicle is inside one of the object's
 //                                                trigger colliders (or, when it has none, within
-//                                                R metres of it, default 2); fails at the timeout
+//                                                R metres of it, default 2); fails at the timeout.
+//                                                A zone that switches itself off, hides or
+//                                                destroys itself as the vehicle enters still
+//                                                ends the step; one already off cannot be entered
 //   {"walkTo": "/path", "timeout": S, "radius": R}
 //                                                the same for the on-foot character
 //   {"log": "text"}                              prints the text

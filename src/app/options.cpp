@@ -296,9 +296,10 @@ std::string usageText() {
   groundworks --headless [options]      the same game without a window
   groundworks check-scenes [DIR]        validate every scene and walkthrough under DIR
                                         (default: the assets folder)
-  groundworks walkthrough FILE...       run walkthroughs headless, one line per walkthrough
-                                        (accepts --data-dir, --device-memory-mb, --frame-dt,
-                                        --no-ads)
+  groundworks walkthrough FILE...       run walkthroughs headless, one line per walkthrough,
+                                        each on a fresh store of its own (kept in DIR/<file
+                                        stem> with --data-dir DIR); accepts --data-dir,
+                                        --device-memory-mb, --frame-dt, --no-ads
 
 options:
   --headless                 run without a window, frame by frame

@@ -291,7 +291,6 @@ ScriptPlayer::Outcome ScriptPlayer::goTo(Runtime& rt, const script::GoTo& g) {
   if (!mover)
     return fail(g.walk ? "there is no active on-foot character" : "there is no active vehicle");
   GameObject* target = find(rt, g.path);
-  if (!target) return fail("there is no object " + g.path);
   PlayerInput& input = rt.service<PlayerInput>();
   if (firstTick_ && !input.shows(g.walk ? PlayerControls::Walking : PlayerControls::Driving))
     return fail(g.walk ? kNoWalkingControls : kNoDrivingControls);
@@ -302,11 +301,13 @@ ScriptPlayer::Outcome ScriptPlayer::goTo(Runtime& rt, const script::GoTo& g) {
     progressAt_ = t.position();
     progressTime_ = now;
     reverseUntil_ = -1;
+    arrival_.reset();
   }
-  if (reachedZone(mover->gameObject(), *target, g.radius)) {
+  if (arrival_.reached(mover->gameObject(), target, g.radius)) {
     release(rt);
     return Outcome::Done;
   }
+  if (!target) return fail("there is no object " + g.path);
   if (elapsed(rt) + kTimeEpsilon >= g.timeout) {
     float left = distance(t.position(), target->transform().position());
     char buf[64];

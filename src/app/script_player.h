@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/input_script.h"
+#include "app/steering.h"
 #include "platform/math.h"
 
 namespace gw {
@@ -77,6 +78,7 @@ class ScriptPlayer {
   Vec3 progressAt_;
   double progressTime_ = 0;
   double reverseUntil_ = -1;
+  ZoneArrival arrival_;
 };
 
 }  // namespace gw

@@ -61,24 +61,33 @@ SteerCommand steerTowards(Vec3 position, Vec3 forward, Vec3 target, float speed)
   return c;
 }
 
-bool reachedZone(const GameObject& mover, const GameObject& target, float radius) {
+bool ZoneArrival::reached(const GameObject& mover, const GameObject* target, float radius) {
   std::vector<Collider*> zones;
-  collectColliders(target, true, zones);
-  Vec3 at = mover.transform().position();
-  if (zones.empty()) return flat(target.transform().position() - at).length() <= radius;
+  if (target) collectColliders(*target, true, zones);
+  if (target && zones.empty())
+    return flat(target->transform().position() - mover.transform().position()).length() <= radius;
+  std::vector<OrientedBox> live;
+  for (Collider* zone : zones) {
+    if (zone->inWorld()) live.push_back(zone->worldBox());
+  }
   std::vector<Collider*> own;
   collectColliders(mover, false, own);
   collectColliders(mover, true, own);
-  // A zone that is switched off (its mission step not reached yet) cannot be entered.
-  for (Collider* zone : zones) {
-    if (!zone->inWorld()) continue;
-    OrientedBox box = zone->worldBox();
+  Vec3 at = mover.transform().position();
+  auto inside = [&](const OrientedBox& box) {
     if (contains(box, at)) return true;
     for (Collider* c : own) {
       if (c->inWorld() && overlaps(box, c->worldBox())) return true;
     }
+    return false;
+  };
+  bool arrived = false;
+  for (const auto* boxes : {&live, &lastLive_}) {
+    for (const OrientedBox& box : *boxes)
+      arrived = arrived || inside(box);
   }
-  return false;
+  lastLive_ = std::move(live);
+  return arrived;
 }
 
 }  // namespace gw

@@ -2,7 +2,10 @@
 // into driving input towards a target, and tells when it has arrived in the target's zone.
 #pragma once
 
+#include <vector>
+
 #include "platform/math.h"
+#include "platform/physics/geometry.h"
 
 namespace gw {
 
@@ -22,10 +25,22 @@ float signedGroundAngle(Vec3 forward, Vec3 to);
 // near, and brakes when coming in too fast. speed in metres per second.
 SteerCommand steerTowards(Vec3 position, Vec3 forward, Vec3 target, float speed);
 
-// Whether `mover` is in the target's zone: its position inside, or one of its colliders touching,
-// one of the trigger colliders on the target or below it that take part in physics now. A target
-// with no trigger collider at all, active or not, counts as reached within `radius` metres
-// (measured on the ground).
-bool reachedZone(const GameObject& mover, const GameObject& target, float radius);
+// Tells, frame by frame during one step, whether `mover` has arrived in the target's zone: its
+// position inside, or one of its colliders touching, one of the trigger colliders on the target or
+// below it. A zone counts while it takes part in physics, and also at the first look after it
+// left: a one-shot zone switches its collider off, deactivates or destroys itself in the very
+// frame the mover enters it. A zone that was already off at the previous look cannot be entered.
+// A target with no trigger collider at all, active or not, counts as reached within `radius`
+// metres (measured on the ground).
+class ZoneArrival {
+ public:
+  // Forgets the zones seen so far; call when a step begins.
+  void reset() { lastLive_.clear(); }
+  // `target` is null when the object is gone.
+  bool reached(const GameObject& mover, const GameObject* target, float radius);
+
+ private:
+  std::vector<OrientedBox> lastLive_;  // the zones in physics at the previous look
+};
 
 }  // namespace gw

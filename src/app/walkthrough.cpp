@@ -1,6 +1,8 @@
 #include "app/walkthrough.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "app/json_file.h"
@@ -74,6 +76,33 @@ class HeaderReader {
     return out;
   }
 
+  Prefs::Map prefs(const json& p) {
+    Prefs::Map out;
+    if (!p.is_object()) {
+      fail("/prefs", "expected {\"key\": number, ...}");
+      return out;
+    }
+    for (auto it = p.begin(); it != p.end(); ++it) {
+      const std::string pointer = "/prefs/" + script::escapeKey(it.key());
+      const json& v = it.value();
+      const bool int32 = v.is_number_unsigned()
+                             ? v.get<uint64_t>() <= uint64_t{INT32_MAX}
+                             : v.is_number_integer() && v.get<int64_t>() >= INT32_MIN &&
+                                   v.get<int64_t>() <= INT32_MAX;
+      if (it.key().empty()) {
+        fail(pointer, "expected a preference key, not an empty one");
+      } else if (int32) {
+        out.emplace(it.key(), static_cast<int32_t>(v.get<int64_t>()));
+      } else if (v.is_number_float() && std::isfinite(v.get<double>()) &&
+                 std::abs(v.get<double>()) <= 3.4e38) {
+        out.emplace(it.key(), v.get<float>());
+      } else {
+        fail(pointer, "expected a whole number (32 bits) or a finite number");
+      }
+    }
+    return out;
+  }
+
  private:
   const std::string& file_;
   std::vector<LoadError>& errors_;
@@ -91,8 +120,8 @@ WalkthroughRead parseWalkthrough(const json& doc, const std::string& file) {
   }
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const std::string& k = it.key();
-    if (k != "name" && k != "start" && k != "timeLimit" && k != "expect" && k != "steps" &&
-        k != "comment") {
+    if (k != "name" && k != "start" && k != "timeLimit" && k != "expect" && k != "prefs" &&
+        k != "steps" && k != "comment") {
       r.fail("/" + script::escapeKey(k), "unknown walkthrough key \"" + k + "\"");
     }
   }
@@ -125,6 +154,7 @@ WalkthroughRead parseWalkthrough(const json& doc, const std::string& file) {
       w.expect = e.get<std::string>();
     }
   }
+  if (doc.contains("prefs")) w.prefs = r.prefs(doc.at("prefs"));
   if (!doc.contains("steps")) {
     r.fail("", "needs \"steps\"");
   } else {

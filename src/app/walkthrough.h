@@ -8,8 +8,16 @@
 //    "timeLimit": 240,                          seconds of game time the run may take
 //    "expect": "complete" | "failed",           what the level ends in (informational: the
 //                                               steps themselves wait for that panel)
+//    "prefs": {"tunnelConstructionModePlayedLevels": 2, "Music": 0.5},
+//                                               optional: the stored preferences it starts
+//                                               from (a whole number is stored as an integer,
+//                                               any other number as a float)
 //    "steps": [...]}
 // A walkthrough passes when every step passes within the time limit and no scene error occurs.
+// Each run starts from a fresh preference store holding only the declared preferences, so a
+// walkthrough never depends on what another one stored; one that needs progress declares it
+// instead of playing the earlier levels. A walkthrough played with --script or --autoplay uses
+// the player's own store and writes none of its declared preferences into it.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +28,7 @@
 
 #include "app/input_script.h"
 #include "app/startup.h"
+#include "platform/prefs.h"
 
 namespace gw {
 
@@ -28,6 +37,7 @@ struct Walkthrough {
   StartSpec start;
   double timeLimit = 0;
   std::string expect;  // "complete", "failed" or empty
+  Prefs::Map prefs;    // the stored preferences it starts from
   script::Script script;
 };
 

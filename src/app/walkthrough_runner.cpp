@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <system_error>
 
 #include "app/headless_runner.h"
 #include "app/script_player.h"
 #include "app/startup.h"
-#include "app/walkthrough.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 
@@ -74,14 +74,43 @@ WalkthroughOutcome runWalkthrough(const std::filesystem::path& file, const AppOp
       out.reason += " (and " + std::to_string(read.errors.size() - 1) + " more)";
     return out;
   }
-  Walkthrough& w = read.walkthrough;
-  out.name = w.name;
-  Log::info("walkthrough " + w.name + " (" + file.string() + ")");
-
+  Log::info("walkthrough " + read.walkthrough.name + " (" + file.string() + ")");
   std::optional<TempDataDir> temp;
+  std::filesystem::path dataDir;
+  if (o.dataDir.empty()) {
+    dataDir = temp.emplace().path();
+  } else {
+    dataDir = o.dataDir / file.stem();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+    if (ec) {
+      out.name = read.walkthrough.name;
+      out.reason = "cannot empty the data folder " + dataDir.string() + ": " + ec.message();
+      return out;
+    }
+  }
+  return runWalkthroughOn(std::move(read.walkthrough), o, dataDir);
+}
+
+WalkthroughOutcome runWalkthroughOn(Walkthrough w, const AppOptions& o,
+                                    const std::filesystem::path& dataDir) {
+  WalkthroughOutcome out;
+  out.name = w.name;
   RuntimeOptions ro = runtimeOptionsFor(o);
-  if (ro.dataDir.empty()) ro.dataDir = temp.emplace().path();
+  ro.dataDir = dataDir;
   Runtime rt(ro);
+  try {
+    for (const auto& [key, value] : w.prefs) {
+      if (const int32_t* n = std::get_if<int32_t>(&value)) {
+        rt.prefs().setInt(key, *n);
+      } else {
+        rt.prefs().setFloat(key, std::get<float>(value));
+      }
+    }
+  } catch (const std::exception& e) {
+    out.reason = std::string("cannot store the declared preferences: ") + e.what();
+    return out;
+  }
   if (auto err = startGame(rt, w.start)) {
     out.reason = err->message;
     return out;

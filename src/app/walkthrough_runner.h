@@ -1,5 +1,6 @@
-// Running walkthroughs headless, one after another, each in a fresh runtime with a fresh data
-// folder (unless --data-dir names one), one line per walkthrough:
+// Running walkthroughs headless, one after another, each in a fresh runtime on a fresh
+// preference store of its own (holding only the preferences it declares), one line per
+// walkthrough:
 //   PASS road-level-0 (83.2 s)
 //   FAIL tunnel-level-3 (240.0 s): script unfinished at step 9 of 14 (...): time limit reached
 #pragma once
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "app/walkthrough.h"
 
 namespace gw {
 
@@ -19,8 +21,15 @@ struct WalkthroughOutcome {
   std::string line() const;
 };
 
-// Runs one walkthrough file; only the data, device, frame-time and ads options of `o` are used.
+// Runs one walkthrough file on a fresh store: in the folder o.dataDir/<file stem>, emptied first
+// and kept afterwards for a look at its store and analytics, or without --data-dir in a temporary
+// folder removed afterwards. Only the data, device, frame-time and ads options of `o` are used.
 WalkthroughOutcome runWalkthrough(const std::filesystem::path& file, const AppOptions& o);
+
+// Runs a walkthrough on the store in dataDir as that folder holds it, as a later run of the app
+// on the same device would, with the walkthrough's declared preferences written over it.
+WalkthroughOutcome runWalkthroughOn(Walkthrough w, const AppOptions& o,
+                                    const std::filesystem::path& dataDir);
 
 // Runs every file of o.walkthroughs and prints a line for each; the exit status is 1 when any
 // fails.

@@ -21,12 +21,32 @@ namespace {
 
 using gw::Vec3;
 
-// Counts the trigger entries of its zone, as a mission zone of the game would see them.
+// What a zone does to itself when something enters it.
+enum class OnEntry { Stays, SwitchesItsColliderOff, HidesItself, DestroysItself };
+
+// Counts the trigger entries of its zone, as a mission zone of the game would see them, and then
+// does what a one-shot mission zone may do to itself.
 class AppTestZone : public gw::Component {
  public:
   static void describe(gw::ClassBuilder<AppTestZone>&) {}
-  void onTriggerEnter(gw::Collider&) override { ++entered; }
+  void onTriggerEnter(gw::Collider&) override {
+    ++entered;
+    switch (onEntry) {
+      case OnEntry::Stays:
+        break;
+      case OnEntry::SwitchesItsColliderOff:
+        gameObject().getComponent<gw::BoxCollider>()->setEnabled(false);
+        break;
+      case OnEntry::HidesItself:
+        gameObject().setActive(false);
+        break;
+      case OnEntry::DestroysItself:
+        gameObject().scene().destroy(gameObject());
+        break;
+    }
+  }
   int entered = 0;
+  OnEntry onEntry = OnEntry::Stays;
 };
 GW_REGISTER(AppTestZone)
 
@@ -140,6 +160,31 @@ TEST_F(DriveToTest, AZoneThatIsSwitchedOffCannotBeEntered) {
   gw::ScriptPlayer again = player(R"([{"driveTo": "/Zones/Park", "timeout": 30}])");
   play(again);
   EXPECT_TRUE(again.finished()) << again.error();
+}
+
+TEST_F(DriveToTest, EndsOnArrivalWhateverAOneShotZoneDoesToItselfOnEntry) {
+  struct Case {
+    OnEntry onEntry;
+    const char* what;
+  };
+  const Case cases[] = {
+      {OnEntry::SwitchesItsColliderOff, "switches its collider off"},
+      {OnEntry::HidesItself, "deactivates its object"},
+      {OnEntry::DestroysItself, "destroys its object"},
+  };
+  build({{0, 0, 15}, {0, 0, 15}, {0, 0, 15}});
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    rt().scenes().loadNow(static_cast<int>(i));
+    zone->onEntry = c.onEntry;
+    gw::ScriptPlayer p = player(R"([{"driveTo": "/Zones/Park", "timeout": 20}])");
+    double begin = rt().clock().unscaledTime();
+    double took = play(p) - begin;
+    EXPECT_TRUE(p.finished()) << p.error();
+    EXPECT_LT(took, 15) << "the step ends on arrival, not at its timeout";
+    EXPECT_EQ(vehicles().driveInput().throttle, 0) << "the bot lets go on arrival";
+  }
 }
 
 TEST_F(DriveToTest, FailsAtTheTimeoutSayingHowFarItGot) {

@@ -32,6 +32,19 @@ TEST(Walkthrough, ReadsTheHeader) {
   EXPECT_EQ(r.walkthrough.start.level, 0);
   EXPECT_EQ(r.walkthrough.timeLimit, 240);
   EXPECT_EQ(r.walkthrough.script.steps.size(), 1u);
+  EXPECT_TRUE(r.walkthrough.prefs.empty());
+}
+
+TEST(Walkthrough, ReadsTheDeclaredPreferencesWholeNumbersAsIntegers) {
+  gw::WalkthroughRead r = gw::parseWalkthrough(gw::test::jsonOf(R"({
+    "name": "tunnel-level-2", "start": {"mode": "tunnel", "level": 2}, "timeLimit": 240,
+    "prefs": {"tunnelConstructionModePlayedLevels": 2, "Music": 0.5, "Sound": 1.0},
+    "steps": []})"),
+                                               "w.json");
+  ASSERT_TRUE(r.ok()) << r.errors.front().toString();
+  const gw::Prefs::Map want = {
+      {"tunnelConstructionModePlayedLevels", int32_t{2}}, {"Music", 0.5f}, {"Sound", 1.f}};
+  EXPECT_EQ(r.walkthrough.prefs, want);
 }
 
 TEST(Walkthrough, HeaderFaultsHaveTheirPointers) {
@@ -68,6 +81,15 @@ TEST(Walkthrough, HeaderFaultsHaveTheirPointers) {
        {"w.json:/author: unknown walkthrough key \"author\""}},
       {R"({"name": "x", "start": {"scene": "Menu"}, "timeLimit": 5, "steps": [{"wait": 1, "x": 2}]})",
        {"w.json:/steps/0/x: unknown key \"x\" for a wait step"}},
+      {R"({"name": "x", "start": {"scene": "Menu"}, "timeLimit": 5, "prefs": [1], )" + steps + "}",
+       {"w.json:/prefs: expected {\"key\": number, ...}"}},
+      {R"({"name": "x", "start": {"scene": "Menu"}, "timeLimit": 5,
+           "prefs": {"a/b": "2", "big": 2147483648, "low": -2147483649, "": 1, "ok": -3}, )" +
+           steps + "}",
+       {"w.json:/prefs/: expected a preference key, not an empty one",
+        "w.json:/prefs/a~1b: expected a whole number (32 bits) or a finite number",
+        "w.json:/prefs/big: expected a whole number (32 bits) or a finite number",
+        "w.json:/prefs/low: expected a whole number (32 bits) or a finite number"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(faults(c.text), c.faults) << c.text;
@@ -134,16 +156,63 @@ TEST_F(WalkthroughRunTest, OneLinePerWalkthroughAndTheStatusOfAll) {
             "reached\n1 passed, 1 failed\n");
 }
 
-TEST_F(WalkthroughRunTest, EachRunStartsFromAFreshDataFolderUnlessOneIsGiven) {
-  // A fresh folder holds no preference; a given folder is used as it is.
-  write("walkthroughs/store.json", R"({"name": "store", "start": {"scene": "First"},
-    "timeLimit": 5, "steps": [{"expectPref": "seen", "int": 1}]})");
-  gw::AppOptions o = options({});
-  EXPECT_FALSE(gw::runWalkthrough(root() / "walkthroughs/store.json", o).passed);
-  gw::Prefs(dataDir()).setInt("seen", 1);
-  o.dataDir = dataDir();
-  gw::WalkthroughOutcome given = gw::runWalkthrough(root() / "walkthroughs/store.json", o);
-  EXPECT_TRUE(given.passed) << given.line();
+TEST_F(WalkthroughRunTest, EachRunStartsFromAFreshStoreHoldingOnlyWhatItDeclares) {
+  // "writer" stores seen = 7; "reader" expects its own start value of seen, or none.
+  write("walkthroughs/writer.json", R"({"name": "writer", "start": {"scene": "First"},
+    "timeLimit": 5, "steps": [{"call": "AppTestSwitch.Store", "on": "/Panel", "arg": 7},
+                              {"expectPref": "seen", "int": 7}]})");
+  write("walkthroughs/fresh.json", R"({"name": "fresh", "start": {"scene": "First"},
+    "timeLimit": 5, "steps": [{"call": "AppTestSwitch.ShowChild", "on": "/Panel", "arg": 0},
+                              {"expectPref": "seen", "int": 7}]})");
+  write("walkthroughs/declared.json", R"({"name": "declared", "start": {"scene": "First"},
+    "timeLimit": 5, "prefs": {"seen": 2}, "steps": [{"expectPref": "seen", "int": 2}]})");
+  struct Case {
+    bool givenDataDir;
+    std::vector<std::string> files;
+    std::string lines;
+  };
+  const std::vector<Case> cases = {
+      {false,
+       {"writer", "fresh", "declared"},
+       "PASS writer (0.0 s)\nFAIL fresh (0.0 s): script failed at step 2 of 2 (/steps/1, "
+       "expectPref \"seen\" = 7): expected the stored \"seen\" to be 7, it is not set\n"
+       "PASS declared (0.0 s)\n2 passed, 1 failed\n"},
+      {true,
+       {"writer", "fresh", "declared", "writer"},
+       "PASS writer (0.0 s)\nFAIL fresh (0.0 s): script failed at step 2 of 2 (/steps/1, "
+       "expectPref \"seen\" = 7): expected the stored \"seen\" to be 7, it is not set\n"
+       "PASS declared (0.0 s)\nPASS writer (0.0 s)\n3 passed, 1 failed\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> files;
+    for (const std::string& f : c.files)
+      files.push_back("walkthroughs/" + f + ".json");
+    gw::AppOptions o = options(files);
+    if (c.givenDataDir) o.dataDir = dataDir();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(gw::runWalkthroughs(o), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.lines) << c.givenDataDir;
+  }
+  // A given data folder keeps each run's store, one folder per walkthrough.
+  EXPECT_EQ(gw::Prefs(dataDir() / "writer").getInt("seen"), 7);
+  EXPECT_EQ(gw::Prefs(dataDir() / "declared").getInt("seen"), 2);
+  EXPECT_FALSE(gw::Prefs(dataDir() / "fresh").hasKey("seen"));
+}
+
+TEST_F(WalkthroughRunTest, ALaterRunOnTheSameStoreSeesWhatAnEarlierOneStored) {
+  write("walkthroughs/writer.json", R"({"name": "writer", "start": {"scene": "First"},
+    "timeLimit": 5, "steps": [{"call": "AppTestSwitch.Store", "on": "/Panel", "arg": 7}]})");
+  write("walkthroughs/reader.json", R"({"name": "reader", "start": {"scene": "First"},
+    "timeLimit": 5, "prefs": {"other": 1},
+    "steps": [{"expectPref": "seen", "int": 7}, {"expectPref": "other", "int": 1}]})");
+  auto run = [&](const char* name) {
+    gw::WalkthroughRead r = gw::readWalkthroughFile(root() / "walkthroughs" / name);
+    EXPECT_TRUE(r.ok());
+    return gw::runWalkthroughOn(std::move(r.walkthrough), options({}), dataDir());
+  };
+  EXPECT_TRUE(run("writer.json").passed);
+  gw::WalkthroughOutcome later = run("reader.json");
+  EXPECT_TRUE(later.passed) << later.line();
 }
 
 }  // namespace

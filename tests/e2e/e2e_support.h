@@ -18,11 +18,19 @@ inline std::filesystem::path walkthroughsDir() {
   return defaultAssetsDir() / "walkthroughs";
 }
 
-// Runs assets/walkthroughs/<name>.json; with an empty data folder the run gets a fresh one.
-inline WalkthroughOutcome play(const std::string& name, const std::filesystem::path& dataDir = {}) {
-  AppOptions o;
-  o.dataDir = dataDir;
-  return runWalkthrough(walkthroughsDir() / (name + ".json"), o);
+// Runs assets/walkthroughs/<name>.json on a fresh store holding what it declares.
+inline WalkthroughOutcome play(const std::string& name) {
+  return runWalkthrough(walkthroughsDir() / (name + ".json"), AppOptions{});
+}
+
+// Runs it on the store in dataDir as earlier runs left it, as a later app run on the same device,
+// leaving out the preferences it declares: it sees only what was stored there.
+inline WalkthroughOutcome playOnStore(const std::string& name,
+                                      const std::filesystem::path& dataDir) {
+  WalkthroughRead read = readWalkthroughFile(walkthroughsDir() / (name + ".json"));
+  if (!read.ok()) return WalkthroughOutcome{name, false, 0, read.errors.front().toString()};
+  read.walkthrough.prefs.clear();
+  return runWalkthroughOn(std::move(read.walkthrough), AppOptions{}, dataDir);
 }
 
 // The tests share one process; a new app process would start with the game state's initial

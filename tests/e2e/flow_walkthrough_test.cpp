@@ -1,6 +1,6 @@
 // The game's flow from the splash to the next level, played headless by the flow walkthroughs:
-// each must pass on a fresh install, and the progress one level stores must reach the menu of
-// the next app run.
+// each must pass on a fresh install (with the progress it declares), and the progress one level
+// stores must reach the menu of the next app run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,12 +17,16 @@ using gw::e2e::play;
 
 // Each plays on its own from a fresh install.
 const std::vector<std::string> kSelfContained = {
-    "flow-splash-to-menu", "flow-menu-road",     "flow-menu-tunnel", "flow-menu-snow",
-    "flow-pause-resume",   "flow-restart",       "flow-home",        "flow-time-out",
-    "flow-complete-next",  "flow-last-level",    "flow-drive-road",  "flow-drive-snow",
+    "flow-splash-to-menu", "flow-menu-road",
+    "flow-menu-tunnel",    "flow-menu-snow",
+    "flow-pause-resume",   "flow-restart",
+    "flow-home",           "flow-time-out",
+    "flow-complete-next",  "flow-last-level",
+    "flow-drive-road",     "flow-drive-snow",
     "flow-walk-tunnel",    "flow-pause-on-foot",
+    "flow-progress-after-restart",
 };
-// Needs the progress that flow-complete-next stores.
+// Shows the progress that flow-complete-next stores.
 const std::string kAfterRestart = "flow-progress-after-restart";
 
 class FlowWalkthrough : public ::testing::TestWithParam<std::string> {};
@@ -43,23 +47,23 @@ INSTANTIATE_TEST_SUITE_P(Flow, FlowWalkthrough, ::testing::ValuesIn(kSelfContain
 TEST(FlowAcrossRestart, TheMenuShowsTheProgressStoredBeforeTheRestart) {
   gw::e2e::SharedDataDir data("restart");
   freshProcessState();
-  gw::WalkthroughOutcome first = play("flow-complete-next", data.path());
+  gw::WalkthroughOutcome first = gw::e2e::playOnStore("flow-complete-next", data.path());
   ASSERT_TRUE(first.passed) << first.line();
   freshProcessState();
-  gw::WalkthroughOutcome second = play(kAfterRestart, data.path());
+  gw::WalkthroughOutcome second = gw::e2e::playOnStore(kAfterRestart, data.path());
   EXPECT_TRUE(second.passed) << second.line();
 }
 
 TEST(FlowAcrossRestart, AFreshInstallHasNoProgressToShow) {
+  gw::e2e::SharedDataDir data("fresh");
   freshProcessState();
-  gw::WalkthroughOutcome r = play(kAfterRestart);
+  gw::WalkthroughOutcome r = gw::e2e::playOnStore(kAfterRestart, data.path());
   EXPECT_FALSE(r.passed);
   EXPECT_NE(r.reason.find("roadConstructionModePlayedLevels"), std::string::npos) << r.reason;
 }
 
 TEST(FlowWalkthroughs, EveryFlowWalkthroughIsPlayedHere) {
   std::set<std::string> covered(kSelfContained.begin(), kSelfContained.end());
-  covered.insert(kAfterRestart);
   std::set<std::string> shipped;
   for (const auto& entry : std::filesystem::directory_iterator(gw::e2e::walkthroughsDir())) {
     std::string stem = entry.path().stem().string();
