@@ -16,6 +16,7 @@
 #include "platform/scene.h"
 #include "platform/sequence.h"
 #include "support/allocation_counter.h"
+#include "support/frame_test_access.h"
 
 using gw::test::heapAllocations;
 
@@ -77,12 +78,12 @@ struct SequenceScene {
   Sequences* owner;
   uint64_t frame = 0;
   SequenceScene() {
-    scene.awakeAll();
+    gw::FrameTestAccess::awakeAll(scene);
     owner = &scene.createObject("Owner").addComponent<Sequences>();
   }
   void nextFrame(double dt) {
     ++frame;
-    scene.sequencer().beginFrame(frame, static_cast<double>(frame) * dt);
+    gw::FrameTestAccess::beginFrame(scene, frame, static_cast<double>(frame) * dt);
   }
 };
 
@@ -109,7 +110,7 @@ void BM_SequenceStartFinish(benchmark::State& state) {
     double start = nanosSince(t0);
     s.nextFrame(1.0 / 60);
     t0 = Clock::now();
-    s.scene.sequencer().resumeDue();
+    gw::FrameTestAccess::resumeDueSequences(s.scene);
     double finish = nanosSince(t0);
     std::size_t allocated = heapAllocations() - before;
 
@@ -164,7 +165,7 @@ void BM_SequenceTimedResume(benchmark::State& state) {
     b = bareForever(bareSteps);
   for (int warm = 0; warm < 2; ++warm) {
     s.nextFrame(kDt);
-    s.scene.sequencer().resumeDue();
+    gw::FrameTestAccess::resumeDueSequences(s.scene);
   }
   double resumeNs = 0, bareNs = 0;
   std::size_t allocations = 0, items = 0;
@@ -172,7 +173,7 @@ void BM_SequenceTimedResume(benchmark::State& state) {
     s.nextFrame(kDt);
     std::size_t before = heapAllocations();
     auto t0 = Clock::now();
-    s.scene.sequencer().resumeDue();
+    gw::FrameTestAccess::resumeDueSequences(s.scene);
     double frame = nanosSince(t0);
     allocations += heapAllocations() - before;
     t0 = Clock::now();

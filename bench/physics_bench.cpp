@@ -16,6 +16,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/scene.h"
 #include "support/allocation_counter.h"
+#include "support/frame_test_access.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ struct Yard {
   double time = 0;
 
   Yard(int total, int moving, int triggersEvery = 10) {
-    scene.awakeAll();
+    gw::FrameTestAccess::awakeAll(scene);
     world = &scene.system<gw::PhysicsWorld>();
     int still = total - moving;
     int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(still))));

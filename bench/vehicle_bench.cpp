@@ -14,6 +14,7 @@
 #include "platform/scene.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "platform/vehicles/vehicles.h"
+#include "support/frame_test_access.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ void BM_PhysicsStepFiftyDrivingVehicles(benchmark::State& state) {
 
   arena.place();
   for (int i = 0; i < kStepsPerRound; ++i)
-    scene.runFixedUpdate(dt);  // buffers grow
+    gw::FrameTestAccess::runFixedUpdate(scene, dt);  // buffers grow
   arena.place();
   int step = 0;
   for (auto _ : state) {
@@ -96,7 +97,7 @@ void BM_PhysicsStepFiftyDrivingVehicles(benchmark::State& state) {
       step = 0;
       state.ResumeTiming();
     }
-    scene.runFixedUpdate(dt);
+    gw::FrameTestAccess::runFixedUpdate(scene, dt);
   }
   state.counters["vehicles"] = kVehicles;
 }

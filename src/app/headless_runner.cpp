@@ -54,7 +54,7 @@ RunReport runFrames(Runtime& rt, ScriptPlayer* script, RunUntil until) {
       r.quit = true;
       break;
     }
-    if (clock.unscaledTime() - start + 1e-9 >= limit) break;
+    if (isDue(start + limit, clock.unscaledTime())) break;
     if (script && script->running()) script->tick(rt);
     if (script && script->failed()) break;
     if (script && script->finished() && (until.scriptEnd || !until.seconds)) break;
@@ -102,8 +102,8 @@ int runHeadless(const AppOptions& options) {
   }
   std::optional<ScriptPlayer> player;
   if (startScript.script) player.emplace(std::move(*startScript.script));
-  // --max-seconds runs that long whatever the script does; else the script's end (or the
-  // walkthrough's time limit) ends the run.
+  // --max-seconds runs that long, on past the script's end; else the script's end (or the
+  // walkthrough's time limit) ends the run. A failed script step ends it either way.
   RunUntil until{options.maxSeconds, !options.maxSeconds};
   if (!until.seconds) until.seconds = startScript.timeLimit;
   if (!until.seconds && !player) until.seconds = kDefaultSecondsUnscripted;

@@ -17,6 +17,11 @@ enum class Command {
   Help,         // print the usage text
 };
 
+// The longest headless frame --frame-dt accepts. The runtime keeps time for any frame length,
+// but input scripts, their steering bots and their checks act and look once per frame, and the
+// walkthroughs allow a tenth of a second where they wait for the game.
+inline constexpr double kMaxFrameDt = 0.1;
+
 struct AppOptions {
   Command command = Command::Play;
 

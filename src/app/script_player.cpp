@@ -17,7 +17,7 @@
 namespace gw {
 namespace {
 
-constexpr double kTimeEpsilon = 1e-9;
+constexpr double kTimeEpsilon = kTimeTolerance;
 // The steering bot backs off for this long when it has not moved this far for this long.
 constexpr double kStuckSeconds = 2;
 constexpr float kStuckDistance = 0.5f;

@@ -7,11 +7,15 @@
 namespace gw {
 namespace {
 constexpr double kVirtualReadQuantum = 1e-6;
-constexpr double kEpsilon = 1e-9;
 }  // namespace
 
 Clock::Clock(double frameDt, bool realTime)
-    : frameDt_(frameDt > 0 ? frameDt : 1.0 / 60.0), realTime_(realTime) {
+    : frameDt_(frameDt > 0 ? frameDt : 1.0 / 60.0),
+      realTime_(realTime),
+      maxPhysicsSteps_(realTime ? kMaxPhysicsStepsPerFrame
+                                : std::max(kMaxPhysicsStepsPerFrame,
+                                           static_cast<int>(std::ceil(frameDt_ / kFixedDeltaTime -
+                                                                      kTimeTolerance)))) {
   startWall_ = std::chrono::steady_clock::now();
 }
 
@@ -24,15 +28,15 @@ int Clock::beginFrame() {
   time_ = segmentTime_ + (unscaledTime_ - segmentStart_) * timeScale_;
   deltaTime_ = time_ - before;
 
+  auto nextStepDue = [this] {
+    return isDue(physicsBase_ + static_cast<double>(physicsSteps_ + 1) * kFixedDeltaTime, time_);
+  };
   int steps = 0;
-  while (steps < kMaxPhysicsStepsPerFrame &&
-         physicsBase_ + static_cast<double>(physicsSteps_ + 1) * kFixedDeltaTime <=
-             time_ + kEpsilon) {
+  while (steps < maxPhysicsSteps_ && nextStepDue()) {
     ++physicsSteps_;
     ++steps;
   }
-  if (steps == kMaxPhysicsStepsPerFrame &&
-      physicsBase_ + static_cast<double>(physicsSteps_ + 1) * kFixedDeltaTime <= time_) {
+  if (steps == maxPhysicsSteps_ && nextStepDue()) {
     // Too far behind: drop the backlog rather than let one slow frame snowball.
     physicsBase_ = time_;
     physicsSteps_ = 0;

@@ -11,9 +11,21 @@
 
 namespace gw {
 
+// Times this close count as the same moment. Frame times are sums of frame lengths that binary
+// fractions do not hold exactly: a 2 s wait at 1/60 s frames is due on frame 120 whatever the
+// rounding of 120 x (1/60). Waits, delayed calls, physics steps and scripts all use it.
+inline constexpr double kTimeTolerance = 1e-9;
+
+// Whether something due at `due` is due by `now`.
+constexpr bool isDue(double due, double now) {
+  return due <= now + kTimeTolerance;
+}
+
 class Clock {
  public:
   static constexpr double kFixedDeltaTime = 0.02;
+  // A frame runs at most this many physics steps and drops the rest, so one stalled frame
+  // cannot snowball; a headless frame longer than that many steps may run all of its own.
   static constexpr int kMaxPhysicsStepsPerFrame = 8;
 
   // frameDt: the frame time; realTime: real time and sleeping are the wall clock's (desktop
@@ -32,6 +44,7 @@ class Clock {
   float timeScale() const { return static_cast<float>(timeScale_); }
   void setTimeScale(float scale);
   double frameDt() const { return frameDt_; }
+  int maxPhysicsStepsPerFrame() const { return maxPhysicsSteps_; }
   bool isRealTime() const { return realTime_; }
 
   // Real seconds since app start. Headless: the virtual real time, which advances with frames and
@@ -43,6 +56,7 @@ class Clock {
  private:
   double frameDt_;
   bool realTime_;
+  int maxPhysicsSteps_;
   uint64_t frame_ = 0;
   double timeScale_ = 1;
   // Scaled time is piecewise linear in the unscaled time: segmentTime_ at segmentStart_.

@@ -42,11 +42,11 @@ Prefs& Runtime::prefs() {
 }
 
 void Runtime::frame() {
-  scenes_.frameRunning_ = true;
+  scenes_.frameBegins();
   int physicsSteps = clock_.beginFrame();
   Scene* scene = scenes_.active();
   if (scene) {
-    scene->sequencer().beginFrame(clock_.frameCount(), clock_.time());
+    scene->beginFrame(clock_.frameCount(), clock_.time());
     scene->runPendingStarts();
     for (int i = 0; i < physicsSteps; ++i)
       scene->runFixedUpdate(clock_.fixedDeltaTime());
@@ -59,13 +59,12 @@ void Runtime::frame() {
     scene->runEndOfFrame();
     scene->flushDestroyed();
   }
-  scenes_.frameRunning_ = false;
-  scenes_.endOfFrame();
+  scenes_.frameEnds();
 }
 
 void Runtime::runFor(double seconds) {
   double end = clock_.time() + seconds;
-  while (clock_.time() + 1e-9 < end && !quit_) {
+  while (!isDue(end, clock_.time()) && !quit_) {
     double scaledBefore = clock_.time();
     double unscaledBefore = clock_.unscaledTime();
     frame();

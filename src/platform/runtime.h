@@ -64,11 +64,12 @@ class Runtime {
   // Runs one frame. The order, in full:
   //   1. the clock advances (scaled time is read once, here, for the whole frame);
   //   2. pending starts: components enabled since the last frame get start();
-  //   3. physics steps, as many as the scaled time asks (at most 8): each runs the components'
-  //      fixedUpdate(), then the scene systems (integration, contacts, trigger and collision
-  //      events);
+  //   3. physics steps, as many as the scaled time asks (a real-time frame at most 8): each runs
+  //      the components' fixedUpdate(), then the scene systems (integration, contacts, trigger
+  //      and collision events);
   //   4. frame updates: update(), then the systems' afterUpdate();
-  //   5. sequences whose waits are due, then due delayed calls;
+  //   5. sequences whose waits are due, in due order (a long frame may take one sequence through
+  //      several waits), then due delayed calls;
   //   6. late updates: lateUpdate() (camera follow);
   //   7. drawing (the client's hook);
   //   8. sequences waiting for the end of the frame;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/reflect.h"
 #include "platform/scene_error.h"
 
 namespace gw {
 namespace {
-constexpr double kTimeEpsilon = 1e-9;
 constexpr std::size_t kPrefetchAhead = 8;
 
 bool laterInvoke(const auto& a, const auto& b) {
@@ -305,7 +305,7 @@ void Scene::runResumes() {
   double now = sequencer_.now();
   uint64_t frame = sequencer_.frame();
   invokesDeferred_.clear();
-  while (!invokes_.empty() && invokes_.front().due <= now + kTimeEpsilon) {
+  while (!invokes_.empty() && isDue(invokes_.front().due, now)) {
     std::pop_heap(invokes_.begin(), invokes_.end(), laterInvoke<Invoke, Invoke>);
     Invoke inv = invokes_.back();
     invokes_.pop_back();

@@ -100,8 +100,21 @@ class Scene {
     }
   }
 
+  bool unloading() const { return unloading_; }
+  std::size_t objectCount() const { return objectCount_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  // Only the runtime drives the frame (tests and benchmarks through FrameTestAccess).
+  friend class Runtime;
+  friend class SceneManager;
+  friend class FrameTestAccess;
+
   // Frame phases, in order.
   void awakeAll();  // once, when the scene becomes the active one
+  // `now` is the frame's scaled time; waits and delayed calls asked for count from it.
+  void beginFrame(uint64_t frame, double now) { sequencer_.beginFrame(frame, now); }
   void runPendingStarts();
   void runFixedUpdate(double dt);
   void runUpdate();
@@ -109,13 +122,6 @@ class Scene {
   void runLateUpdate();
   void runEndOfFrame();
   void flushDestroyed();
-
-  bool unloading() const { return unloading_; }
-  std::size_t objectCount() const { return objectCount_; }
-
- private:
-  friend class GameObject;
-  friend class Component;
 
   struct Invoke {
     double due;

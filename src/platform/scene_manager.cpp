@@ -90,7 +90,7 @@ std::unique_ptr<Scene> SceneManager::build(int buildIndex) {
     auto scene = std::make_unique<Scene>(e.name, buildIndex);
     // Delayed calls and waits asked for while building count from now.
     Clock& clock = runtime_.clock();
-    scene->sequencer().beginFrame(clock.frameCount(), clock.time());
+    scene->beginFrame(clock.frameCount(), clock.time());
     e.build(*scene);
     return scene;
   }
@@ -120,14 +120,15 @@ bool SceneManager::loadNow(int buildIndex) {
   if (!active_) return false;
   ++switches_;
   Clock& clock = runtime_.clock();
-  active_->sequencer().beginFrame(clock.frameCount(), clock.time());
+  active_->beginFrame(clock.frameCount(), clock.time());
   Log::info("scene loaded: " + active_->name() + " (build index " + std::to_string(buildIndex) +
             ", " + std::to_string(active_->objectCount()) + " objects)");
   active_->awakeAll();
   return true;
 }
 
-void SceneManager::endOfFrame() {
+void SceneManager::frameEnds() {
+  frameRunning_ = false;
   if (pendingIndex_ < 0) return;
   if (pendingFrames_ > 0) {
     --pendingFrames_;

@@ -51,13 +51,14 @@ class SceneManager {
   int activeBuildIndex() const { return active_ ? active_->buildIndex() : -1; }
   std::size_t switches() const { return switches_; }
 
-  // Called by the runtime at the end of each frame.
-  void endOfFrame();
-  // Ends the active scene (at shutdown).
-  void unloadActive();
-
  private:
   friend class Runtime;
+
+  // Called by the runtime around each frame; a switch due at the frame's end happens in the last.
+  void frameBegins() { frameRunning_ = true; }
+  void frameEnds();
+  // Ends the active scene (at shutdown).
+  void unloadActive();
 
   bool request(int buildIndex, int framesFromNow);
   std::unique_ptr<Scene> build(int buildIndex);
@@ -68,7 +69,7 @@ class SceneManager {
   int pendingIndex_ = -1;
   int pendingFrames_ = 0;
   std::size_t switches_ = 0;
-  bool frameRunning_ = false;  // set by Runtime::frame
+  bool frameRunning_ = false;
 };
 
 }  // namespace gw

@@ -6,14 +6,11 @@
 #include <utility>
 
 #include "platform/boundary.h"
+#include "platform/clock.h"
 #include "platform/component.h"
 
 namespace gw {
 namespace {
-
-// Deadlines within this of the frame time count as reached, so a 2 s wait at 1/60 s frames
-// resumes on frame 120 whatever the rounding of 120 x (1/60).
-constexpr double kTimeEpsilon = 1e-9;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kReuseFrames = false;
@@ -208,9 +205,9 @@ void Sequencer::stopEverything() {
 }
 
 void Sequencer::waitSeconds(uint32_t slot, double seconds) {
-  // A wait that would be due in this very frame (zero, negative, not a number) lasts one frame.
-  double due = now_ + seconds;
-  if (!(due > now_ + kTimeEpsilon)) return waitNextFrame(slot);
+  // A wait of no length (zero, negative, not a number) lasts one frame.
+  double due = stepTime_ + seconds;
+  if (!(due > stepTime_ + kTimeTolerance)) return waitNextFrame(slot);
   timers_.push(due, TimerQueue::Entry{slot, slots_[slot].generation});
 }
 
@@ -222,9 +219,13 @@ void Sequencer::resumeDue() {
     resume(w.slot, w.generation);
   }
   nextFrameDue_.clear();
-  // Timers set while resuming are due later than the limit, as popDue asks.
-  timers_.popDue(now_ + kTimeEpsilon,
-                 [this](TimerQueue::Entry e) { resume(e.slot, e.generation); });
+  // A step resumed from a timer begins at its due time, so the sequence's next wait may come due
+  // in this frame too; popDue takes it up in order.
+  timers_.popDue(now_ + kTimeTolerance, [this](double due, TimerQueue::Entry e) {
+    stepTime_ = due;
+    resume(e.slot, e.generation);
+  });
+  stepTime_ = now_;
 }
 
 void Sequencer::resumeEndOfFrame() {

@@ -10,10 +10,13 @@
 // A sequence runs its first step inside the call that starts it. It stops for good, without
 // resuming, when its owner's object becomes inactive in hierarchy or is destroyed, or its scene
 // unloads; disabling the component alone does not stop it. A wait of t seconds resumes on the
-// first frame at which at least t seconds of scaled time have passed since the wait began, and
-// never in the frame it began: wait(0), like a negative or not-a-number wait, lasts one frame.
-// A running step is never cut short: a sequence that deactivates its own object finishes the
-// step and is dropped at its next wait. Sequences run on the main thread only.
+// first frame at which at least t seconds of scaled time have passed since the wait began.
+// A wait begins when the step before it began: the frame's time, or, for a step resumed from a
+// wait that came due inside a long frame, that wait's due time. So the waits of one sequence add
+// up to the same total whatever the frame time, and several may end inside one long frame.
+// wait(0), like a negative or not-a-number wait, lasts one frame. A running step is never cut
+// short: a sequence that deactivates its own object finishes the step and is dropped at its next
+// wait. Sequences run on the main thread only.
 #pragma once
 
 #include <coroutine>
@@ -113,13 +116,30 @@ inline WaitEndOfFrame endOfFrame() {
   return {};
 }
 
-// The running sequences of one scene and the waits they sleep in.
+// The running sequences of one scene and the waits they sleep in. Components start and stop
+// sequences; only the scene drives the frame phases, and only the awaitables wait.
 class Sequencer {
  public:
   Sequencer();
   ~Sequencer();
   Sequencer(const Sequencer&) = delete;
   Sequencer& operator=(const Sequencer&) = delete;
+
+  std::size_t running() const { return live_; }
+  uint64_t frame() const { return frame_; }
+  // The scaled time the running step began at: the frame's time, or the due time of the wait it
+  // was resumed from. Waits and delayed calls asked for now count from it.
+  double now() const { return stepTime_; }
+
+ private:
+  friend class Component;
+  friend class Scene;
+  friend class SceneManager;
+  friend class FrameTestAccess;
+  friend struct Task::promise_type;
+  friend struct WaitSeconds;
+  friend struct WaitNextFrame;
+  friend struct WaitEndOfFrame;
 
   // Registers the task with its owner and runs its first step.
   void start(Component& owner, Task&& task);
@@ -133,15 +153,12 @@ class Sequencer {
     if (frame != frame_) promoteNextFrame();
     frame_ = frame;
     now_ = now;
+    stepTime_ = now;
   }
   void resumeDue();
   void resumeEndOfFrame();
 
-  std::size_t running() const { return live_; }
-  uint64_t frame() const { return frame_; }
-  double now() const { return now_; }
-
-  // Used by the awaitables.
+  // The awaitables' hooks.
   void waitSeconds(uint32_t slot, double seconds);
   void waitNextFrame(uint32_t slot) { waitNextFrame(slot, slots_[slot].generation); }
   void waitEndOfFrame(uint32_t slot) { waitEndOfFrame(slot, slots_[slot].generation); }
@@ -153,7 +170,6 @@ class Sequencer {
   }
   void reportFault(uint32_t slot) const;
 
- private:
   static constexpr uint32_t kNone = UINT32_MAX;
   // A running sequence. Each owner's sequences form a list through prev/next; free slots form
   // one through next.
@@ -210,15 +226,16 @@ class Sequencer {
 
   std::vector<Slot> slots_;
   uint32_t free_ = kNone;
-  // Only waits that cannot be due in the frame they began in become timers (the others wait for
-  // the next frame), so a due timer is always one from an earlier frame.
+  // Waits of a positive length. One that comes due inside the frame it began in (it began at the
+  // due time of an earlier wait, inside a long frame) is resumed in the same pass.
   TimerQueue timers_;
   WaitList nextFrame_;     // waits begun in the current frame
   WaitList nextFrameDue_;  // waits of earlier frames, resumed by resumeDue
   WaitList endOfFrame_;
   WaitList endOfFrameSwap_;
   uint64_t frame_ = 0;
-  double now_ = 0;
+  double now_ = 0;       // the frame's scaled time
+  double stepTime_ = 0;  // what now() returns
   std::size_t live_ = 0;
 };
 

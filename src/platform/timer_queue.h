@@ -21,8 +21,9 @@ class TimerQueue {
 
   // `due` must be a number (not NaN).
   void push(double due, Entry entry);
-  // Calls f(entry) for each entry due at or before `limit`, earliest first. f may push, but only
-  // entries due after `limit`.
+  // Calls f(due, entry) for each entry due at or before `limit`, earliest first. f may push; an
+  // entry it pushes due at or before `limit` is called in the same pass, in its order, provided
+  // it is due later than the entry being called.
   template <class F>
   void popDue(double limit, F&& f);
   void clear();
@@ -70,6 +71,7 @@ class TimerQueue {
 template <class F>
 void TimerQueue::popDue(double limit, F&& f) {
   while (!heap_.empty() && heap_.front().due <= limit) {
+    double due = heap_.front().due;
     uint32_t b = heap_.front().bucket;
     std::pop_heap(heap_.begin(), heap_.end(), Later{});
     heap_.pop_back();
@@ -80,7 +82,7 @@ void TimerQueue::popDue(double limit, F&& f) {
       nodes_[n].next = freeNodes_;
       freeNodes_ = n;
       --size_;
-      f(node.entry);  // may push, growing nodes_ and buckets_
+      f(due, node.entry);  // may push, growing nodes_ and buckets_
       n = node.next;
     }
     closeBucket(b);

@@ -32,9 +32,13 @@ void Timer::start() {
   }
 }
 
-void Timer::update() { startSequence(_Timer()); }
+void Timer::update() {
+  startSequence(_Timer());
+}
 
 gw::Task Timer::_Timer() {
+  // A won level is over: its time stays on show and can no longer run out.
+  if (UiManager::instance->levelWon()) co_return;
   float t = timeValue;
   if (t <= kWarningSeconds) timerText->setColor(gw::Color::red());
   if (t > 0) {
@@ -48,7 +52,9 @@ gw::Task Timer::_Timer() {
   DisplayTime(0);
 }
 
-void Timer::DisplayTime(float timeToDisplay) { timerText->setText(format(timeToDisplay)); }
+void Timer::DisplayTime(float timeToDisplay) {
+  timerText->setText(format(timeToDisplay));
+}
 
 std::string Timer::format(float timeToDisplay) {
   if (timeToDisplay < 0) timeToDisplay = 0;

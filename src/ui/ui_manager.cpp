@@ -250,10 +250,13 @@ void UiManager::EventCall(const std::string& eventToCall) {
 }
 
 void UiManager::LevelFailed() {
+  // The countdown calls this every frame once the time is out: a failure already on show brings
+  // no second round of ads.
+  bool shownBefore = failedPanel->activeSelf();
   killPlayerEngine("LevelFailed");
   rccCanvas->setActive(false);
   failedPanel->setActive(true);
-  showResultAds();
+  if (!shownBefore) showResultAds();
 }
 
 void UiManager::BlackScreen() {

@@ -60,6 +60,7 @@ class UiManager : public gw::Component {
   void Next();
   void ChangeControl();
   void LevelComplete();
+  bool levelWon() const { return isWon; }
   void LevelFailed();
   void BlackScreen();
   gw::Task ScreenBlack();

@@ -44,6 +44,16 @@ INSTANTIATE_TEST_SUITE_P(Flow, FlowWalkthrough, ::testing::ValuesIn(kSelfContain
                            return name;
                          });
 
+// The longest accepted frame: several physics steps and several typed characters a frame.
+TEST_P(FlowWalkthrough, PassesAtTheLongestAcceptedFrameTime) {
+  freshProcessState();
+  gw::AppOptions o;
+  o.frameDt = gw::kMaxFrameDt;
+  gw::WalkthroughOutcome r =
+      gw::runWalkthrough(gw::e2e::walkthroughsDir() / (GetParam() + ".json"), o);
+  EXPECT_TRUE(r.passed) << r.line();
+}
+
 TEST(FlowAcrossRestart, TheMenuShowsTheProgressStoredBeforeTheRestart) {
   gw::e2e::SharedDataDir data("restart");
   freshProcessState();

@@ -41,7 +41,7 @@ TEST_P(PhysicsSteps, FollowTheScaledTime) {
   for (int i = 0; i < c.frames; ++i) {
     int n = clock.beginFrame();
     EXPECT_GE(n, 0);
-    EXPECT_LE(n, Clock::kMaxPhysicsStepsPerFrame);
+    EXPECT_LE(n, clock.maxPhysicsStepsPerFrame());
     steps += n;
   }
   EXPECT_EQ(steps, c.steps);
@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, PhysicsSteps,
                          ::testing::Values(StepCase{1.0 / 60, 60, 50},
                                            StepCase{1.0 / 60, 3600, 3000}, StepCase{0.02, 50, 50},
                                            StepCase{0.01, 100, 50}, StepCase{1.0 / 30, 30, 50},
-                                           StepCase{0.1, 10, 50}));
+                                           StepCase{0.1, 10, 50}, StepCase{0.5, 2, 50},
+                                           StepCase{1, 3, 150}, StepCase{0.3, 10, 150}));
 
 TEST(ClockTime, OneHugeFrameRunsAtMostTheCapAndDropsTheBacklog) {
   Clock clock(1.0 / 60);

@@ -136,6 +136,52 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, TimedWait,
                                            WaitCase{1.0 / 60, 0.5f, 240},
                                            WaitCase{1.0 / 60, 4, 30}));
 
+// A chain of short waits, as a typewriter's: each wait counts from the due time of the one
+// before, so the chain keeps its pace whatever the frame time, several links ending in one frame.
+struct CoreChain : gw::Component {
+  std::vector<double> stepTimes;  // the sequencer's time at each step
+  gw::Task Chain(int links, double seconds) {
+    for (int i = 0; i < links; ++i) {
+      co_await gw::wait(seconds);
+      stepTimes.push_back(scene().sequencer().now());
+    }
+  }
+};
+GW_REGISTER(CoreChain)
+
+struct ChainCase {
+  double frameDt;
+  int links;  // of 0.05 s each, done by the first frame a second or more after the start
+};
+// Read in test names and failures.
+void PrintTo(const ChainCase& c, std::ostream* os) {
+  *os << "dt=" << c.frameDt;
+}
+
+class ChainedWaits : public Sequences, public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(ChainedWaits, KeepTheirPaceWhateverTheFrameTime) {
+  const ChainCase& c = GetParam();
+  gw::RuntimeOptions options;
+  options.frameDt = c.frameDt;
+  CoreChain* chain = nullptr;
+  start([&](gw::Scene& sc) { chain = &sc.createObject("Chain").addComponent<CoreChain>(); },
+        options);
+  rt().frame();
+  double began = rt().clock().time();
+  chain->startSequence(chain->Chain(40, 0.05));
+  while (rt().clock().time() < began + 1 - 1e-9)
+    rt().frame();
+  ASSERT_EQ(chain->stepTimes.size(), static_cast<std::size_t>(c.links));
+  for (std::size_t i = 0; i < chain->stepTimes.size(); ++i)
+    EXPECT_NEAR(chain->stepTimes[i], began + 0.05 * static_cast<double>(i + 1), 1e-6) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, ChainedWaits,
+                         ::testing::Values(ChainCase{1.0 / 60, 20}, ChainCase{0.1, 20},
+                                           ChainCase{0.5, 20}, ChainCase{1, 20},
+                                           ChainCase{0.3, 24}));
+
 // Resumes are logged by tag; waits are set interleaved so equal deadlines are not adjacent.
 struct CoreSleeper : gw::Component {
   std::vector<int>* log = nullptr;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,7 +18,7 @@ struct Pushed {
 
 std::vector<uint32_t> drain(gw::TimerQueue& q, double limit) {
   std::vector<uint32_t> out;
-  q.popDue(limit, [&](gw::TimerQueue::Entry e) { out.push_back(e.slot); });
+  q.popDue(limit, [&](double, gw::TimerQueue::Entry e) { out.push_back(e.slot); });
   return out;
 }
 
@@ -49,7 +50,7 @@ TEST(TimerQueue, PushesDuringAPopWaitForALaterPop) {
   q.push(1.0, {1, 1});
   q.push(1.0, {2, 1});
   std::vector<uint32_t> order;
-  q.popDue(1.0, [&](gw::TimerQueue::Entry e) {
+  q.popDue(1.0, [&](double, gw::TimerQueue::Entry e) {
     order.push_back(e.slot);
     q.push(2.0 + e.slot, {e.slot + 10, 1});  // a popped entry sets its next wait
   });
@@ -59,6 +60,22 @@ TEST(TimerQueue, PushesDuringAPopWaitForALaterPop) {
   q.push(5.0, {3, 1});
   q.clear();
   EXPECT_TRUE(drain(q, 1e9).empty());
+}
+
+// An entry popped inside a long pass may push its next deadline inside the same pass: it comes
+// out in that pass, in deadline order with the entries already waiting.
+TEST(TimerQueue, PushesDueWithinThePassComeOutInItInDeadlineOrder) {
+  gw::TimerQueue q;
+  q.push(0.1, {1, 1});
+  q.push(0.35, {2, 1});
+  std::vector<std::pair<double, uint32_t>> order;
+  q.popDue(0.5, [&](double due, gw::TimerQueue::Entry e) {
+    order.emplace_back(due, e.slot);
+    if (e.slot == 1 && due < 0.4) q.push(due + 0.1, {1, 1});  // 0.2, 0.3, 0.4
+  });
+  EXPECT_EQ(order, (std::vector<std::pair<double, uint32_t>>{
+                       {0.1, 1}, {0.2, 1}, {0.30000000000000004, 1}, {0.35, 2}, {0.4, 1}}));
+  EXPECT_TRUE(q.empty());
 }
 
 }  // namespace

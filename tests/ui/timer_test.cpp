@@ -83,16 +83,36 @@ TEST_F(TimerTest, ShortLimitsAreRedFromTheFirstFrame) {
   }
 }
 
-TEST_F(TimerTest, AfterTimeOutTheLevelFailsEveryFrameWhileTheTimerIsActive) {
+TEST_F(TimerTest, AfterTimeOutTheLevelFailsEveryFrameWithOneRoundOfAds) {
   auto& scene = playWithTimer(0);
   rt().runFrames(2);
-  for (std::size_t expected = 2; expected < 12; ++expected) {
+  ASSERT_TRUE(scene.failedPanel->activeSelf());
+  for (int i = 0; i < 10; ++i) {
+    scene.ui->OkFirst();  // driving controls back, engine on
     rt().frame();
-    EXPECT_EQ(failures(), expected);
+    EXPECT_FALSE(scene.rccCanvas->activeSelf());
+    EXPECT_FALSE(scene.playerVehicle(1).engineRunning());
   }
+  EXPECT_EQ(failures(), 1u);
+  EXPECT_TRUE(scene.failedPanel->activeSelf());
+
   scene.timer->gameObject().setActive(false);
+  scene.ui->OkFirst();
   rt().runFrames(10);
-  EXPECT_EQ(failures(), 11u);
+  EXPECT_TRUE(scene.rccCanvas->activeSelf());
+}
+
+TEST_F(TimerTest, AWonLevelKeepsItsTimeOnShowAndCannotRunOutOfIt) {
+  auto& scene = playWithTimer(2);
+  rt().runFor(1);
+  scene.ui->LevelComplete();
+  std::string shown = scene.timerText->text();
+  float left = scene.timer->timeValue;
+  rt().runFor(10);
+  EXPECT_EQ(scene.timerText->text(), shown);
+  EXPECT_EQ(scene.timer->timeValue, left);
+  EXPECT_FALSE(scene.failedPanel->activeSelf());
+  EXPECT_TRUE(scene.completePanel->activeSelf());
 }
 
 TEST_F(TimerTest, TheLimitComesFromTheRecordAtCommonInfosLevel) {

@@ -338,7 +338,7 @@ TEST_F(UiManagerTest, AnAnalyticsFailureIsADebugLineAndTheLevelEndsAnyway) {
   EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 0u);
 }
 
-TEST_F(UiManagerTest, LevelFailedRepeatsInFullAndLeavesLevelCompleteOpen) {
+TEST_F(UiManagerTest, LevelFailedRepeatsItsStopButShowsItsAdsOnceAndLeavesLevelCompleteOpen) {
   auto& scene = play(Modes::tunnelConstructionMode, 5);
   for (int i = 0; i < 3; ++i) {
     scene.ui->OkFirst();
@@ -347,10 +347,7 @@ TEST_F(UiManagerTest, LevelFailedRepeatsInFullAndLeavesLevelCompleteOpen) {
     EXPECT_FALSE(scene.rccCanvas->activeSelf());
     EXPECT_TRUE(scene.failedPanel->activeSelf());
   }
-  std::vector<AdCall> threeTimes;
-  for (int i = 0; i < 3; ++i)
-    threeTimes.insert(threeTimes.end(), kResultAds.begin(), kResultAds.end());
-  EXPECT_EQ(ads().calls(), threeTimes);
+  EXPECT_EQ(ads().calls(), kResultAds);
   EXPECT_TRUE(ads().interstitialShowing());
 
   scene.ui->LevelComplete();

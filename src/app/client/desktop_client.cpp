@@ -447,8 +447,7 @@ void DesktopClient::draw() {
   if (audio_) audio_->update(rt_, camera.position);
 
   const bool screenshotDue = !options_.screenshot.empty() && !screenshotWritten_ &&
-                             !screenshotFailed_ &&
-                             rt_.clock().time() + 1e-9 >= options_.screenshotAt;
+                             !screenshotFailed_ && isDue(options_.screenshotAt, rt_.clock().time());
   if (wantPicture_ || screenshotDue) {
     readBackBuffer(fbw, fbh, picture_);
     wantPicture_ = false;
