@@ -504,7 +504,6 @@ int DesktopClient::run() {
   bool scriptBad =
       player_ && (player_->failed() || !scriptError_.empty() ||
                   (!player_->finished() && !options_.maxSeconds && options_.screenshot.empty()));
-  if (player_ && player_->failed()) Log::error("script failed at " + player_->error());
   bool sceneErrors = Log::count(LogLevel::SceneError) > errorsBefore;
   return screenshotFailed_ || scriptBad || sceneErrors ? 1 : 0;
 }

@@ -170,6 +170,10 @@ void UiPainter::drawObject(GameObject& obj, const ScreenRect& r, float scale, Im
         dl.AddRect(v2(r.x - 4, r.y - 4), v2(r.right() + 4, r.bottom() + 4),
                    IM_COL32(255, 210, 40, 255), round, 0, 3);
       }
+      if (pointer.refusedRecently(obj)) {
+        dl.AddRect(v2(r.x - 3, r.y - 3), v2(r.right() + 3, r.bottom() + 3),
+                   IM_COL32(235, 60, 45, 255), round, 0, 5);
+      }
       if (!button->label().empty()) {
         float size = std::max(kMinTextPixels, std::min(r.height * 0.5f, 30 * scale));
         float bright = 0.3f * base.r + 0.59f * base.g + 0.11f * base.b;
