@@ -17,6 +17,10 @@
 namespace gw::client {
 namespace {
 
+// How text too big for its rect shrinks, and how far.
+constexpr float kShrinkStep = 0.92f;
+constexpr float kSmallestText = 7;
+
 ImVec2 v2(float x, float y) {
   return ImVec2(x, y);
 }
@@ -87,6 +91,14 @@ void drawTextIn(ImDrawList& dl, ImFont* font, float size, const ScreenRect& r, I
   if (!text || !*text) return;
   const char* end = text + std::strlen(text);
   ImVec2 block = font->CalcTextSizeA(size, FLT_MAX, r.width, text, end);
+  // On a small screen (a portrait phone) the minimum size can outgrow the rect: the text then
+  // shrinks until it fits rather than spill over its panel.
+  if (r.width > 0 && r.height > 0) {
+    while ((block.y > r.height || block.x > r.width) && size * kShrinkStep >= kSmallestText) {
+      size *= kShrinkStep;
+      block = font->CalcTextSizeA(size, FLT_MAX, r.width, text, end);
+    }
+  }
   float y = r.y + std::max(0.f, (r.height - block.y) / 2);
   const char* line = text;
   while (line < end) {
