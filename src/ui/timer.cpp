@@ -15,7 +15,7 @@ constexpr float kWarningSeconds = 20;
 
 void Timer::describe(gw::ClassBuilder<Timer>& c) {
   c.field("timeValue", &Timer::timeValue);
-  c.field("timerText", &Timer::timerText);
+  c.field("timerText", &Timer::timerText, gw::kRequired);
 }
 GW_REGISTER(Timer)
 
@@ -32,7 +32,9 @@ void Timer::start() {
   }
 }
 
-void Timer::update() { startSequence(_Timer()); }
+void Timer::update() {
+  startSequence(_Timer());
+}
 
 gw::Task Timer::_Timer() {
   float t = timeValue;
@@ -48,7 +50,9 @@ gw::Task Timer::_Timer() {
   DisplayTime(0);
 }
 
-void Timer::DisplayTime(float timeToDisplay) { timerText->setText(format(timeToDisplay)); }
+void Timer::DisplayTime(float timeToDisplay) {
+  timerText->setText(format(timeToDisplay));
+}
 
 std::string Timer::format(float timeToDisplay) {
   if (timeToDisplay < 0) timeToDisplay = 0;
