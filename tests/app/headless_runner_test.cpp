@@ -155,6 +155,7 @@ TEST_F(HeadlessRunTest, WithoutAScriptRunsForMaxSeconds) {
 TEST_F(HeadlessRunTest, StartsThatCannotBeMade) {
   write("scenes/second.json", "{\"objects\": [");
   std::string bad = write("bad.json", R"({"steps": [{"wiat": 1}]})").string();
+  std::string folder = root().string();
   struct Case {
     std::vector<const char*> args;
     int status;
@@ -173,6 +174,7 @@ TEST_F(HeadlessRunTest, StartsThatCannotBeMade) {
        "summary: not started, --mode is not available yet: the game registers no level start\n"},
       {{"--script", bad.c_str()}, 1, "summary: not started, the script has 2 errors\n"},
       {{"--script", "/no/such/script.json"}, 1, "summary: not started, the script has 1 error\n"},
+      {{"--script", folder.c_str()}, 1, "summary: not started, the script has 1 error\n"},
   };
   for (const Case& c : cases) {
     std::string summary;
