@@ -232,6 +232,12 @@ ParsedArgs parseArgs(int argc, const char* const* argv) {
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a.rfind("-", 0) != 0 || a == "-") {
+      if (a.empty() && o.command != Command::Play) {
+        // An empty folder would silently mean the default one.
+        out.error = std::string(commandName(o.command)) + ": an empty name where a " +
+                    (o.command == Command::CheckScenes ? "folder" : "file") + " belongs";
+        return out;
+      }
       if (o.command == Command::Walkthrough) {
         o.walkthroughs.emplace_back(a);
       } else if (o.command == Command::CheckScenes && o.checkDir.empty()) {

@@ -47,8 +47,11 @@ std::optional<StartError> viaHook(Runtime& rt, const StartHooks::Hook& hook, Lev
         std::string(what) + " is not available yet: the game registers no level start", 2};
   }
   std::string error = hook(rt, level);
+  // A level scene that does not load is a fault of the scene files, not of the command line.
+  if (!rt.activeScene()) {
+    return StartError{error.empty() ? "the level's scene could not be loaded" : error, 1};
+  }
   if (!error.empty()) return StartError{error, 2};
-  if (!rt.activeScene()) return StartError{"the level's scene could not be loaded", 1};
   return std::nullopt;
 }
 

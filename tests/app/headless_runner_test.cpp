@@ -198,6 +198,30 @@ TEST_F(HeadlessRunTest, ModeStartGoesThroughTheRegisteredHook) {
   EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Info, "scene loaded: Second"));
 }
 
+// A level that the scenes cannot give is a fault of the scene files (1); a level the scene does
+// not have is a fault of the command line (2).
+TEST_F(HeadlessRunTest, ALevelStartRefusedByItsSceneIsAFaultOfTheScene) {
+  write("scenes/second.json", "{\"objects\": [");
+  struct Case {
+    int scene;
+    const char* refusal;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {1, "the level scene could not be loaded", 1},
+      {0, "road has no level 9 (levels 0 to 2)", 2},
+  };
+  for (const Case& c : cases) {
+    gw::StartHooks::setModeLevel([&](gw::Runtime& rt, const gw::LevelStart&) {
+      rt.scenes().loadNow(c.scene);
+      return std::string(c.refusal);
+    });
+    std::string summary;
+    EXPECT_EQ(run(options({"--mode", "road", "--level", "9"}), summary), c.status) << c.refusal;
+    EXPECT_EQ(summary, std::string("summary: not started, ") + c.refusal + "\n");
+  }
+}
+
 TEST_F(HeadlessRunTest, AutoplayPlaysTheChosenLevelsWalkthrough) {
   gw::StartHooks::setModeLevel([](gw::Runtime& rt, const gw::LevelStart&) {
     rt.scenes().loadNow(0);

@@ -128,6 +128,9 @@ TEST(AppOptions, BadCommandLinesSayWhy) {
       {{"walkthrough", "a.json", "--scene", "Menu"}, "--scene is not an option of walkthrough"},
       {{"check-scenes", "--no-ads"}, "--no-ads is not an option of check-scenes"},
       {{"check-scenes", "a", "b"}, "unexpected argument \"b\""},
+      {{"check-scenes", ""}, "check-scenes: an empty name where a folder belongs"},
+      {{"walkthrough", "a.json", ""}, "walkthrough: an empty name where a file belongs"},
+      {{""}, "unexpected argument \"\""},
   };
   for (const Case& c : cases) {
     gw::ParsedArgs p = parse(c.args);
