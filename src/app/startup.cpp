@@ -77,7 +77,8 @@ std::optional<StartError> startGame(Runtime& rt, const StartSpec& start) {
   if (rt.scenes().buildList().empty()) {
     std::filesystem::path list = rt.options().assetsDir / "scenes" / "build.json";
     if (!rt.scenes().loadBuildList(list)) {
-      return StartError{"cannot read the build list " + list.string(), 1};
+      return StartError{
+          "the build list " + list.string() + " cannot be used (see the errors above)", 1};
     }
   }
   if (start.mode == "legacy") {

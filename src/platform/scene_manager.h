@@ -31,7 +31,8 @@ class SceneManager {
   ~SceneManager();
 
   void setBuildList(std::vector<BuildEntry> entries);
-  // Reads assets/scenes/build.json: [{"name": "splash", "file": "scenes/splash.json"}, ...].
+  // Reads a build list (build_list.h) whose files are relative to the runtime's assets folder.
+  // False, with each fault logged as an error and the list left as it was, when it has faults.
   bool loadBuildList(const std::filesystem::path& file);
   const std::vector<BuildEntry>& buildList() const { return entries_; }
   // Build index of a scene name, with the legacy alias "maimanu"; nullopt when unknown.
