@@ -94,6 +94,7 @@ int runHeadless(const AppOptions& options) {
               << (startScript.errors.size() == 1 ? "" : "s") << "\n";
     return 1;
   }
+  checkDataDir(ro);
   Runtime rt(ro);
   if (auto err = startGame(rt, options)) {
     Log::error(err->message);

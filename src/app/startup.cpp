@@ -4,9 +4,12 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "app/json_file.h"
 #include "app/walkthrough.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/start_hooks.h"
 
 namespace gw {
@@ -46,12 +49,14 @@ std::optional<StartError> viaHook(Runtime& rt, const StartHooks::Hook& hook, Lev
     return StartError{
         std::string(what) + " is not available yet: the game registers no level start", 2};
   }
+  const std::size_t failedBefore = rt.scenes().failedLoads();
   std::string error = hook(rt, level);
   // A level scene that does not load is a fault of the scene files, not of the command line.
-  if (!rt.activeScene()) {
+  if (rt.scenes().failedLoads() != failedBefore) {
     return StartError{error.empty() ? "the level's scene could not be loaded" : error, 1};
   }
   if (!error.empty()) return StartError{error, 2};
+  if (!rt.activeScene()) return StartError{"the level's scene could not be loaded", 1};
   return std::nullopt;
 }
 
@@ -70,6 +75,23 @@ RuntimeOptions runtimeOptionsFor(const AppOptions& o) {
   r.deviceMemoryMb = o.deviceMemoryMb;
   r.adsAvailable = !o.noAds;
   return r;
+}
+
+std::string checkDataDir(const RuntimeOptions& ro) {
+  std::filesystem::path dir = ro.dataDir;
+  std::string problem;
+  if (dir.empty()) {
+    try {
+      dir = Prefs::defaultDir();
+    } catch (const std::runtime_error& e) {
+      problem = e.what();
+    }
+  }
+  if (problem.empty()) problem = Prefs::checkDir(dir);
+  if (problem.empty()) return {};
+  std::string where = dir.empty() ? "" : " (it would go to " + (dir / "prefs.json").string() + ")";
+  Log::warning("progress will not be saved: " + problem + where);
+  return "Progress will not be saved: " + problem;
 }
 
 std::optional<StartError> startGame(Runtime& rt, const StartSpec& start) {

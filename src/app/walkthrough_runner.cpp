@@ -99,17 +99,12 @@ WalkthroughOutcome runWalkthroughOn(Walkthrough w, const AppOptions& o,
   RuntimeOptions ro = runtimeOptionsFor(o);
   ro.dataDir = dataDir;
   Runtime rt(ro);
-  try {
-    for (const auto& [key, value] : w.prefs) {
-      if (const int32_t* n = std::get_if<int32_t>(&value)) {
-        rt.prefs().setInt(key, *n);
-      } else {
-        rt.prefs().setFloat(key, std::get<float>(value));
-      }
+  for (const auto& [key, value] : w.prefs) {
+    const int32_t* n = std::get_if<int32_t>(&value);
+    if (!(n ? rt.prefs().setInt(key, *n) : rt.prefs().setFloat(key, std::get<float>(value)))) {
+      out.reason = "cannot store the declared preferences: " + rt.prefs().writeError();
+      return out;
     }
-  } catch (const std::exception& e) {
-    out.reason = std::string("cannot store the declared preferences: ") + e.what();
-    return out;
   }
   if (auto err = startGame(rt, w.start)) {
     out.reason = err->message;

@@ -103,7 +103,10 @@ bool SceneManager::loadNow(int buildIndex) {
   // new scene's components register.
   unloadActive();
   active_ = build(buildIndex);
-  if (!active_) return false;
+  if (!active_) {
+    ++failedLoads_;
+    return false;
+  }
   ++switches_;
   Clock& clock = runtime_.clock();
   active_->beginFrame(clock.frameCount(), clock.time());

@@ -51,6 +51,8 @@ class SceneManager {
   Scene* active() const { return active_.get(); }
   int activeBuildIndex() const { return active_ ? active_->buildIndex() : -1; }
   std::size_t switches() const { return switches_; }
+  // Loads that failed because the scene's file has faults or cannot be read.
+  std::size_t failedLoads() const { return failedLoads_; }
 
  private:
   friend class Runtime;
@@ -70,6 +72,7 @@ class SceneManager {
   int pendingIndex_ = -1;
   int pendingFrames_ = 0;
   std::size_t switches_ = 0;
+  std::size_t failedLoads_ = 0;
   bool frameRunning_ = false;
 };
 

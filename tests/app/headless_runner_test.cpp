@@ -222,6 +222,33 @@ TEST_F(HeadlessRunTest, ALevelStartRefusedByItsSceneIsAFaultOfTheScene) {
   }
 }
 
+TEST_F(HeadlessRunTest, ADataFolderThatCannotHoldProgressIsNamedAtStartAndTheRunGoesOn) {
+  std::string file = write("data-file", "not a folder").string();
+  struct Case {
+    std::string dataDir;
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {file, "progress will not be saved: '" + file + "' is a file, not a folder (it would go to " +
+                 file + "/prefs.json)"},
+      {file + "/sub", "progress will not be saved: cannot create '" + file + "/sub': '" + file +
+                          "' is a file, not a folder (it would go to " + file + "/sub/prefs.json)"},
+      {dataDir().string(), ""},
+  };
+  for (const Case& c : cases) {
+    gw::Log::clear();
+    gw::AppOptions o = options({"--scene", "Second", "--max-seconds", "0.1"});
+    o.dataDir = c.dataDir;
+    std::string summary;
+    EXPECT_EQ(run(o, summary), 0) << summary;
+    EXPECT_EQ(gw::Log::contains(gw::LogLevel::Warning, "progress will not be saved"),
+              !c.warning.empty());
+    if (!c.warning.empty()) {
+      EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Warning, c.warning));
+    }
+  }
+}
+
 TEST_F(HeadlessRunTest, AutoplayPlaysTheChosenLevelsWalkthrough) {
   gw::StartHooks::setModeLevel([](gw::Runtime& rt, const gw::LevelStart&) {
     rt.scenes().loadNow(0);

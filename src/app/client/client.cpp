@@ -89,6 +89,7 @@ int runDesktopClient(const AppOptions& options) {
   co.screenshot = options.screenshot;
   co.screenshotAt = options.screenshotAt.value_or(0);
   co.maxSeconds = options.maxSeconds;
+  co.storeProblem = checkDataDir(ro);
   if (!co.maxSeconds && startScript.timeLimit) co.maxSeconds = startScript.timeLimit;
   std::string error;
   auto window = client::DesktopClient::open(rt, co, error);
