@@ -675,7 +675,8 @@ std::string Prefs::checkDir(const fs::path& dir) {
   fs::path at = dir.empty() ? fs::path(".") : dir;
   struct stat st {};
   while (::stat(at.c_str(), &st) != 0) {
-    if (errno != ENOENT && errno != ENOTDIR) return "cannot reach '" + at.string() + "': " + std::strerror(errno);
+    if (errno != ENOENT && errno != ENOTDIR)
+      return "cannot reach '" + at.string() + "': " + std::strerror(errno);
     fs::path parent = at.parent_path();
     if (parent.empty()) parent = ".";
     if (parent == at) return "cannot reach '" + at.string() + "'";
