@@ -36,13 +36,13 @@ std::vector<fs::path> prefabFiles(const fs::path& dir) {
 // The file's JSON, or false with the fault added.
 bool readJson(const fs::path& file, json& out, std::vector<LoadError>& errors) {
   std::string text;
-  std::string error;
+  loader::JsonFault fault;
   if (!loader::readTextFile(file, text)) {
     errors.push_back(LoadError{file.string(), "", "cannot read the file", ""});
     return false;
   }
-  if (!loader::parseJson(text, out, error)) {
-    errors.push_back(LoadError{file.string(), "", error, ""});
+  if (!loader::parseJson(text, out, fault)) {
+    errors.push_back(LoadError{file.string(), fault.pointer, fault.message, ""});
     return false;
   }
   return true;
