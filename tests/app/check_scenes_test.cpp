@@ -54,9 +54,9 @@ TEST(CheckScenesOnTheShippedAssets, AFileThatWouldCrashThePlayIsOneFaultAtItsVal
        R"({"timeLimit": 5, "steps": [{"slider": "/A", "value": )" + nested("[", "]", 100000) +
            "}]}",
        nullptr, "nested more than 1000 levels deep"},
-      {"a walkthrough with a number beyond a double", "walkthroughs/huge.json",
+      {"a walkthrough with a number beyond a double", "walkthroughs/more/huge.json",
        R"({"timeLimit": 1e999, "steps": []})", "/timeLimit", "number out of range"},
-      {"a scene with a number beyond a double", "scenes/huge.json",
+      {"a scene with a number beyond a double", "scenes/more/huge.json",
        R"({"objects": [{"name": "A", "position": [0, 1e999, 0]}]})", "/objects/0/position/1",
        "number out of range"},
       {"a prefab with a colour beyond float range", "prefabs/zones/glare.json",
@@ -68,6 +68,7 @@ TEST(CheckScenesOnTheShippedAssets, AFileThatWouldCrashThePlayIsOneFaultAtItsVal
     SCOPED_TRACE(c.name);
     fs::remove_all(dir);
     fs::copy(shipped, dir, fs::copy_options::recursive);
+    fs::create_directories((dir / c.file).parent_path());
     std::ofstream(dir / c.file) << c.text;
     std::vector<gw::LoadError> errors = gw::checkScenes(dir, gw::validateWalkthrough);
     ASSERT_EQ(errors.size(), 1u) << joined(errors);
