@@ -12,7 +12,15 @@
 namespace gw {
 namespace {
 
+// GCC says so with a macro, clang with a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define GW_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GW_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(GW_ADDRESS_SANITIZER)
 constexpr bool kReuseFrames = false;
 #else
 constexpr bool kReuseFrames = true;
