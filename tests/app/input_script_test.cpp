@@ -110,6 +110,9 @@ TEST(InputScript, FaultsAreFoundWhenReadWithTheirPointers) {
        {"s.json:/steps/0/call: needs \"on\": the path of the object whose component is called"}},
       {R"({"steps": [{"call": "AppTestSwitch.Hide", "on": "/A", "arg": 1}]})",
        {"s.json:/steps/0/arg: AppTestSwitch.Hide takes no argument"}},
+      {R"({"steps": [{"call": "ChaseCamera.SetTpsDistance", "on": "/A", "arg": -1e39}]})",
+       {"s.json:/steps/0/arg: ChaseCamera.SetTpsDistance takes a number \"arg\" within float "
+        "range"}},
       {R"({"steps": [{"call": "AppTestSwitch.ShowChild", "on": "/A", "arg": "two"}]})",
        {"s.json:/steps/0/arg: AppTestSwitch.ShowChild takes a whole number \"arg\""}},
       {R"({"steps": [{"call": "AppTestSwitch.ShowChild", "on": "/A"}]})",
