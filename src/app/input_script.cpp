@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/loader/json_path.h"
+#include "platform/loader/json_text.h"
 
 namespace gw::script {
 namespace {
@@ -368,10 +369,9 @@ Action readCall(StepReader& r, std::string& describe) {
         }
         break;
       case ArgKind::Float:
-        if (!has || !a.is_number() || !std::isfinite(a.get<double>())) {
-          r.fail(has ? r.at("arg") : r.at("call"), name + " takes a number \"arg\"");
-        } else {
-          c.arg.f = a.get<float>();
+        if (std::string why; !has || !loader::toFloat(a, c.arg.f, why)) {
+          r.fail(has ? r.at("arg") : r.at("call"),
+                 name + " takes a number \"arg\" within float range");
         }
         break;
       case ArgKind::String:

@@ -25,12 +25,13 @@ std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file,
 
 std::optional<nlohmann::json> parseJsonText(const std::string& text, const std::string& label,
                                             std::vector<LoadError>& errors) {
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    errors.push_back(script::makeError(label, "", std::string("not valid JSON: ") + e.what()));
+  nlohmann::json doc;
+  loader::JsonFault fault;
+  if (!loader::parseJson(text, doc, fault)) {
+    errors.push_back(script::makeError(label, fault.pointer, fault.message));
     return std::nullopt;
   }
+  return doc;
 }
 
 }  // namespace gw

@@ -11,8 +11,8 @@
 
 namespace gw {
 
-// The document, or nothing with one error for the whole file when it cannot be read or is not
-// valid JSON.
+// The document, or nothing with one error when the file cannot be read or is not a document the
+// game reads (not JSON, a number beyond a double, nested too deep): the loader's own reader.
 std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file,
                                            std::vector<LoadError>& errors);
 // The same for text; `label` names it in the error.

@@ -15,14 +15,14 @@ BuildListRead readBuildList(const std::filesystem::path& assetsDir,
   auto fault = [&](std::string pointer, std::string message) {
     out.errors.push_back(LoadError{file.string(), std::move(pointer), std::move(message), ""});
   };
-  std::string text, error;
+  std::string text;
   json list;
   if (!loader::readTextFile(file, text)) {
     fault("", "cannot read the file");
     return out;
   }
-  if (!loader::parseJson(text, list, error)) {
-    fault("", error);
+  if (loader::JsonFault bad; !loader::parseJson(text, list, bad)) {
+    fault(bad.pointer, bad.message);
     return out;
   }
   if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array()) {

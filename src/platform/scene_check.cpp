@@ -13,17 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// Every .json file below the folder, subfolders included.
 std::vector<fs::path> jsonFiles(const fs::path& dir) {
-  std::vector<fs::path> files;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) {
-    if (e.is_regular_file(ec) && e.path().extension() == ".json") files.push_back(e.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-std::vector<fs::path> prefabFiles(const fs::path& dir) {
   std::vector<fs::path> files;
   std::error_code ec;
   for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
@@ -36,13 +27,13 @@ std::vector<fs::path> prefabFiles(const fs::path& dir) {
 // The file's JSON, or false with the fault added.
 bool readJson(const fs::path& file, json& out, std::vector<LoadError>& errors) {
   std::string text;
-  std::string error;
+  loader::JsonFault fault;
   if (!loader::readTextFile(file, text)) {
     errors.push_back(LoadError{file.string(), "", "cannot read the file", ""});
     return false;
   }
-  if (!loader::parseJson(text, out, error)) {
-    errors.push_back(LoadError{file.string(), "", error, ""});
+  if (!loader::parseJson(text, out, fault)) {
+    errors.push_back(LoadError{file.string(), fault.pointer, fault.message, ""});
     return false;
   }
   return true;
@@ -74,12 +65,12 @@ std::vector<LoadError> checkScenes(const fs::path& assetsDir,
   };
   SceneLoader placed(assetsDir, LoadChecks{LoadChecks::Required::Placed});
   for (const fs::path& file : jsonFiles(scenes)) {
-    if (file.filename() == "build.json") continue;
+    if (file == buildList) continue;
     add(placed.loadFile(file, file.stem().string(), -1).errors);
   }
   // Each prefab placed alone, so that one no scene uses yet is checked too.
   SceneLoader alone(assetsDir, LoadChecks{LoadChecks::Required::PrefabOnItsOwn});
-  for (const fs::path& file : prefabFiles(assetsDir / "prefabs")) {
+  for (const fs::path& file : jsonFiles(assetsDir / "prefabs")) {
     std::string name =
         fs::relative(file, assetsDir / "prefabs").replace_extension().generic_string();
     json scene = {{"objects", json::array({{{"prefab", name}, {"name", "Prefab"}}})}};

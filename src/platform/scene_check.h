@@ -1,8 +1,8 @@
-// Checks every scene file and walkthrough under an assets folder, for `groundworks check-scenes`:
-// each scenes/*.json loads without faults and leaves no required reference of a placed component
-// unset, the build list (scenes/build.json) is well formed and names files that exist, and each
-// walkthroughs/*.json is JSON and passes the caller's check. Prefab files are checked where scenes
-// place them, since a prefab may leave references into the level to the instance.
+// Checks every file under an assets folder, subfolders included, for `groundworks check-scenes`:
+// each scenes/**.json loads without faults and leaves no required reference of a placed component
+// unset, the build list (scenes/build.json) is well formed and names files that exist, each
+// prefabs/**.json loads on its own (a null there leaves the reference to each instance), and each
+// walkthroughs/**.json is JSON and passes the caller's check.
 #pragma once
 
 #include <filesystem>

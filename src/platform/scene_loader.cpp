@@ -51,9 +51,9 @@ LoadResult SceneLoader::loadText(std::string_view json, std::string fileLabel,
   loader::LoadRun run;
   loader::FileInfo& file = run.files.emplace_back();
   file.label = std::move(fileLabel);
-  std::string error;
-  if (!loader::parseJson(json, file.doc, error)) {
-    return {nullptr, {LoadError{file.label, "", error, ""}}};
+  loader::JsonFault fault;
+  if (!loader::parseJson(json, file.doc, fault)) {
+    return {nullptr, {LoadError{file.label, fault.pointer, fault.message, ""}}};
   }
 
   loader::Template description;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -106,6 +110,9 @@ TEST(InputScript, FaultsAreFoundWhenReadWithTheirPointers) {
        {"s.json:/steps/0/call: needs \"on\": the path of the object whose component is called"}},
       {R"({"steps": [{"call": "AppTestSwitch.Hide", "on": "/A", "arg": 1}]})",
        {"s.json:/steps/0/arg: AppTestSwitch.Hide takes no argument"}},
+      {R"({"steps": [{"call": "ChaseCamera.SetTpsDistance", "on": "/A", "arg": -1e39}]})",
+       {"s.json:/steps/0/arg: ChaseCamera.SetTpsDistance takes a number \"arg\" within float "
+        "range"}},
       {R"({"steps": [{"call": "AppTestSwitch.ShowChild", "on": "/A", "arg": "two"}]})",
        {"s.json:/steps/0/arg: AppTestSwitch.ShowChild takes a whole number \"arg\""}},
       {R"({"steps": [{"call": "AppTestSwitch.ShowChild", "on": "/A"}]})",
@@ -232,6 +239,46 @@ TEST(InputScript, AScriptWithFaultsHasNoSteps) {
       gw::test::jsonOf(R"({"steps": [{"wait": 1}, {"wait": "x"}, {"log": "a"}]})"), "s.json");
   EXPECT_FALSE(r.ok());
   EXPECT_TRUE(r.script.steps.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// What a person may hand the game as a script: each is one fault at its value, never a crash.
+TEST(InputScript, AFileBeyondWhatTheReadersTakeIsOneFault) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string pointer;
+    const char* message;
+  };
+  std::string deepPointer = "/steps/0/value";
+  for (int i = 0; i < 997; ++i)
+    deepPointer += "/0";
+  const Case cases[] = {
+      {"a number beyond a double", R"({"steps": [{"wait": 1e999}]})", "/steps/0/wait",
+       "number out of range at line 1, column 21: 1e999"},
+      {"a negative one", "{\"steps\": [\n  {\"wait\": -1e400}]}", "/steps/0/wait",
+       "number out of range at line 2, column 12: -1e400"},
+      {"nesting deeper than the step printer walks",
+       R"({"steps": [{"slider": "/A", "value": )" + std::string(100000, '[') +
+           std::string(100000, ']') + "}]}",
+       deepPointer, "nested more than 1000 levels deep"},
+  };
+  const std::string file = ::testing::TempDir() + "gw-script-" + std::to_string(::getpid());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(file) << c.text;
+    std::vector<gw::LoadError> errors;
+    auto doc = gw::readJsonFile(file, errors);
+    EXPECT_FALSE(doc);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].file, file);
+    EXPECT_EQ(errors[0].pointer, c.pointer);
+    EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].toString();
+  }
+  std::remove(file.c_str());
 }
 
 }  // namespace

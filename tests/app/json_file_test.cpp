@@ -25,7 +25,7 @@ TEST_F(JsonFileTest, FilesThatCannotBeUsedGiveOneErrorNamingThem) {
       {(root() / "folder.json").string(), "is a folder, not a file"},
       {root().string(), "is a folder, not a file"},
       {(root() / "missing.json").string(), "cannot read the file"},
-      {(root() / "bad.json").string(), "not valid JSON"},
+      {(root() / "bad.json").string(), "invalid JSON"},
   };
   for (const Case& c : cases) {
     std::vector<gw::LoadError> errors;

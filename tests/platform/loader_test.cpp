@@ -305,6 +305,16 @@ TEST_F(Loader, EachFaultIsReportedAtItsValue) {
       {"vector element", R"("offset": [1, "y", 3])", "/offset/1",
        "expected a number, got a string"},
       {"colour", R"("tint": [1, 1])", "/tint", "expected a colour"},
+      {"float beyond its range", R"("speed": -1e39)", "/speed", "out of range: -1e+39"},
+      {"vector element beyond float range", R"("offset": [1, 1e39, 3])", "/offset/1",
+       "out of range: 1e+39 does not fit a float"},
+      {"colour element beyond float range", R"("tint": [1, 1, 1, 3.5e38])", "/tint/3",
+       "out of range"},
+      {"float argument beyond its range",
+       R"("onClick": {"target": "/A", "call": "LtPanel.Slide", "arg": 1e300})", "/onClick/arg",
+       "out of range"},
+      {"number beyond a double", R"("precise": 1e999)", "/precise",
+       "invalid JSON: number out of range at line 8"},
       {"enum name", R"("mode": "Fly")", "/mode", "unknown value \"Fly\" of LtMode"},
       {"enum number", R"("mode": 3)", "/mode", "3 is not a value of LtMode"},
       {"dangling object", R"("target": "/A/Nowhere")", "/target",
@@ -351,6 +361,10 @@ TEST_F(Loader, EachFaultIsReportedAtItsValue) {
       {"invalid JSON", "{\"objects\": [\n  {\"name\": \"A\",,}]}", "",
        "invalid JSON: parse error at line 2, column"},
       {"missing objects", R"({"assets": []})", "", "missing \"objects\""},
+      {"position beyond float range", R"({"objects": [{"name": "A", "position": [0, 0, 4e38]}]})",
+       "/objects/0/position/2", "out of range: 4e+38 does not fit a float"},
+      {"scale beyond a double", R"({"objects": [{"name": "A", "scale": [1, -2e400, 1]}]})",
+       "/objects/0/scale/1", "number out of range at line 1, column 41: -2e400"},
       {"unknown component type",
        R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
        "/objects/0/components/0/type", "unknown component type \"Nope\""},
@@ -395,6 +409,16 @@ TEST_F(Loader, EachFaultIsReportedAtItsValue) {
     deepPointer += "/children/0";
   cases.push_back(BadCase{"objects nested too deep", R"({"objects": [)" + deep + "]}",
                           deepPointer + "/children", "nested more than 256 levels deep"});
+  // Far deeper than any reader walks: refused while the text is read.
+  std::string deepJson = std::string(100000, '[') + std::string(100000, ']');
+  std::string deepJsonPointer = "/objects/0/components/0/numbers";
+  for (int i = 0; i < 995; ++i)
+    deepJsonPointer += "/0";
+  cases.push_back(
+      BadCase{"JSON nested too deep",
+              R"({"objects": [{"name": "A", "components": [{"type": "LtAll", "numbers": )" +
+                  deepJson + "}]}]}",
+              deepJsonPointer, "nested more than 1000 levels deep"});
 
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -538,6 +562,34 @@ TEST_F(LoaderPrefabs, BrokenPrefabFileIsReportedOnce) {
   EXPECT_EQ(r.errors[0].file, prefabFile("broken"));
   EXPECT_NE(r.errors[0].message.find("invalid JSON"), std::string::npos);
   EXPECT_EQ(r.errors[0].where, "scene.json:/objects/0/prefab");
+}
+
+TEST_F(LoaderPrefabs, FaultsOfAPrefabWithoutAUsableRootAreReported) {
+  struct Case {
+    const char* name;
+    const char* prefab;
+    const char* pointer;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"root of the wrong kind", R"({"root": 5})", "/root",
+       "wrong kind: expected an object, got the number 5"},
+      {"no root", R"({"assets": []})", "", "missing \"root\""},
+      {"root instance without a name", R"({"root": {"prefab": 7}})", "/root/prefab",
+       "wrong kind: expected a string, got the number 7"},
+      {"number beyond a double", R"({"root": {"name": "R", "position": [1e999, 0, 0]}})",
+       "/root/position/0", "number out of range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("prefabs/hollow.json", c.prefab);
+    LoadResult r = load(R"({"objects": [{"prefab": "hollow"}, {"prefab": "hollow"}]})");
+    EXPECT_FALSE(r.scene);
+    ASSERT_EQ(r.errors.size(), 1u) << joined(r.errors);
+    EXPECT_EQ(r.errors[0].file, prefabFile("hollow"));
+    EXPECT_EQ(r.errors[0].pointer, c.pointer);
+    EXPECT_NE(r.errors[0].message.find(c.message), std::string::npos) << r.errors[0].toString();
+  }
 }
 
 TEST_F(LoaderPrefabs, DumpShowsTheLoadedValues) {

@@ -1,6 +1,7 @@
 // Reading JSON text for the loader, and naming JSON values in its messages.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -8,10 +9,25 @@
 
 namespace gw::loader {
 
-// False, with "invalid JSON: ... line L, column C ..." in error, when the text is not JSON.
-bool parseJson(std::string_view text, nlohmann::json& out, std::string& error);
+// Documents nested deeper than this are refused: every reader and printer of them recurses.
+inline constexpr std::size_t kMaxJsonDepth = 1000;
+
+// Why a text is not a document the game reads, and the JSON pointer of the value at fault ("" for
+// a syntax fault, which the message places by line and column).
+struct JsonFault {
+  std::string pointer;
+  std::string message;
+};
+
+// False, with the fault, when the text is not JSON, holds a number beyond a double's range, or
+// nests deeper than kMaxJsonDepth. The only JSON reader of files a person can hand the game.
+bool parseJson(std::string_view text, nlohmann::json& out, JsonFault& fault);
 // False when the file cannot be read.
 bool readTextFile(const std::filesystem::path& file, std::string& out);
+
+// A float field's value: false, and why, when the value is not a number or is beyond float range
+// (it would become an infinity).
+bool toFloat(const nlohmann::json& v, float& out, std::string& why);
 
 // The text in double quotes, for messages.
 std::string quote(std::string_view s);

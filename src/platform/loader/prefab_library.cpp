@@ -51,10 +51,11 @@ Template* PrefabLibrary::read(const std::string& name, Entry& e, Template& reque
   FileInfo& f = run_.files.emplace_back();
   f.label = file.string();
   f.prefab = name;
-  std::string error;
-  if (!parseJson(text, f.doc, error)) {
+  JsonFault fault;
+  if (!parseJson(text, f.doc, fault)) {
     // Reported once, from the prefab file; its other instances stay silent.
-    requester.issues.push_back(Issue{{f.label, "", error, {}}, {label + ":" + at.str()}});
+    requester.issues.push_back(
+        Issue{{f.label, fault.pointer, fault.message, {}}, {label + ":" + at.str()}});
     return nullptr;
   }
 

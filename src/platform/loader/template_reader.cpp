@@ -69,13 +69,15 @@ bool TemplateReader::readVector(const json& v, const JsonPath& at, Vec3& out) {
     return false;
   }
   bool ok = true;
+  float f[3] = {0, 0, 0};
   for (std::size_t i = 0; i < 3; ++i) {
-    if (!v[i].is_number()) {
-      fault(JsonPath(at, i), "wrong kind: expected a number, got " + describeJson(v[i]));
+    std::string why;
+    if (!toFloat(v[i], f[i], why)) {
+      fault(JsonPath(at, i), why);
       ok = false;
     }
   }
-  if (ok) out = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+  if (ok) out = Vec3(f[0], f[1], f[2]);
   return ok;
 }
 
@@ -345,14 +347,17 @@ int32_t TemplateReader::copyIn(Template& prefab, int32_t parent,
   } else {
     t_.objects[static_cast<std::size_t>(parent)].children.push_back(objectOffset);
   }
-  if (!prefab.issuesPassedOn) {
-    prefab.issuesPassedOn = true;
-    for (Issue issue : prefab.issues) {
-      issue.where.insert(issue.where.begin(), file_.label + ":" + *instancePointer);
-      t_.issues.push_back(std::move(issue));
-    }
-  }
+  passOnIssues(prefab, instancePointer);
   return objectOffset;
+}
+
+void TemplateReader::passOnIssues(Template& prefab, const std::string* instancePointer) {
+  if (prefab.issuesPassedOn) return;
+  prefab.issuesPassedOn = true;
+  for (Issue issue : prefab.issues) {
+    issue.where.insert(issue.where.begin(), file_.label + ":" + *instancePointer);
+    t_.issues.push_back(std::move(issue));
+  }
 }
 
 void TemplateReader::readInstance(const json& j, const JsonPath& at, int32_t parent) {
@@ -367,7 +372,9 @@ void TemplateReader::readInstance(const json& j, const JsonPath& at, int32_t par
   if (usable) {
     root = copyIn(*prefab, parent, where);
   } else {
-    // A stand-in keeps the instance's name and extra children, so their faults still show.
+    // A prefab without a usable root still has its faults told; a stand-in keeps the
+    // instance's name and extra children, so their faults show too.
+    if (prefab) passOnIssues(*prefab, where);
     root = addObject(parent);
     t_.objects[static_cast<std::size_t>(root)].name = name.substr(name.rfind('/') + 1);
   }

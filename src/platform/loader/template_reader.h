@@ -42,6 +42,8 @@ class TemplateReader {
 
   int32_t addObject(int32_t parent);
   int32_t copyIn(Template& prefab, int32_t parent, const std::string* instancePointer);
+  // The prefab's own faults, with the first instance they are met through.
+  void passOnIssues(Template& prefab, const std::string* instancePointer);
   const ClassInfo* componentClass(const nlohmann::json& entry, const JsonPath& at);
 
   bool expectObject(const nlohmann::json& v, const JsonPath& at);

@@ -1,6 +1,5 @@
 #include "platform/loader/value_reader.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -99,10 +98,9 @@ bool readFloats(const json& v, std::size_t minCount, std::size_t maxCount, float
   }
   bool ok = true;
   for (std::size_t i = 0; i < v.size(); ++i) {
-    if (v[i].is_number()) {
-      out[i] = v[i].get<float>();
-    } else {
-      r.fault(JsonPath(at, i), "wrong kind: expected a number, got " + describeJson(v[i]));
+    std::string why;
+    if (!toFloat(v[i], out[i], why)) {
+      r.fault(JsonPath(at, i), why);
       ok = false;
     }
   }
@@ -243,9 +241,10 @@ bool readArgument(const json& v, const Operation& op, const std::string& call, O
       }
       break;
     case ArgKind::Float:
-      if (v.is_number()) {
-        out.f = v.get<float>();
-        return true;
+      if (toFloat(v, out.f, why)) return true;
+      if (why.starts_with("out of range")) {
+        r.fault(at, why);
+        return false;
       }
       break;
     case ArgKind::String:
@@ -370,12 +369,8 @@ void readValue(const json& v, const TypeDesc& t, void* out, const JsonPath& at, 
     }
     case Kind::Float: {
       if (!v.is_number()) return wrongKind(v, t, at, r);
-      double d = v.get<double>();
-      if (std::abs(d) > FLT_MAX) {
-        r.fault(at, "out of range: " + v.dump() + " does not fit a float field");
-        return;
-      }
-      *static_cast<float*>(out) = static_cast<float>(d);
+      std::string why;
+      if (!toFloat(v, *static_cast<float*>(out), why)) r.fault(at, why);
       return;
     }
     case Kind::Double:

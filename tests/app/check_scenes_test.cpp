@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/walkthrough.h"
+#include "platform/scene_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string joined(const std::vector<gw::LoadError>& errors) {
+  std::string s;
+  for (const gw::LoadError& e : errors)
+    s += e.toString() + "\n";
+  return s;
+}
+
+std::string nested(const std::string& open, const std::string& close, int depth) {
+  std::string s;
+  for (int i = 0; i < depth; ++i)
+    s += open;
+  for (int i = 0; i < depth; ++i)
+    s += close;
+  return s;
+}
+
+// The shipped assets with one file broken or added: check-scenes names that file and survives.
+TEST(CheckScenesOnTheShippedAssets, AFileThatWouldCrashThePlayIsOneFaultAtItsValue) {
+  const fs::path shipped = fs::path(GW_SOURCE_DIR) / "assets";
+  const fs::path dir =
+      fs::temp_directory_path() / ("gw-check-shipped-" + std::to_string(::getpid()));
+  std::string excavator;
+  {
+    std::ifstream in(shipped / "prefabs/machines/excavator.json");
+    excavator.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(excavator.size(), 300u);
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string text;
+    const char* pointer;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a truncated prefab no scene places", "prefabs/machines/excavator.json",
+       excavator.substr(0, excavator.size() / 2), "", "invalid JSON: parse error"},
+      {"a walkthrough nested deeper than its printer walks", "walkthroughs/deep.json",
+       R"({"timeLimit": 5, "steps": [{"slider": "/A", "value": )" + nested("[", "]", 100000) +
+           "}]}",
+       nullptr, "nested more than 1000 levels deep"},
+      {"a walkthrough with a number beyond a double", "walkthroughs/more/huge.json",
+       R"({"timeLimit": 1e999, "steps": []})", "/timeLimit", "number out of range"},
+      {"a scene with a number beyond a double", "scenes/more/huge.json",
+       R"({"objects": [{"name": "A", "position": [0, 1e999, 0]}]})", "/objects/0/position/1",
+       "number out of range"},
+      {"a prefab with a colour beyond float range", "prefabs/zones/glare.json",
+       R"({"assets": [{"type": "Material", "name": "M", "color": [1, 1, 1e39, 1]}],
+           "root": {"name": "Glare"}})",
+       "/assets/0/color/2", "out of range: 1e+39 does not fit a float"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::copy(shipped, dir, fs::copy_options::recursive);
+    fs::create_directories((dir / c.file).parent_path());
+    std::ofstream(dir / c.file) << c.text;
+    std::vector<gw::LoadError> errors = gw::checkScenes(dir, gw::validateWalkthrough);
+    ASSERT_EQ(errors.size(), 1u) << joined(errors);
+    EXPECT_EQ(errors[0].file, (dir / c.file).string());
+    if (c.pointer) {
+      EXPECT_EQ(errors[0].pointer, c.pointer);
+    }
+    EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].toString();
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
