@@ -95,7 +95,7 @@ int runHeadless(const AppOptions& options) {
     return 1;
   }
   Runtime rt(ro);
-  if (auto err = startGame(rt, options)) {
+  if (auto err = startRun(rt, options, startScript)) {
     Log::error(err->message);
     std::cout << "summary: not started, " << err->message << "\n";
     return err->exitStatus;

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <exception>
+#include <string>
+#include <variant>
 
 #include "app/json_file.h"
 #include "app/walkthrough.h"
@@ -132,6 +135,8 @@ StartScript loadStartScript(const AppOptions& o, const std::filesystem::path& as
     if (out.errors.empty()) {
       out.script = std::move(w.walkthrough.script);
       out.timeLimit = w.walkthrough.timeLimit;
+      out.start = std::move(w.walkthrough.start);
+      out.prefs = std::move(w.walkthrough.prefs);
     }
   } else if (!o.script.empty()) {
     auto doc = readJsonFile(o.script, out.errors);
@@ -148,6 +153,23 @@ StartScript loadStartScript(const AppOptions& o, const std::filesystem::path& as
     }
   }
   return out;
+}
+
+std::optional<StartError> startRun(Runtime& rt, const AppOptions& o, const StartScript& s) {
+  if (!s.start) return startGame(rt, o);
+  try {
+    for (const auto& [key, value] : s.prefs) {
+      if (rt.prefs().hasKey(key)) continue;
+      if (const int32_t* n = std::get_if<int32_t>(&value)) {
+        rt.prefs().setInt(key, *n);
+      } else {
+        rt.prefs().setFloat(key, std::get<float>(value));
+      }
+    }
+  } catch (const std::exception& e) {
+    return StartError{std::string("cannot store the walkthrough's preferences: ") + e.what(), 1};
+  }
+  return startGame(rt, *s.start);
 }
 
 }  // namespace gw

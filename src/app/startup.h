@@ -10,6 +10,7 @@
 
 #include "app/input_script.h"
 #include "app/options.h"
+#include "platform/prefs.h"
 #include "platform/runtime.h"
 
 namespace gw {
@@ -49,10 +50,19 @@ std::filesystem::path walkthroughFileFor(const std::filesystem::path& assetsDir,
 struct StartScript {
   std::optional<script::Script> script;  // none: the run is not scripted
   std::optional<double> timeLimit;       // a walkthrough's time limit, for --autoplay
-  std::vector<LoadError> errors;         // the script cannot be used
+  // --autoplay: where the walkthrough's steps were written to start (the menu, for a level the
+  // player picks there), and the preferences it declares.
+  std::optional<StartSpec> start;
+  Prefs::Map prefs;
+  std::vector<LoadError> errors;  // the script cannot be used
 };
 // The script of --script FILE (a script, or a walkthrough whose steps then play from the command
 // line's start), or of the chosen level's walkthrough with --autoplay.
 StartScript loadStartScript(const AppOptions& o, const std::filesystem::path& assetsDir);
+
+// The first scene of a run: an autoplayed walkthrough's own start, after the store has been given
+// each preference the walkthrough declares and the store does not hold yet (a value the player
+// already has is never overwritten); any other run starts as startGame(rt, o).
+std::optional<StartError> startRun(Runtime& rt, const AppOptions& o, const StartScript& s);
 
 }  // namespace gw

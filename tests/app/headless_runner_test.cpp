@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "app_test_assets.h"
 #include "app_test_components.h"
+#include "platform/prefs.h"
 #include "platform/runtime.h"
 #include "platform/scene_error.h"
 #include "platform/sequence.h"
@@ -213,6 +214,30 @@ TEST_F(HeadlessRunTest, AutoplayPlaysTheChosenLevelsWalkthrough) {
   EXPECT_EQ(missingStatus, 1);
   EXPECT_EQ(missing, "summary: not started, the script has 1 error\n");
   EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Error, "tunnel-level-3.json: cannot read the file"));
+}
+
+TEST_F(HeadlessRunTest, AutoplayStartsWhereTheWalkthroughStartsAndKeepsThePlayersValues) {
+  gw::StartHooks::setModeLevel([](gw::Runtime& rt, const gw::LevelStart&) {
+    rt.scenes().loadNow(0);
+    return std::string();
+  });
+  write("walkthroughs/road-level-1.json", R"({"name": "road-level-1",
+    "start": {"scene": "Second"}, "timeLimit": 5,
+    "prefs": {"roadConstructionModePlayedLevels": 1, "control": 2, "Music": 0.5},
+    "steps": [{"expect": "/Second", "active": true}]})");
+  {
+    gw::Prefs players(dataDir());
+    players.setInt("control", 0);
+  }
+  gw::Log::clear();
+  std::string summary;
+  EXPECT_EQ(run(options({"--mode", "road", "--level", "1", "--autoplay"}), summary), 0) << summary;
+  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Info, "scene loaded: Second"));
+  EXPECT_FALSE(gw::Log::contains(gw::LogLevel::Info, "scene loaded: First"));
+  gw::Prefs after(dataDir());
+  EXPECT_EQ(after.getInt("roadConstructionModePlayedLevels"), 1);
+  EXPECT_FLOAT_EQ(after.getFloat("Music"), 0.5f);
+  EXPECT_EQ(after.getInt("control", -1), 0) << "the player's own value stays";
 }
 
 }  // namespace

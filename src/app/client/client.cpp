@@ -92,7 +92,7 @@ int runDesktopClient(const AppOptions& options) {
   if (!co.maxSeconds && startScript.timeLimit) co.maxSeconds = startScript.timeLimit;
   // A start that cannot be made (a level the mode does not have, say) is refused before any
   // window opens.
-  if (auto err = startGame(rt, options)) {
+  if (auto err = startRun(rt, options, startScript)) {
     Log::error(err->message);
     std::cout << "summary: not started, " << err->message << std::endl;
     return err->exitStatus;
