@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <exception>
-#include <string>
+#include <system_error>
 #include <variant>
 
 #include "app/json_file.h"
@@ -137,6 +137,7 @@ StartScript loadStartScript(const AppOptions& o, const std::filesystem::path& as
       out.timeLimit = w.walkthrough.timeLimit;
       out.start = std::move(w.walkthrough.start);
       out.prefs = std::move(w.walkthrough.prefs);
+      out.storeName = mode + "-level-" + std::to_string(o.level.value_or(0));
     }
   } else if (!o.script.empty()) {
     auto doc = readJsonFile(o.script, out.errors);
@@ -155,20 +156,34 @@ StartScript loadStartScript(const AppOptions& o, const std::filesystem::path& as
   return out;
 }
 
-std::optional<StartError> startRun(Runtime& rt, const AppOptions& o, const StartScript& s) {
-  if (!s.start) return startGame(rt, o);
+std::optional<std::string> storeDeclaredPrefs(Prefs& store, const Prefs::Map& prefs) {
   try {
-    for (const auto& [key, value] : s.prefs) {
-      if (rt.prefs().hasKey(key)) continue;
+    for (const auto& [key, value] : prefs) {
       if (const int32_t* n = std::get_if<int32_t>(&value)) {
-        rt.prefs().setInt(key, *n);
+        store.setInt(key, *n);
       } else {
-        rt.prefs().setFloat(key, std::get<float>(value));
+        store.setFloat(key, std::get<float>(value));
       }
     }
   } catch (const std::exception& e) {
-    return StartError{std::string("cannot store the walkthrough's preferences: ") + e.what(), 1};
+    return std::string("cannot store the declared preferences: ") + e.what();
   }
+  return std::nullopt;
+}
+
+std::optional<StartError> prepareStore(RuntimeOptions& ro, const StartScript& s) {
+  if (!s.start) return std::nullopt;
+  const std::filesystem::path base = ro.dataDir.empty() ? Prefs::defaultDir() : ro.dataDir;
+  ro.dataDir = base / "autoplay" / s.storeName;
+  std::error_code ec;
+  std::filesystem::remove_all(ro.dataDir, ec);
+  if (ec) return StartError{"cannot empty the folder " + ro.dataDir.string() + ": " + ec.message()};
+  return std::nullopt;
+}
+
+std::optional<StartError> startRun(Runtime& rt, const AppOptions& o, const StartScript& s) {
+  if (!s.start) return startGame(rt, o);
+  if (auto error = storeDeclaredPrefs(rt.prefs(), s.prefs)) return StartError{*error};
   return startGame(rt, *s.start);
 }
 

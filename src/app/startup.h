@@ -50,19 +50,27 @@ std::filesystem::path walkthroughFileFor(const std::filesystem::path& assetsDir,
 struct StartScript {
   std::optional<script::Script> script;  // none: the run is not scripted
   std::optional<double> timeLimit;       // a walkthrough's time limit, for --autoplay
-  // --autoplay: where the walkthrough's steps were written to start (the menu, for a level the
-  // player picks there), and the preferences it declares.
+  std::vector<LoadError> errors;         // the script cannot be used
+  // --autoplay: where the walkthrough begins (the menu, say), the preferences it declares, and
+  // the name of the store of its own that it plays on.
   std::optional<StartSpec> start;
   Prefs::Map prefs;
-  std::vector<LoadError> errors;  // the script cannot be used
+  std::string storeName;
 };
 // The script of --script FILE (a script, or a walkthrough whose steps then play from the command
 // line's start), or of the chosen level's walkthrough with --autoplay.
 StartScript loadStartScript(const AppOptions& o, const std::filesystem::path& assetsDir);
 
-// The first scene of a run: an autoplayed walkthrough's own start, after the store has been given
-// each preference the walkthrough declares and the store does not hold yet (a value the player
-// already has is never overwritten); any other run starts as startGame(rt, o).
+// Writes a walkthrough's declared preferences into a store; returns why it could not.
+std::optional<std::string> storeDeclaredPrefs(Prefs& store, const Prefs::Map& prefs);
+
+// Readies the store of a run before its runtime exists. An autoplayed walkthrough plays on a
+// store of its own, <data folder>/autoplay/<walkthrough>, emptied first and then holding only
+// the preferences it declares, so the demo finds the progress it needs and leaves the player's
+// untouched. Returns why that folder cannot be emptied.
+std::optional<StartError> prepareStore(RuntimeOptions& ro, const StartScript& s);
+// Loads the first scene of a run: where an autoplayed walkthrough begins, on the preferences it
+// declares; otherwise the command line's start.
 std::optional<StartError> startRun(Runtime& rt, const AppOptions& o, const StartScript& s);
 
 }  // namespace gw

@@ -16,10 +16,9 @@
 // A walkthrough passes when every step passes within the time limit and no scene error occurs.
 // Each run starts from a fresh preference store holding only the declared preferences, so a
 // walkthrough never depends on what another one stored; one that needs progress declares it
-// instead of playing the earlier levels. Played with --autoplay it starts where its header says
-// and on the player's own store, which gets only the declared preferences it does not hold yet
-// (startRun, startup.h); played with --script its steps run from the command line's start and
-// write none of them.
+// instead of playing the earlier levels. A walkthrough played with --script uses the player's own
+// store and writes none of its declared preferences into it; --autoplay plays it from its own
+// start on a store of its own (startup.h).
 #pragma once
 
 #include <filesystem>

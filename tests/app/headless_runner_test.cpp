@@ -216,28 +216,30 @@ TEST_F(HeadlessRunTest, AutoplayPlaysTheChosenLevelsWalkthrough) {
   EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Error, "tunnel-level-3.json: cannot read the file"));
 }
 
-TEST_F(HeadlessRunTest, AutoplayStartsWhereTheWalkthroughStartsAndKeepsThePlayersValues) {
+// A level's walkthrough may begin before the level (in the menu) on the progress that opens it:
+// autoplay plays it from there, on a store of its own holding that progress, and leaves the
+// player's store as it was.
+TEST_F(HeadlessRunTest, AutoplayBeginsWhereTheWalkthroughDoesOnAStoreOfItsOwn) {
   gw::StartHooks::setModeLevel([](gw::Runtime& rt, const gw::LevelStart&) {
-    rt.scenes().loadNow(0);
+    rt.scenes().loadNow(1);
     return std::string();
   });
-  write("walkthroughs/road-level-1.json", R"({"name": "road-level-1",
-    "start": {"scene": "Second"}, "timeLimit": 5,
-    "prefs": {"roadConstructionModePlayedLevels": 1, "control": 2, "Music": 0.5},
-    "steps": [{"expect": "/Second", "active": true}]})");
-  {
-    gw::Prefs players(dataDir());
-    players.setInt("control", 0);
-  }
-  gw::Log::clear();
+  write("walkthroughs/road-level-4.json", R"({"name": "road-level-4",
+    "start": {"scene": "First"}, "timeLimit": 5,
+    "prefs": {"roadConstructionModePlayedLevels": 4},
+    "steps": [
+      {"expectPref": "roadConstructionModePlayedLevels", "int": 4},
+      {"call": "AppTestSwitch.ShowChild", "on": "/Panel", "arg": 0},
+      {"waitActive": "/Panel/A", "timeout": 1}]})");
+  gw::Prefs(dataDir()).setInt("roadConstructionModePlayedLevels", 9);
   std::string summary;
-  EXPECT_EQ(run(options({"--mode", "road", "--level", "1", "--autoplay"}), summary), 0) << summary;
-  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Info, "scene loaded: Second"));
-  EXPECT_FALSE(gw::Log::contains(gw::LogLevel::Info, "scene loaded: First"));
-  gw::Prefs after(dataDir());
-  EXPECT_EQ(after.getInt("roadConstructionModePlayedLevels"), 1);
-  EXPECT_FLOAT_EQ(after.getFloat("Music"), 0.5f);
-  EXPECT_EQ(after.getInt("control", -1), 0) << "the player's own value stays";
+  EXPECT_EQ(run(options({"--mode", "road", "--level", "4", "--autoplay"}), summary), 0);
+  EXPECT_EQ(summary,
+            "summary: 1 frame, 0.0 s game time, 0 scene errors, script passed (3 steps)\n");
+  EXPECT_EQ(gw::Prefs(dataDir()).getInt("roadConstructionModePlayedLevels"), 9);
+  EXPECT_EQ(
+      gw::Prefs(dataDir() / "autoplay" / "road-level-4").getInt("roadConstructionModePlayedLevels"),
+      4);
 }
 
 }  // namespace
