@@ -5,7 +5,8 @@
 #include "zones/mission_zone.h"
 
 void CheckPoints::describe(gw::ClassBuilder<CheckPoints>& c) {
-  c.field("nextCp", &CheckPoints::nextCp, gw::kRequired);
+  // Read only when the chain goes on, so the last checkpoint leaves it unset.
+  c.field("nextCp", &CheckPoints::nextCp);
   c.field("end", &CheckPoints::end);
 }
 GW_REGISTER(CheckPoints)

@@ -84,7 +84,7 @@ TEST_F(DrivingControlsTest, AfterOkTheKeysMoveWhatThePlayerControlsInTheShippedL
   };
   const Case cases[] = {
       {"tunnel", 0, "/Levels/Level0/TpsMan", "/Levels/Level0/Pickup"},
-      {"road", 0, "/Levels/Level0/Truck", nullptr},
+      {"road", 0, "/Levels/Level0/Drill", "/Levels/Level0/Excavator"},
   };
   RuntimeOptions o;
   o.assetsDir = defaultAssetsDir();
@@ -108,7 +108,8 @@ TEST_F(DrivingControlsTest, AfterOkTheKeysMoveWhatThePlayerControlsInTheShippedL
     const Vec3 moverAt = mover->transform().position();
     const Vec3 standerAt = stander ? stander->transform().position() : Vec3{};
     hold(SDL_SCANCODE_W);
-    EXPECT_GT(distance(mover->transform().position(), moverAt), 1);
+    // A second of W: about a metre for the slowest machine (the drill), standing still is 0.
+    EXPECT_GT(distance(mover->transform().position(), moverAt), 0.5f);
     if (stander) {
       EXPECT_LT(distance(stander->transform().position(), standerAt), 0.1f);
     }

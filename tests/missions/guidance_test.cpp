@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <optional>
 
 #include "missions/arrow.h"
@@ -10,6 +11,7 @@
 #include "platform/media/audio_clip.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/material.h"
+#include "platform/scene_loader.h"
 
 namespace {
 
@@ -121,6 +123,34 @@ TEST_F(GuidanceTest, DrivingThroughCheckpointsSoundsOnceEachAndArmsTheNext) {
   for (CheckPoints* cp : cps)
     EXPECT_FALSE(cp->gameObject().activeSelf());
   EXPECT_EQ(sceneErrors(), 0u);
+}
+
+// The last checkpoint of a chain has no next one, and the scene check must not ask for it; a
+// checkpoint that does go on without one is still a scene error when it is passed.
+TEST(CheckPointsCheck, OnlyACheckpointThatGoesOnNeedsItsNextOne) {
+  gw::SceneLoader loader(std::filesystem::path(GW_SOURCE_DIR) / "assets",
+                         gw::LoadChecks{gw::LoadChecks::Required::Placed});
+  const char* last = R"({"objects": [{"name": "Cp", "components": [
+      {"type": "BoxCollider", "isTrigger": true}, {"type": "CheckPoints", "end": true}]}]})";
+  for (const gw::LoadError& e : loader.loadText(last, "scene.json", "scene", -1).errors)
+    ADD_FAILURE() << e.toString();
+}
+
+TEST_F(GuidanceTest, ACheckpointThatGoesOnWithoutItsNextOneIsASceneError) {
+  startPlaying(Modes::roadConstructionMode, 3);
+  acceptInstruction();
+  gw::GameObject& truck = player();
+  truck.setTag("Player");
+  truck.addComponent<gw::BoxCollider>().setSize({2, 1.5f, 4});
+  auto& sound = object("CheckpointSound").addComponent<gw::AudioSource>();
+  sound.setPlayOnAwake(false);
+  level().gameMaster->cpSound = &sound;
+  auto& cp = addZone<CheckPoints>("Cp", truck.transform().position() + gw::Vec3{0, 0, 10});
+  vehicles().setDriveInput(gw::DriveInput{1, 0, 0, false});
+  while (sceneErrors() == 0 && now() < 10)
+    rt().frame();
+  EXPECT_EQ(sceneErrors(), 1u);
+  EXPECT_TRUE(cp.gameObject().activeSelf()) << "the step stops where the reference is missing";
 }
 
 TEST_F(GuidanceTest, RemoveComponentsTakesTheBodyThenTheMeshCollider) {
