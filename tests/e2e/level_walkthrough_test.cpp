@@ -48,6 +48,15 @@ double recordTimeLimit(const std::string& mode, int level) {
   return -1;
 }
 
+// True when some step waits for the level's complete panel, or expects it shown.
+bool waitsForTheCompletePanel(const nlohmann::json& steps) {
+  const std::string panel = "/LevelInterface/Panels/CompletePanel";
+  return std::any_of(steps.begin(), steps.end(), [&](const nlohmann::json& step) {
+    return step.value("waitActive", "") == panel ||
+           (step.value("expect", "") == panel && step.value("active", false));
+  });
+}
+
 class LevelWalkthrough : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LevelWalkthrough, WinsTheLevelWithTimeToSpare) {
@@ -56,6 +65,10 @@ TEST_P(LevelWalkthrough, WinsTheLevelWithTimeToSpare) {
   ASSERT_TRUE(std::regex_match(name, m, std::regex("([a-z]+)-level-([0-9]+)")));
   const double limit = recordTimeLimit(m[1], std::stoi(m[2]));
   ASSERT_GT(limit, 0) << "the " << m[1] << " scene has no record for level " << m[2];
+  std::ifstream in(gw::e2e::walkthroughsDir() / (name + ".json"));
+  const nlohmann::json doc = nlohmann::json::parse(in);
+  EXPECT_EQ(doc.value("expect", ""), "complete");
+  EXPECT_TRUE(waitsForTheCompletePanel(doc.at("steps"))) << "the walkthrough must win the level";
 
   freshProcessState();
   gw::WalkthroughOutcome r = play(name);
