@@ -33,10 +33,10 @@
 //                                                (no leading "/"): Ads (calls, topBanner,
 //                                                interstitialShowing...), Vehicles (inputMode),
 //                                                RenderSettings (qualityLevel, skybox...), Device,
-//                                                Audio
+//                                                Audio, Analytics (events: the names logged)
 //     {"expect": "/Levels/Level0/Dumper/Body", "component": "Transform",
 //      "field": "localEulerAngles.x", "near": 45, "tolerance": 1}
-//     {"expect": "/LevelInterface/RccCanvas/TimerPanel/TimerLabel", "component": "Text",
+//     {"expect": "/LevelInterface/Hud/TimerPanel/TimerLabel", "component": "Text",
 //      "field": "color", "equals": [1, 0, 0, 1]}
 //     {"expect": "/Levels/Level0/Truck", "component": "AudioSource", "field": "clip",
 //      "equals": "horn"}
@@ -44,6 +44,7 @@
 //      "equals": true}
 //     {"expect": "RenderSettings", "field": "skybox.floats._Rotation.value", "min": 3}
 //     {"expect": "Ads", "field": "calls", "contains": "showInterstitial"}
+//     {"expect": "Analytics", "field": "events", "contains": "Level No :3"}
 //   {"waitUntil": {"expect": ...}, "timeout": S}  until the check (any expect step) holds
 //                                                (timeout: 60 s when left out; fails then)
 //     {"waitUntil": {"expect": "/Levels/Level0/Smoke", "component": "ParticleSystem",

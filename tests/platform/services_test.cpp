@@ -211,6 +211,7 @@ TEST_F(ServicesTest, EventsFromTwoThreadsNeverShareALine) {
   }
   EXPECT_EQ(perTag["main"], kPerThread);
   EXPECT_EQ(perTag["worker"], kPerThread);
+  EXPECT_EQ(analytics.events().size(), all.size()) << "scripts read what the file holds";
 }
 
 TEST_F(ServicesTest, DependencyCheckCompletesOffTheMainThread) {
@@ -261,6 +262,8 @@ TEST_F(ServicesTest, LogEventRaisesWhenTheEventCannotBeWritten) {
   o.dataDir = "/dev/null/groundworks";  // under a file: the folder cannot exist
   start([](gw::Scene&) {}, o);
   EXPECT_THROW(rt().service<gw::Analytics>().logEvent("Level No :3"), std::runtime_error);
+  EXPECT_TRUE(rt().service<gw::Analytics>().events().empty())
+      << "an event not written is not listed";
   auto done = rt().service<gw::Analytics>().checkAndFixDependencies(nullptr);
   EXPECT_EQ(done.get(), 1) << "the check finds that events cannot be kept";
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/inspect.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/services/json_lines.h"
@@ -49,6 +50,10 @@ std::string eventLine(std::string_view name, double time, const std::string& wal
 }
 
 }  // namespace
+
+void Analytics::describe(ClassBuilder<Analytics>& c) {
+  c.property("events", &Analytics::events);
+}
 
 Analytics::Analytics(Runtime& runtime)
     : runtime_(runtime),
@@ -123,6 +128,14 @@ void Analytics::logEvent(std::string_view name) {
   std::lock_guard lock(writeMutex_);
   ensureFolder();
   appendLine(file_, line, "analytics");
+  events_.emplace_back(name);
 }
+
+std::vector<std::string> Analytics::events() const {
+  std::lock_guard lock(writeMutex_);
+  return events_;
+}
+
+GW_REGISTER_SERVICE(Analytics)
 
 }  // namespace gw

@@ -8,6 +8,8 @@
 //
 // Test switches in options().settings: "analytics.dependencies" = "fail" makes the check complete
 // with status 1; "analytics.events" = "fail" makes logEvent raise.
+//
+// Scripts read the events logged so far as the service's "events" list.
 #pragma once
 
 #include <atomic>
@@ -15,8 +17,10 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/runtime.h"
 
@@ -26,6 +30,8 @@ class Analytics : public Service {
  public:
   static constexpr int kAvailable = 0;
   static constexpr int kUnavailable = 1;
+
+  static void describe(ClassBuilder<Analytics>& c);
 
   explicit Analytics(Runtime& runtime);
   ~Analytics() override;  // waits for a running check
@@ -43,6 +49,8 @@ class Analytics : public Service {
   void logEvent(std::string_view name);
 
   const std::filesystem::path& file() const { return file_; }
+  // The names of the events written so far, in order, from any thread.
+  std::vector<std::string> events() const;
 
  private:
   int checkDependencies();
@@ -55,7 +63,8 @@ class Analytics : public Service {
   bool failDependencies_;
   bool failEvents_;
   std::atomic<double> lastMainTime_{0};
-  std::mutex writeMutex_;
+  mutable std::mutex writeMutex_;
+  std::vector<std::string> events_;
   std::thread worker_;
 };
 
