@@ -1,0 +1,9 @@
+// Benchmarks of the shipped game, one per level and per scene, registered at run time because
+// the levels are found by starting them.
+#pragma once
+
+namespace gw::bench {
+
+void registerShippedBenchmarks();
+
+}  // namespace gw::bench
