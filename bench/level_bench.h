@@ -5,5 +5,7 @@
 namespace gw::bench {
 
 void registerShippedBenchmarks();
+// Those of the desktop client, where it is built (client_bench.cpp).
+void registerClientBenchmarks();
 
 }  // namespace gw::bench

@@ -8,6 +8,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   gw::bench::registerShippedBenchmarks();
+#ifdef GW_BENCH_CLIENT
+  gw::bench::registerClientBenchmarks();
+#endif
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
