@@ -70,6 +70,7 @@ pid_t startXvfb() {
 struct FrameFigures {
   double fps = 0, medianMs = 0, p99Ms = 0, allocsPerFrame = 0;
   int drawCalls = 0;
+  int allocatingFrames = 0;  // events allocate once; steady frames must not
 };
 
 // Steps the client's loop: warm-up frames, then `frames` measured ones.
@@ -77,11 +78,16 @@ FrameFigures measure(gw::client::DesktopClient& client, int frames) {
   for (int i = 0; i < 30; ++i)
     client.step();
   client.clearFrameTimes();
-  const std::size_t before = gw::test::heapAllocations();
-  for (int i = 0; i < frames; ++i)
-    client.step();
   FrameFigures f;
-  f.allocsPerFrame = static_cast<double>(gw::test::heapAllocations() - before) / frames;
+  std::size_t allocations = 0;
+  for (int i = 0; i < frames; ++i) {
+    const std::size_t before = gw::test::heapAllocations();
+    client.step();
+    const std::size_t n = gw::test::heapAllocations() - before;
+    allocations += n;
+    f.allocatingFrames += n != 0;
+  }
+  f.allocsPerFrame = static_cast<double>(allocations) / frames;
   std::vector<double> t = client.frameTimes();
   std::sort(t.begin(), t.end());
   if (t.empty()) return f;
@@ -156,6 +162,7 @@ void BM_ClientFrame1280x720(benchmark::State& state, Shown shown) {
     state.counters["p99_ms"] = scene.p99Ms;
     state.counters["draw_calls"] = scene.drawCalls;
     state.counters["allocs_per_frame"] = scene.allocsPerFrame;
+    state.counters["allocating_frames"] = scene.allocatingFrames;
     state.counters["floor_fps"] = floor.fps;
     state.counters["floor_median_ms"] = floor.medianMs;
     state.counters["floor_p99_ms"] = floor.p99Ms;
