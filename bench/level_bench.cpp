@@ -93,6 +93,11 @@ void BM_LevelLogicFrame(benchmark::State& state, const test::ShippedLevel& level
   counter(state, "allocating_steady_frames", static_cast<double>(play.allocatingSteadyFrames()));
   counter(state, "game_seconds", play.gameSeconds);
   counter(state, "x_real_time", play.wallSeconds > 0 ? play.gameSeconds / play.wallSeconds : 0);
+  // The frames alone, without the start, the store and the script's ticks.
+  double frameSeconds = 0;
+  for (const test::FrameSample& f : play.frames)
+    frameSeconds += f.micros * 1e-6;
+  counter(state, "x_real_time_frames", frameSeconds > 0 ? play.gameSeconds / frameSeconds : 0);
   counter(state, "floor_x_real_time", floor > 0 ? 1e6 / 60 / floor : 0);
 }
 
