@@ -15,6 +15,7 @@
 #include "app/walkthrough_runner.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/sequence.h"
 
 namespace gw::test {
 namespace {
@@ -58,6 +59,16 @@ bool startsAsTheMenuWould(const std::filesystem::path& assetsDir, const std::str
   return !startGame(rt, StartSpec{"", mode, level});
 }
 
+// Sanitizer builds take every coroutine frame from the heap, to catch a use after a sequence's
+// end; those allocations are the pool's, which reuses frames in the release build.
+std::size_t poolFrames() {
+#if defined(__SANITIZE_ADDRESS__)
+  return FramePool::heapAllocations();
+#else
+  return 0;
+#endif
+}
+
 // Times each frame and counts what it allocates.
 class FrameProbe {
  public:
@@ -68,11 +79,11 @@ class FrameProbe {
   void operator()(Runtime& rt) {
     const bool record = stackAtFrame_ == out_.frames.size();
     if (record) armAllocationStack();
-    const std::size_t before = heapAllocations();
+    const std::size_t before = heapAllocations() - poolFrames();
     const Clock::time_point t0 = Clock::now();
     rt.frame();
     const Clock::time_point t1 = Clock::now();
-    const std::size_t allocations = heapAllocations() - before;
+    const std::size_t allocations = heapAllocations() - poolFrames() - before;
     if (record) {
       disarmAllocationStack();
       out_.allocationStack = allocationStack();
