@@ -1,7 +1,9 @@
-// The desktop client's frame rate at 1280x720 on a private Xvfb display (Mesa's software
-// renderer), frame cap off: the shipped menu, the shipped road level 2, and a synthetic yard of
-// 400 boxes and drums with a menu canvas over it. Reports fps and the median and
-// 99th-percentile frame times.
+// The desktop client's frame at 1280x720 on a private Xvfb display (Mesa's software renderer),
+// frame cap off: the shipped menu and each mode's heaviest level (the one whose started scene
+// draws the most mesh instances), each beside the floor measured in the same run: the same window
+// cleared, the interface's empty frame drawn and presented, with no scene loaded. Reports fps, the
+// median and 99th-percentile frame times, their ratio to the floor's, draw calls and heap
+// allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -19,138 +21,201 @@
 #include <vector>
 
 #include "app/client/desktop_client.h"
+#include "app/client/draw_list.h"
 #include "app/startup.h"
-#include "platform/camera/camera.h"
-#include "platform/media/material.h"
-#include "platform/media/renderer.h"
+#include "level_bench.h"
+#include "platform/log.h"
 #include "platform/runtime.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/text.h"
+#include "support/allocation_counter.h"
+#include "support/shipped_levels.h"
 
 extern char** environ;
 
 namespace {
 
-// Starts Xvfb on a display of this process's own; its pid, or -1.
+namespace fs = std::filesystem;
+
+// The display numbers this benchmark may use.
+constexpr int kDisplays[] = {71, 72};
+
+// Starts Xvfb on the first free display of kDisplays; its pid, or -1.
 pid_t startXvfb() {
-  int number = 700 + static_cast<int>(::getpid()) % 20000;
-  std::string name = ":" + std::to_string(number);
-  const char* argv[] = {"Xvfb",        name.c_str(), "-screen", "0",
-                        "1280x720x24", "-nolisten",  "tcp",     nullptr};
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  bool ok = posix_spawnp(&pid, "Xvfb", &fa, nullptr, const_cast<char* const*>(argv), environ) == 0;
-  posix_spawn_file_actions_destroy(&fa);
-  if (!ok) return -1;
-  for (int i = 0; i < 100; ++i) {
-    if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
-      ::setenv("DISPLAY", name.c_str(), 1);
-      return pid;
+  for (int number : kDisplays) {
+    if (fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+    std::string name = ":" + std::to_string(number);
+    const char* argv[] = {"Xvfb",        name.c_str(), "-screen", "0",
+                          "1280x720x24", "-nolisten",  "tcp",     nullptr};
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    bool ok =
+        posix_spawnp(&pid, "Xvfb", &fa, nullptr, const_cast<char* const*>(argv), environ) == 0;
+    posix_spawn_file_actions_destroy(&fa);
+    if (!ok) return -1;
+    for (int i = 0; i < 100; ++i) {
+      if (::waitpid(pid, nullptr, WNOHANG) == pid) break;  // it gave up: the display is taken
+      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+        ::setenv("DISPLAY", name.c_str(), 1);
+        return pid;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
   }
-  ::kill(pid, SIGTERM);
-  ::waitpid(pid, nullptr, 0);
   return -1;
 }
 
-void buildYard(gw::Scene& s) {
-  auto& mat = s.addAsset<gw::Material>("Paint");
-  mat.setColor({0.9f, 0.55f, 0.1f, 1});
-  gw::GameObject& cam = s.createObject("Camera");
-  cam.transform().setLocalPosition({0, 18, -30});
-  cam.transform().setLocalEulerAngles({28, 0, 0});
-  cam.addComponent<gw::Camera>();
-  for (int i = 0; i < 400; ++i) {
-    gw::GameObject& o = s.createObject("Block");
-    o.transform().setLocalPosition(
-        {static_cast<float>(i % 20) * 2.5f - 25, 0.5f, static_cast<float>(i / 20) * 2.5f});
-    auto& r = o.addComponent<gw::MeshRenderer>();
-    r.setMesh(i % 3 ? gw::MeshPrimitive::Box : gw::MeshPrimitive::Cylinder);
-    r.setMaterial(&mat);
+struct FrameFigures {
+  double fps = 0, medianMs = 0, p99Ms = 0, allocsPerFrame = 0;
+  int drawCalls = 0;
+  int allocatingFrames = 0;  // events allocate once; steady frames must not
+};
+
+// Steps the client's loop: warm-up frames, then `frames` measured ones.
+FrameFigures measure(gw::client::DesktopClient& client, int frames) {
+  for (int i = 0; i < 30; ++i)
+    client.step();
+  client.clearFrameTimes();
+  FrameFigures f;
+  std::size_t allocations = 0;
+  for (int i = 0; i < frames; ++i) {
+    const std::size_t before = gw::test::heapAllocations();
+    client.step();
+    const std::size_t n = gw::test::heapAllocations() - before;
+    allocations += n;
+    f.allocatingFrames += n != 0;
   }
-  gw::GameObject& canvas = s.createObject("Canvas");
-  canvas.addComponent<gw::Canvas>();
-  for (int i = 0; i < 4; ++i) {
-    gw::GameObject& b = s.createObject("Button", &canvas);
-    auto& button = b.addComponent<gw::Button>();
-    button.setSize({220, 80});
-    button.setOffset({-360 + 240.f * static_cast<float>(i), 280});
-    button.setLabel("BUTTON");
-    gw::GameObject& t = s.createObject("Title", &canvas);
-    auto& text = t.addComponent<gw::Text>();
-    text.setText("Level 1: move the blocks");
-    text.setSize({700, 60});
-    text.setOffset({0, -300});
-  }
+  f.allocsPerFrame = static_cast<double>(allocations) / frames;
+  std::vector<double> t = client.frameTimes();
+  std::sort(t.begin(), t.end());
+  if (t.empty()) return f;
+  double total = 0;
+  for (double x : t)
+    total += x;
+  f.fps = static_cast<double>(t.size()) / total;
+  f.medianMs = t[t.size() / 2] * 1000;
+  f.p99Ms = t[std::min(t.size() - 1, t.size() * 99 / 100)] * 1000;
+  f.drawCalls = client.renderer().lastDrawCalls();
+  return f;
 }
 
-enum class BenchScene { Menu, RoadLevel, Yard };
+// What a benchmark draws: a scene started as the game would, or nothing (the floor).
+struct Shown {
+  std::string scene;  // by name
+  std::string mode;
+  int level = 0;
+};
 
-void BM_ClientFrame1280x720(benchmark::State& state, BenchScene scene) {
-  pid_t xvfb = startXvfb();
-  if (xvfb < 0) {
-    state.SkipWithError("Xvfb cannot start here");
-    return;
-  }
+gw::RuntimeOptions runtimeOptions() {
+  gw::RuntimeOptions ro;
+  ro.assetsDir = gw::defaultAssetsDir();
+  ro.dataDir = fs::temp_directory_path() / ("gw-client-bench-" + std::to_string(::getpid()));
+  return ro;
+}
+
+// One client on a fresh runtime showing `shown`; nothing shown when `shown` is null.
+bool figuresOf(const Shown* shown, int frames, FrameFigures& out, std::string& error) {
+  gw::RuntimeOptions ro = runtimeOptions();
+  bool ok = false;
   {
-    gw::RuntimeOptions ro;
-    ro.assetsDir = gw::defaultAssetsDir();
-    ro.dataDir =
-        std::filesystem::temp_directory_path() / ("gw-client-bench-" + std::to_string(::getpid()));
     gw::Runtime rt(ro);
-    switch (scene) {
-      case BenchScene::Menu:
-        gw::startGame(rt, {"Menu", "", std::nullopt});
-        break;
-      case BenchScene::RoadLevel:
-        gw::startGame(rt, {"", "road", 1});
-        break;
-      case BenchScene::Yard:
-        rt.scenes().setBuildList({gw::BuildEntry{"yard", {}, buildYard}});
-        rt.scenes().loadNow(0);
-        break;
+    if (shown) {
+      if (auto err = gw::startGame(rt, gw::StartSpec{shown->scene, shown->mode, shown->level})) {
+        error = err->message;
+        return false;
+      }
     }
     gw::client::ClientOptions co;
     co.frameCap = false;
-    std::string error;
     auto client = gw::client::DesktopClient::open(rt, co, error);
-    if (!client) {
-      state.SkipWithError(("the client did not open: " + error).c_str());
-    } else {
-      for (int i = 0; i < 30; ++i)
-        client->step();
-      client->clearFrameTimes();
-      for (auto _ : state)
-        client->step();
-      std::vector<double> t = client->frameTimes();
-      std::sort(t.begin(), t.end());
-      if (!t.empty()) {
-        double total = 0;
-        for (double x : t)
-          total += x;
-        state.counters["fps"] = static_cast<double>(t.size()) / total;
-        state.counters["median_ms"] = t[t.size() / 2] * 1000;
-        state.counters["p99_ms"] = t[std::min(t.size() - 1, t.size() * 99 / 100)] * 1000;
-        state.counters["draw_calls"] = client->renderer().lastDrawCalls();
-      }
+    if (client) {
+      out = measure(*client, frames);
+      ok = true;
     }
-    std::filesystem::remove_all(ro.dataDir);
+  }
+  fs::remove_all(ro.dataDir);
+  return ok;
+}
+
+void BM_ClientFrame1280x720(benchmark::State& state, Shown shown) {
+  gw::Log::setEcho(false);
+  pid_t xvfb = startXvfb();
+  if (xvfb < 0) {
+    state.SkipWithError("Xvfb cannot start on display 71 or 72");
+    return;
+  }
+  constexpr int kFrames = 300;
+  FrameFigures scene, floor;
+  std::string error;
+  bool ok = true;
+  for (auto _ : state) {
+    ok = figuresOf(&shown, kFrames, scene, error) && figuresOf(nullptr, kFrames, floor, error);
+    state.SetIterationTime(scene.medianMs / 1000);
+  }
+  if (!ok) {
+    state.SkipWithError(("the client did not run: " + error).c_str());
+  } else {
+    state.counters["fps"] = scene.fps;
+    state.counters["median_ms"] = scene.medianMs;
+    state.counters["p99_ms"] = scene.p99Ms;
+    state.counters["draw_calls"] = scene.drawCalls;
+    state.counters["allocs_per_frame"] = scene.allocsPerFrame;
+    state.counters["allocating_frames"] = scene.allocatingFrames;
+    state.counters["floor_fps"] = floor.fps;
+    state.counters["floor_median_ms"] = floor.medianMs;
+    state.counters["floor_p99_ms"] = floor.p99Ms;
+    state.counters["median_to_floor"] = floor.medianMs > 0 ? scene.medianMs / floor.medianMs : 0;
   }
   ::kill(xvfb, SIGTERM);
   ::waitpid(xvfb, nullptr, 0);
 }
-BENCHMARK_CAPTURE(BM_ClientFrame1280x720, menu, BenchScene::Menu)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(600);
-BENCHMARK_CAPTURE(BM_ClientFrame1280x720, road_level_2, BenchScene::RoadLevel)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(600);
-BENCHMARK_CAPTURE(BM_ClientFrame1280x720, yard_400_objects, BenchScene::Yard)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(600);
+
+// Mesh instances the level's scene draws once its intro has begun.
+std::size_t instancesDrawn(const gw::test::ShippedLevel& level) {
+  gw::RuntimeOptions ro = runtimeOptions();
+  std::size_t n = 0;
+  {
+    gw::Runtime rt(ro);
+    if (!gw::startGame(rt, gw::StartSpec{"", level.mode, level.level})) {
+      rt.runFor(1);
+      gw::client::DrawList list;
+      gw::client::gatherScene(*rt.activeScene(), {}, list);
+      n = list.instanceCount();
+    }
+  }
+  fs::remove_all(ro.dataDir);
+  return n;
+}
 
 }  // namespace
+
+namespace gw::bench {
+
+void registerClientBenchmarks() {
+  auto add = [](const std::string& name, Shown shown) {
+    benchmark::RegisterBenchmark(("BM_ClientFrame1280x720/" + name).c_str(), BM_ClientFrame1280x720,
+                                 shown)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  };
+  add("menu", {"Menu", "", 0});
+  const std::vector<test::ShippedLevel> levels = test::shippedLevels(defaultAssetsDir());
+  for (const std::string& mode : test::kModes) {
+    const test::ShippedLevel* heaviest = nullptr;
+    std::size_t most = 0;
+    for (const test::ShippedLevel& level : levels) {
+      if (level.mode != mode) continue;
+      std::size_t n = instancesDrawn(level);
+      if (!heaviest || n > most) {
+        heaviest = &level;
+        most = n;
+      }
+    }
+    if (heaviest) add("heaviest_" + heaviest->name(), {"", heaviest->mode, heaviest->level});
+  }
+}
+
+}  // namespace gw::bench

@@ -43,7 +43,7 @@ std::string RunReport::summary() const {
   return s;
 }
 
-RunReport runFrames(Runtime& rt, ScriptPlayer* script, RunUntil until) {
+RunReport runFrames(Runtime& rt, ScriptPlayer* script, RunUntil until, const FrameStep& frame) {
   RunReport r;
   const std::size_t errorsBefore = Log::count(LogLevel::SceneError);
   const double start = rt.clock().unscaledTime();
@@ -60,7 +60,11 @@ RunReport runFrames(Runtime& rt, ScriptPlayer* script, RunUntil until) {
     if (script && script->finished() && (until.scriptEnd || !until.seconds)) break;
     if (!script && !until.seconds) break;
     try {
-      rt.frame();
+      if (frame) {
+        frame(rt);
+      } else {
+        rt.frame();
+      }
     } catch (const std::exception& e) {
       r.fatalError = e.what();
       Log::error(std::string("fatal: ") + e.what());

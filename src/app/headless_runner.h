@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -46,7 +47,10 @@ struct RunUntil {
 // script step, a quit request or a fatal error; with neither a limit nor a script it runs none.
 // The script, when given, is ticked before each frame; it is stopped (its input let go) when the
 // run ends before it does.
-RunReport runFrames(Runtime& rt, ScriptPlayer* script, RunUntil until);
+// `frame`, when given, runs each frame in place of Runtime::frame: a caller that measures frames
+// wraps the call in its probe.
+using FrameStep = std::function<void(Runtime&)>;
+RunReport runFrames(Runtime& rt, ScriptPlayer* script, RunUntil until, const FrameStep& frame = {});
 
 // The whole headless run of the command line: runtime, start, script, frames, summary on stdout.
 // Returns the exit status.

@@ -66,7 +66,8 @@ std::string WalkthroughOutcome::line() const {
   return (passed ? "PASS " : "FAIL ") + name + buf + (passed ? "" : ": " + reason);
 }
 
-WalkthroughOutcome runWalkthrough(const std::filesystem::path& file, const AppOptions& o) {
+WalkthroughOutcome runWalkthrough(const std::filesystem::path& file, const AppOptions& o,
+                                  const FrameStep& frame) {
   WalkthroughOutcome out;
   out.name = file.stem().string();
   WalkthroughRead read = readWalkthroughFile(file);
@@ -93,11 +94,11 @@ WalkthroughOutcome runWalkthrough(const std::filesystem::path& file, const AppOp
       return out;
     }
   }
-  return runWalkthroughOn(std::move(read.walkthrough), o, dataDir);
+  return runWalkthroughOn(std::move(read.walkthrough), o, dataDir, frame);
 }
 
 WalkthroughOutcome runWalkthroughOn(Walkthrough w, const AppOptions& o,
-                                    const std::filesystem::path& dataDir) {
+                                    const std::filesystem::path& dataDir, const FrameStep& frame) {
   WalkthroughOutcome out;
   out.name = w.name;
   out.limit = w.timeLimit;
@@ -113,7 +114,7 @@ WalkthroughOutcome runWalkthroughOn(Walkthrough w, const AppOptions& o,
     return out;
   }
   ScriptPlayer player(std::move(w.script));
-  RunReport r = runFrames(rt, &player, RunUntil{w.timeLimit, true});
+  RunReport r = runFrames(rt, &player, RunUntil{w.timeLimit, true}, frame);
   out.seconds = r.gameSeconds;
   out.passed = r.clean();
   if (!out.passed) out.reason = failureReason(r, w.timeLimit);

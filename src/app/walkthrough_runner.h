@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/headless_runner.h"
 #include "app/options.h"
 #include "app/walkthrough.h"
 
@@ -26,12 +27,15 @@ struct WalkthroughOutcome {
 // Runs one walkthrough file on a fresh store: in the folder o.dataDir/<file stem>, emptied first
 // and kept afterwards for a look at its store and analytics, or without --data-dir in a temporary
 // folder removed afterwards. Only the data, device, frame-time and ads options of `o` are used.
-WalkthroughOutcome runWalkthrough(const std::filesystem::path& file, const AppOptions& o);
+// `frame`, when given, runs each frame (see runFrames).
+WalkthroughOutcome runWalkthrough(const std::filesystem::path& file, const AppOptions& o,
+                                  const FrameStep& frame = {});
 
 // Runs a walkthrough on the store in dataDir as that folder holds it, as a later run of the app
 // on the same device would, with the walkthrough's declared preferences written over it.
 WalkthroughOutcome runWalkthroughOn(Walkthrough w, const AppOptions& o,
-                                    const std::filesystem::path& dataDir);
+                                    const std::filesystem::path& dataDir,
+                                    const FrameStep& frame = {});
 
 // Runs every file of o.walkthroughs and prints a line for each; the exit status is 1 when any
 // fails.

@@ -1,7 +1,7 @@
 #include "ui/timer.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "level/game_master.h"
 #include "platform/runtime.h"
@@ -11,7 +11,19 @@
 
 namespace {
 constexpr float kWarningSeconds = 20;
+
+// A whole number as "%02.0f" prints it; to_chars, because the label is written every frame and
+// printf's float formatting cost as much as the rest of the timer's frame.
+char* twoDigitsAtLeast(char* out, char* end, float whole) {
+  char* p = std::to_chars(out, end, whole, std::chars_format::fixed, 0).ptr;
+  if (p - out == 1) {
+    out[1] = out[0];
+    out[0] = '0';
+    ++p;
+  }
+  return p;
 }
+}  // namespace
 
 void Timer::describe(gw::ClassBuilder<Timer>& c) {
   c.field("timeValue", &Timer::timeValue);
@@ -60,7 +72,9 @@ std::string Timer::format(float timeToDisplay) {
   if (timeToDisplay < 0) timeToDisplay = 0;
   float minutes = std::floor(timeToDisplay / 60);
   float seconds = std::floor(std::fmod(timeToDisplay, 60.f));
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%02.0f:%02.0f", minutes, seconds);
-  return buffer;
+  char buffer[96];
+  char* end = twoDigitsAtLeast(buffer, buffer + 47, minutes);
+  *end++ = ':';
+  end = twoDigitsAtLeast(end, end + 47, seconds);
+  return std::string(buffer, end);
 }

@@ -1,5 +1,7 @@
 #include "ui/typewriter.h"
 
+#include <string_view>
+
 #include "platform/ui/text.h"
 
 namespace {
@@ -26,7 +28,7 @@ gw::Task typeInto(gw::Ref<gw::Text>& label, const std::string& story) {
   const std::string text = story;  // taken once, at the first step
   for (std::size_t i = 0; i < text.size();) {
     std::size_t n = characterLength(text, i);
-    label->setText(label->text() + text.substr(i, n));
+    label->appendText(std::string_view(text).substr(i, n));
     co_await gw::wait(kTypewriterStep);
     if (n == 4) co_await gw::wait(kTypewriterStep);  // the second UTF-16 unit
     i += n;

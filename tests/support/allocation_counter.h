@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <utility>
 
 namespace gw::test {
@@ -18,5 +19,14 @@ std::size_t allocationsDuring(Work&& work) {
   std::forward<Work>(work)();
   return heapAllocations() - before;
 }
+
+// Call stacks: while armed, the next allocation records where it was made and disarms. The stack
+// names functions where the program exports its symbols (ENABLE_EXPORTS), else it gives offsets
+// for addr2line.
+void armAllocationStack();
+void disarmAllocationStack();
+// The recorded stack, one frame a line, innermost first; empty when none was recorded since the
+// last arming.
+std::string allocationStack();
 
 }  // namespace gw::test

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/math.h"
@@ -30,6 +31,8 @@ class Text : public Widget {
 
   const std::string& text() const { return text_; }
   void setText(std::string text) { text_ = std::move(text); }
+  // In place, so text typed a character at a time reuses the string's room.
+  void appendText(std::string_view more) { text_.append(more); }
   Color color() const { return color_; }
   void setColor(Color c) { color_ = c; }
   int32_t fontSize() const { return fontSize_; }

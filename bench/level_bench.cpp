@@ -1,0 +1,245 @@
+// The shipped game, measured headless:
+//  - each level's logic frame (Runtime::frame, no drawing) while its walkthrough plays it (or,
+//    without one, while it runs idle): median, p99 and worst microseconds, heap allocations per
+//    steady frame, and game seconds per wall second; beside the floor, a frame of an empty scene;
+//  - the whole walkthrough folder run by the game's own executable on one core: wall time and
+//    peak resident memory; beside the floor, the same executable showing the splash for a second;
+//  - each scene of the build list, from "load scene N" to the end of its first frame; beside the
+//    floor, the same for an empty scene.
+#include "level_bench.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+#include "support/shipped_levels.h"
+
+namespace gw::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// The value below which `share` of the sorted values lie.
+double quantile(const std::vector<double>& sorted, double share) {
+  if (sorted.empty()) return 0;
+  auto i = static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1) + 0.5);
+  return sorted[std::min(i, sorted.size() - 1)];
+}
+
+void counter(benchmark::State& state, const char* name, double value) {
+  state.counters[name] = benchmark::Counter(value);
+}
+
+// The floor of a logic frame: the runtime's frame of a scene with nothing in it, median µs.
+double emptyFrameMicros() {
+  Runtime rt;
+  rt.scenes().setBuildList({BuildEntry{"empty", {}, [](Scene&) {}}});
+  rt.scenes().loadNow(0);
+  std::vector<double> t;
+  t.reserve(2000);
+  for (int i = 0; i < 2000; ++i) {
+    auto t0 = Clock::now();
+    rt.frame();
+    t.push_back(secondsSince(t0) * 1e6);
+  }
+  std::sort(t.begin(), t.end());
+  return quantile(t, 0.5);
+}
+
+void BM_LevelLogicFrame(benchmark::State& state, const test::ShippedLevel& level) {
+  Log::setEcho(false);
+  test::LevelPlay play;
+  for (auto _ : state) {
+    play = test::playLevel(level);
+    state.SetIterationTime(play.wallSeconds);
+  }
+  if (!play.passed) state.SkipWithError((level.name() + ": " + play.reason).c_str());
+  std::vector<double> steady;
+  steady.reserve(play.frames.size());
+  for (std::size_t i = 1; i < play.frames.size(); ++i)
+    steady.push_back(play.frames[i].micros);
+  std::sort(steady.begin(), steady.end());
+  const double floor = emptyFrameMicros();
+  const double median = quantile(steady, 0.5);
+  counter(state, "walkthrough", level.walkthrough.empty() ? 0 : 1);
+  counter(state, "frames", static_cast<double>(play.frames.size()));
+  counter(state, "median_us", median);
+  counter(state, "p99_us", quantile(steady, 0.99));
+  counter(state, "worst_us", steady.empty() ? 0 : steady.back());
+  counter(state, "first_frame_us", play.frames.empty() ? 0 : play.frames[0].micros);
+  counter(state, "floor_empty_frame_us", floor);
+  counter(state, "median_to_floor", floor > 0 ? median / floor : 0);
+  counter(state, "allocs_per_steady_frame",
+          play.steadyFrames() ? static_cast<double>(play.steadyAllocations()) /
+                                    static_cast<double>(play.steadyFrames())
+                              : 0);
+  counter(state, "allocating_steady_frames", static_cast<double>(play.allocatingSteadyFrames()));
+  counter(state, "game_seconds", play.gameSeconds);
+  counter(state, "x_real_time", play.wallSeconds > 0 ? play.gameSeconds / play.wallSeconds : 0);
+  // The frames alone, without the start, the store and the script's ticks.
+  double frameSeconds = 0;
+  for (const test::FrameSample& f : play.frames)
+    frameSeconds += f.micros * 1e-6;
+  counter(state, "x_real_time_frames", frameSeconds > 0 ? play.gameSeconds / frameSeconds : 0);
+  counter(state, "floor_x_real_time", floor > 0 ? 1e6 / 60 / floor : 0);
+}
+
+fs::path gameExecutable() {
+  return fs::read_symlink("/proc/self/exe").parent_path() / "groundworks";
+}
+
+struct ChildRun {
+  bool ok = false;
+  int exitStatus = -1;
+  double wallSeconds = 0;
+  double peakMb = 0;
+};
+
+// Runs the game's executable on the CPU this process is on, output discarded.
+ChildRun runGame(const std::vector<std::string>& args) {
+  ChildRun r;
+  std::vector<char*> argv;
+  const std::string exe = gameExecutable().string();
+  argv.push_back(const_cast<char*>(exe.c_str()));
+  for (const std::string& a : args)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const int cpu = ::sched_getcpu();
+  const auto t0 = Clock::now();
+  const pid_t pid = ::fork();
+  if (pid < 0) return r;
+  if (pid == 0) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu < 0 ? 0 : cpu, &one);
+    ::sched_setaffinity(0, sizeof one, &one);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (::wait4(pid, &status, 0, &usage) != pid) return r;
+  r.wallSeconds = secondsSince(t0);
+  r.ok = WIFEXITED(status);
+  r.exitStatus = r.ok ? WEXITSTATUS(status) : -1;
+  r.peakMb = static_cast<double>(usage.ru_maxrss) / 1024;
+  return r;
+}
+
+void BM_WalkthroughFolder(benchmark::State& state) {
+  std::vector<std::string> args = {"walkthrough"};
+  for (const auto& entry : fs::directory_iterator(defaultAssetsDir() / "walkthroughs")) {
+    if (entry.path().extension() == ".json") args.push_back(entry.path().string());
+  }
+  std::sort(args.begin() + 1, args.end());
+  const fs::path data =
+      fs::temp_directory_path() / ("gw-bench-floor-" + std::to_string(::getpid()));
+  ChildRun run, floor;
+  for (auto _ : state) {
+    run = runGame(args);
+    state.SetIterationTime(run.wallSeconds);
+  }
+  floor = runGame(
+      {"--headless", "--scene", "Splash", "--max-seconds", "1", "--data-dir", data.string()});
+  fs::remove_all(data);
+  if (!run.ok || run.exitStatus != 0) state.SkipWithError("a walkthrough failed");
+  counter(state, "walkthroughs", static_cast<double>(args.size() - 1));
+  counter(state, "wall_s", run.wallSeconds);
+  counter(state, "peak_mb", run.peakMb);
+  counter(state, "floor_wall_s", floor.wallSeconds);
+  counter(state, "floor_peak_mb", floor.peakMb);
+}
+
+// From the call that loads the scene to the end of its first frame, median of the repetitions.
+double loadToFirstFrame(Runtime& rt, int index) {
+  const auto t0 = Clock::now();
+  rt.scenes().loadNow(index);
+  rt.frame();
+  return secondsSince(t0);
+}
+
+void BM_SceneLoad(benchmark::State& state, int index) {
+  Log::setEcho(false);
+  RuntimeOptions ro;
+  ro.assetsDir = defaultAssetsDir();
+  ro.dataDir = fs::temp_directory_path() / ("gw-bench-load-" + std::to_string(::getpid()));
+  std::vector<double> loads, floors;
+  {
+    Runtime rt(ro);
+    rt.scenes().loadBuildList(ro.assetsDir / "scenes" / "build.json");
+    for (auto _ : state) {
+      double s = loadToFirstFrame(rt, index);
+      loads.push_back(s * 1e3);
+      state.SetIterationTime(s);
+    }
+    if (!rt.activeScene()) state.SkipWithError("the scene did not load");
+  }
+  {
+    Runtime rt(ro);
+    rt.scenes().setBuildList({BuildEntry{"empty", {}, [](Scene&) {}}});
+    for (int i = 0; i < 20; ++i)
+      floors.push_back(loadToFirstFrame(rt, 0) * 1e3);
+  }
+  fs::remove_all(ro.dataDir);
+  std::sort(loads.begin(), loads.end());
+  std::sort(floors.begin(), floors.end());
+  counter(state, "median_ms", quantile(loads, 0.5));
+  counter(state, "floor_empty_scene_ms", quantile(floors, 0.5));
+}
+
+std::vector<std::string> buildListNames() {
+  Runtime rt;
+  if (!rt.scenes().loadBuildList(defaultAssetsDir() / "scenes" / "build.json")) return {};
+  std::vector<std::string> names;
+  for (const BuildEntry& e : rt.scenes().buildList())
+    names.push_back(e.name);
+  return names;
+}
+
+}  // namespace
+
+void registerShippedBenchmarks() {
+  Log::setEcho(false);
+  static const std::vector<test::ShippedLevel> levels = test::shippedLevels(defaultAssetsDir());
+  for (const test::ShippedLevel& level : levels) {
+    benchmark::RegisterBenchmark(("BM_LevelLogicFrame/" + level.name()).c_str(), BM_LevelLogicFrame,
+                                 level)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("BM_WalkthroughFolder", BM_WalkthroughFolder)
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  const std::vector<std::string> scenes = buildListNames();
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    benchmark::RegisterBenchmark(("BM_SceneLoad/" + scenes[i]).c_str(), BM_SceneLoad,
+                                 static_cast<int>(i))
+        ->Iterations(10)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+}  // namespace gw::bench

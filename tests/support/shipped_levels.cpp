@@ -1,0 +1,193 @@
+#include "shipped_levels.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <regex>
+#include <set>
+#include <system_error>
+#include <utility>
+
+#include "allocation_counter.h"
+#include "app/headless_runner.h"
+#include "app/startup.h"
+#include "app/walkthrough_runner.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+#include "platform/sequence.h"
+
+namespace gw::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A data folder of the process's own, emptied before each use and removed with the process.
+class ScratchDir {
+ public:
+  ScratchDir()
+      : path_(std::filesystem::temp_directory_path() /
+              ("gw-shipped-levels-" + std::to_string(::getpid()))) {}
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& fresh() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+    std::filesystem::create_directories(path_, ec);
+    return path_;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+ScratchDir& scratch() {
+  static ScratchDir dir;
+  return dir;
+}
+
+bool startsAsTheMenuWould(const std::filesystem::path& assetsDir, const std::string& mode,
+                          int level) {
+  RuntimeOptions ro;
+  ro.assetsDir = assetsDir;
+  ro.dataDir = scratch().fresh();
+  Runtime rt(ro);
+  return !startGame(rt, StartSpec{"", mode, level});
+}
+
+// Sanitizer builds take every coroutine frame from the heap, to catch a use after a sequence's
+// end; those allocations are the pool's, which reuses frames in the release build.
+std::size_t poolFrames() {
+#if defined(__SANITIZE_ADDRESS__)
+  return FramePool::heapAllocations();
+#else
+  return 0;
+#endif
+}
+
+// Times each frame and counts what it allocates.
+class FrameProbe {
+ public:
+  FrameProbe(LevelPlay& out, std::optional<std::size_t> stackAtFrame)
+      : out_(out), stackAtFrame_(stackAtFrame) {
+    out_.frames.reserve(1 << 16);
+  }
+  void operator()(Runtime& rt) {
+    const bool record = stackAtFrame_ == out_.frames.size();
+    if (record) armAllocationStack();
+    const std::size_t before = heapAllocations() - poolFrames();
+    const Clock::time_point t0 = Clock::now();
+    rt.frame();
+    const Clock::time_point t1 = Clock::now();
+    const std::size_t allocations = heapAllocations() - poolFrames() - before;
+    if (record) {
+      disarmAllocationStack();
+      out_.allocationStack = allocationStack();
+    }
+    out_.frames.push_back(
+        {std::chrono::duration<double, std::micro>(t1 - t0).count(), allocations});
+  }
+
+ private:
+  LevelPlay& out_;
+  std::optional<std::size_t> stackAtFrame_;
+};
+
+LevelPlay playIdle(const ShippedLevel& level, std::optional<std::size_t> stackAtFrame) {
+  LevelPlay out;
+  RuntimeOptions ro;
+  ro.assetsDir = defaultAssetsDir();
+  ro.dataDir = scratch().fresh();
+  Runtime rt(ro);
+  if (auto err = startGame(rt, StartSpec{"", level.mode, level.level})) {
+    out.reason = err->message;
+    return out;
+  }
+  FrameProbe probe(out, stackAtFrame);
+  RunReport r = runFrames(rt, nullptr, RunUntil{kIdleSeconds, true}, std::ref(probe));
+  out.gameSeconds = r.gameSeconds;
+  out.passed = r.clean();
+  if (!out.passed) out.reason = r.summary();
+  return out;
+}
+
+}  // namespace
+
+std::vector<ShippedLevel> shippedLevels(const std::filesystem::path& assetsDir) {
+  std::set<std::pair<std::string, int>> found;
+  for (const std::string& mode : kModes) {
+    for (int level = 0; startsAsTheMenuWould(assetsDir, mode, level); ++level)
+      found.insert({mode, level});
+  }
+  const std::regex levelFile("([a-z]+)-level-([0-9]+)\\.json");
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(assetsDir / "walkthroughs", ec)) {
+    std::smatch m;
+    const std::string file = entry.path().filename().string();
+    if (!std::regex_match(file, m, levelFile)) continue;
+    if (std::find(kModes.begin(), kModes.end(), m[1].str()) == kModes.end()) continue;
+    found.insert({m[1].str(), std::stoi(m[2].str())});
+  }
+  std::vector<ShippedLevel> levels;
+  for (const std::string& mode : kModes) {
+    for (const auto& [m, level] : found) {
+      if (m != mode) continue;
+      std::filesystem::path file = walkthroughFileFor(assetsDir, mode, level);
+      levels.push_back({mode, level, std::filesystem::exists(file) ? file : ""});
+    }
+  }
+  return levels;
+}
+
+std::size_t LevelPlay::allocatingSteadyFrames() const {
+  if (frames.empty()) return 0;
+  return static_cast<std::size_t>(std::count_if(
+      frames.begin() + 1, frames.end(), [](const FrameSample& f) { return f.allocations; }));
+}
+
+std::size_t LevelPlay::steadyAllocations() const {
+  std::size_t n = 0;
+  for (std::size_t i = 1; i < frames.size(); ++i)
+    n += frames[i].allocations;
+  return n;
+}
+
+std::optional<std::size_t> LevelPlay::recurringAllocations(std::size_t window,
+                                                           std::size_t most) const {
+  std::size_t inWindow = 0;
+  for (std::size_t i = 1; i < frames.size(); ++i) {
+    inWindow += frames[i].allocations != 0;
+    if (i >= window + 1) inWindow -= frames[i - window].allocations != 0;
+    if (inWindow > most) {
+      const std::size_t from = i >= window ? i - window + 1 : 1;
+      for (std::size_t j = from; j <= i; ++j) {
+        if (frames[j].allocations) return j;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+LevelPlay playLevel(const ShippedLevel& level, std::optional<std::size_t> stackAtFrame) {
+  const Clock::time_point t0 = Clock::now();
+  LevelPlay out;
+  if (level.walkthrough.empty()) {
+    out = playIdle(level, stackAtFrame);
+  } else {
+    AppOptions o;
+    o.dataDir = scratch().fresh();
+    FrameProbe probe(out, stackAtFrame);
+    WalkthroughOutcome r = runWalkthrough(level.walkthrough, o, std::ref(probe));
+    out.passed = r.passed;
+    out.reason = r.reason;
+    out.gameSeconds = r.seconds;
+  }
+  out.wallSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  return out;
+}
+
+}  // namespace gw::test
