@@ -30,6 +30,18 @@ void collectColliders(const GameObject& obj, bool triggers, std::vector<Collider
     collectColliders(*child, triggers, out);
 }
 
+// The mover's own colliders: those tagged like the mover. A tool tagged otherwise (an excavator's
+// claw or bucket reaching metres ahead) is not the vehicle, and a zone waiting for the vehicle
+// ignores it.
+void collectOwnColliders(const GameObject& mover, std::vector<Collider*>& out) {
+  std::vector<Collider*> all;
+  collectColliders(mover, false, all);
+  collectColliders(mover, true, all);
+  for (Collider* c : all) {
+    if (c->gameObject().compareTag(mover.tag())) out.push_back(c);
+  }
+}
+
 bool contains(const OrientedBox& box, Vec3 p) {
   return (box.closestPoint(p) - p).lengthSquared() <= 1e-8f;
 }
@@ -71,8 +83,7 @@ bool ZoneArrival::reached(const GameObject& mover, const GameObject* target, flo
     if (zone->inWorld()) live.push_back(zone->worldBox());
   }
   std::vector<Collider*> own;
-  collectColliders(mover, false, own);
-  collectColliders(mover, true, own);
+  collectOwnColliders(mover, own);
   Vec3 at = mover.transform().position();
   auto inside = [&](const OrientedBox& box) {
     if (contains(box, at)) return true;

@@ -187,6 +187,22 @@ TEST_F(DriveToTest, EndsOnArrivalWhateverAOneShotZoneDoesToItselfOnEntry) {
   }
 }
 
+TEST_F(DriveToTest, ArrivesWithTheVehicleNotWithAToolReachingAheadOfIt) {
+  build({{0, 0, 15}});
+  vehicle->setTag("Player");
+  gw::GameObject& claw = zone->gameObject().scene().createObject("Claw", vehicle);
+  claw.setTag("Claw");
+  claw.transform().setLocalPosition({0, 0, 8});
+  auto& tool = claw.addComponent<gw::BoxCollider>();
+  tool.setSize({1, 0.5f, 1});
+  tool.setTrigger(true);
+  gw::ScriptPlayer p = player(R"([{"driveTo": "/Zones/Park", "timeout": 20}])");
+  play(p);
+  ASSERT_TRUE(p.finished()) << p.error();
+  // The zone's near face is at z 13 and the body reaches 2 ahead of the vehicle's origin.
+  EXPECT_GT(vehicle->transform().position().z + 2, 12.9f) << "the claw alone does not arrive";
+}
+
 TEST_F(DriveToTest, FailsAtTheTimeoutSayingHowFarItGot) {
   build({{0, 0, 200}});
   gw::ScriptPlayer p = player(R"([{"driveTo": "/Zones/Park", "timeout": 0.5}])");
