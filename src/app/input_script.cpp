@@ -1,6 +1,7 @@
 #include "app/input_script.h"
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -122,9 +123,155 @@ struct ActionFormat {
   std::function<Action(StepReader&, const std::string& name, std::string& describe)> read;
 };
 
-Action readExpect(StepReader& r, std::string& describe) {
+const std::set<std::string>& expectKeys() {
+  static const std::set<std::string> keys = {"active", "text",   "enabled", "component",
+                                             "field",  "equals", "near",    "tolerance",
+                                             "min",    "max",    "contains"};
+  return keys;
+}
+
+// Which values a comparison can meet, by what the field path ends in.
+bool fits(const json& v, inspect::ValueKind kind) {
+  switch (kind) {
+    case inspect::ValueKind::Number:
+      return v.is_number();
+    case inspect::ValueKind::Bool:
+      return v.is_boolean();
+    case inspect::ValueKind::Text:
+      return v.is_string() || v.is_null();
+    case inspect::ValueKind::List:
+      return v.is_array();
+    case inspect::ValueKind::Other:
+      return true;
+  }
+  return true;
+}
+
+const char* kindName(inspect::ValueKind kind) {
+  switch (kind) {
+    case inspect::ValueKind::Number:
+      return "a number";
+    case inspect::ValueKind::Bool:
+      return "true or false";
+    case inspect::ValueKind::Text:
+      return "a text";
+    case inspect::ValueKind::List:
+      return "a list";
+    case inspect::ValueKind::Other:
+      break;
+  }
+  return "a value";
+}
+
+Comparison readComparison(StepReader& r, const std::string& field, inspect::ValueKind kind,
+                          const std::string& fieldPointer, std::string& describe) {
+  Comparison c;
+  const bool range = r.has("min") || r.has("max");
+  const int kinds = int(r.has("equals")) + int(r.has("near")) + int(range) + int(r.has("contains"));
+  if (kinds != 1) {
+    r.fail(fieldPointer,
+           "needs one comparison: \"equals\", \"near\" with \"tolerance\", "
+           "\"min\"/\"max\", or \"contains\"");
+    return c;
+  }
+  if (r.has("tolerance") && !r.has("near")) r.fail(r.at("tolerance"), "goes with \"near\"");
+  auto numeric = [&](const char* key) {
+    if (kind != inspect::ValueKind::Number) {
+      r.fail(r.at(key), field + " is " + kindName(kind) + ", not a number");
+    }
+  };
+  if (r.has("equals")) {
+    c.value = ReflectedJson::parse(r.value("equals").dump());
+    if (!fits(r.value("equals"), kind)) {
+      r.fail(r.at("equals"), "expected " + std::string(kindName(kind)) + ", as " + field + " is");
+    }
+    describe += " = " + r.valueText("equals");
+  } else if (r.has("near")) {
+    c.kind = Comparison::Kind::Near;
+    numeric("near");
+    c.near = r.number("near", -3e38, 3e38, false, "a number").value_or(0);
+    if (!r.has("tolerance")) {
+      r.fail(r.at("near"), "needs \"tolerance\": how far the value may be from it");
+    } else {
+      c.tolerance = r.number("tolerance", 0, 3e38, false, "a number, 0 or more").value_or(0);
+    }
+    describe += " near " + r.valueText("near") + " +- " + r.valueText("tolerance");
+  } else if (range) {
+    c.kind = Comparison::Kind::Range;
+    for (const char* key : {"min", "max"}) {
+      if (!r.has(key)) continue;
+      numeric(key);
+      (key[1] == 'i' ? c.min : c.max) = r.number(key, -3e38, 3e38, false, "a number");
+    }
+    if (c.min && c.max && *c.min > *c.max) r.fail(r.at("max"), "expected \"max\" >= \"min\"");
+    describe += " " + rangeText(c);
+  } else {
+    c.kind = Comparison::Kind::Contains;
+    c.value = ReflectedJson::parse(r.value("contains").dump());
+    if (kind == inspect::ValueKind::Text && !r.value("contains").is_string()) {
+      r.fail(r.at("contains"), "expected a text, as " + field + " is a text");
+    } else if (kind != inspect::ValueKind::Text && kind != inspect::ValueKind::List) {
+      r.fail(r.at("contains"), field + " is " + kindName(kind) + ", not a list or a text");
+    }
+    describe += " contains " + r.valueText("contains");
+  }
+  return c;
+}
+
+void readFieldCheck(StepReader& r, Expect& e) {
+  const bool onObject = e.service == nullptr;
+  if (!r.has("field")) {
+    if (r.has("component")) r.fail(r.at("component"), "needs \"field\": what to read of it");
+    for (const char* key : {"equals", "near", "tolerance", "min", "max", "contains"}) {
+      if (r.has(key)) r.fail(r.at(key), "needs \"field\": what to compare");
+    }
+    if (!onObject) r.fail(r.at("expect"), "needs \"field\": what to read of the service");
+    return;
+  }
+  FieldCheck f;
+  if (onObject) {
+    if (!r.has("component")) {
+      r.fail(r.at("field"), "needs \"component\": the class the field belongs to");
+      return;
+    }
+    std::string name = r.text("component");
+    f.part = inspect::objectPartClass(name);
+    if (!f.part) {
+      r.fail(r.at("component"), "unknown component class " + inQuotes(name));
+      return;
+    }
+  } else {
+    if (r.has("component")) r.fail(r.at("component"), "a service has no components");
+    f.part = e.service->cls;
+  }
+  f.field = r.text("field");
+  if (r.failed()) return;
+  std::string why = inspect::compile(f.part->type, f.field, f.path);
+  if (!why.empty()) {
+    r.fail(r.at("field"), why);
+    return;
+  }
+  e.describe += " " + f.part->name + "." + f.field;
+  f.comparison = readComparison(r, f.field, f.path.kind, r.at("field"), e.describe);
+  e.field = std::move(f);
+}
+
+Expect readCheck(StepReader& r) {
   Expect e;
-  e.path = r.path("expect");
+  const json& target = r.value("expect");
+  if (target.is_string() && !target.get_ref<const std::string&>().empty() &&
+      target.get_ref<const std::string&>()[0] != '/') {
+    const std::string& name = target.get_ref<const std::string&>();
+    e.service = inspect::findService(name);
+    if (!e.service) r.fail(r.at("expect"), "unknown service " + inQuotes(name));
+    for (const char* key : {"active", "text", "enabled"}) {
+      if (r.has(key)) r.fail(r.at(key), "a service has no " + std::string(key) + " state");
+    }
+    e.describe = "expect";
+  } else {
+    e.path = r.path("expect");
+    e.describe = "expect " + e.path;
+  }
   e.active = r.boolean("active");
   if (r.has("text")) e.text = r.text("text");
   if (r.has("enabled")) {
@@ -140,11 +287,32 @@ Action readExpect(StepReader& r, std::string& describe) {
       }
     }
   }
-  describe = "expect " + e.path;
-  if (e.active) describe += *e.active ? " active" : " inactive";
-  if (e.text) describe += " text " + inQuotes(*e.text);
+  if (e.active) e.describe += *e.active ? " active" : " inactive";
+  if (e.text) e.describe += " text " + inQuotes(*e.text);
   for (const auto& [cls, on] : e.enabled)
-    describe += " " + cls->name + (on ? " enabled" : " disabled");
+    e.describe += " " + cls->name + (on ? " enabled" : " disabled");
+  if (e.service || !e.path.empty()) readFieldCheck(r, e);
+  return e;
+}
+
+// The check inside a waitUntil or never step: {"expect": ..., ...} with an expect step's keys.
+std::optional<Expect> readNestedCheck(StepReader& r, const std::string& name) {
+  const json& v = r.value(name);
+  if (!v.is_object() || !v.contains("expect")) {
+    r.fail(r.at(name), "expected a check such as {\"expect\": \"/Panel\", \"active\": true}");
+    return std::nullopt;
+  }
+  StepReader inner = r.nested(name);
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    if (it.key() != "expect" && !expectKeys().count(it.key())) {
+      inner.fail(inner.at(it.key()), "unknown key " + inQuotes(it.key()) + " for a check");
+    }
+  }
+  Expect e = readCheck(inner);
+  if (inner.failed()) {
+    r.markFailed();
+    return std::nullopt;
+  }
   return e;
 }
 
@@ -270,8 +438,30 @@ const std::map<std::string, ActionFormat>& actions() {
           return w;
         }}},
       {"expect",
-       {{"active", "text", "enabled"},
-        [](StepReader& r, const std::string&, std::string& d) { return readExpect(r, d); }}},
+       {expectKeys(),
+        [](StepReader& r, const std::string&, std::string& d) -> Action {
+          Expect e = readCheck(r);
+          d = e.describe;
+          return e;
+        }}},
+      {"waitUntil",
+       {{"timeout"},
+        [](StepReader& r, const std::string& name, std::string& d) -> Action {
+          WaitUntil w;
+          if (auto e = readNestedCheck(r, name)) w.check = std::move(*e);
+          w.timeout = r.seconds("timeout", kDefaultTimeout, false);
+          d = "waitUntil " + w.check.describe;
+          return w;
+        }}},
+      {"never",
+       {{"for"},
+        [](StepReader& r, const std::string& name, std::string& d) -> Action {
+          Never n;
+          if (auto e = readNestedCheck(r, name)) n.check = std::move(*e);
+          n.seconds = r.seconds("for", 0, true);
+          d = "never " + n.check.describe + " for " + r.valueText("for") + " s";
+          return n;
+        }}},
       {"expectPref",
        {{"int", "float"},
         [](StepReader& r, const std::string&, std::string& d) { return readExpectPref(r, d); }}},
@@ -397,6 +587,17 @@ std::optional<Step> readStep(const json& j, const std::string& pointer, const st
 }
 
 }  // namespace
+
+std::string numberText(double d) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", d);
+  return buf;
+}
+
+std::string rangeText(const Comparison& c) {
+  if (c.min && c.max) return "from " + numberText(*c.min) + " to " + numberText(*c.max);
+  return c.min ? "at least " + numberText(*c.min) : "at most " + numberText(c.max.value_or(0));
+}
 
 LoadError makeError(std::string file, std::string pointer, std::string message) {
   LoadError e;

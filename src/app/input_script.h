@@ -18,6 +18,40 @@
 //                                                component with a "text" string field, such as
 //                                                Text); whether its component of each class is
 //                                                enabled. Each check is optional.
+//   {"expect": "/path", "component": "Class", "field": "a.b", COMPARISON}
+//                                                ... and a reflected field or read-only property
+//                                                of its component of that class ("Transform":
+//                                                the object's transform), followed into parts as
+//                                                platform/inspect.h describes. COMPARISON is one
+//                                                of  "equals": V  (any JSON value; enumerations
+//                                                by name, references as paths or asset names),
+//                                                "near": X, "tolerance": T,  "min": A and/or
+//                                                "max": B (inclusive),  "contains": V (an element
+//                                                of a list, or part of a text)
+//   {"expect": "Service", "field": "a.b", COMPARISON}
+//                                                the same for a runtime service, named by class
+//                                                (no leading "/"): Ads (calls, topBanner,
+//                                                interstitialShowing...), Vehicles (inputMode),
+//                                                RenderSettings (qualityLevel, skybox...), Device,
+//                                                Audio
+//     {"expect": "/Levels/Level0/Dumper/Body", "component": "Transform",
+//      "field": "localEulerAngles.x", "near": 45, "tolerance": 1}
+//     {"expect": "/LevelInterface/RccCanvas/TimerPanel/TimerLabel", "component": "Text",
+//      "field": "color", "equals": [1, 0, 0, 1]}
+//     {"expect": "/Levels/Level0/Truck", "component": "AudioSource", "field": "clip",
+//      "equals": "horn"}
+//     {"expect": "/Levels/Level0/Truck", "component": "Animator", "field": "values.Tip.value",
+//      "equals": true}
+//     {"expect": "RenderSettings", "field": "skybox.floats._Rotation.value", "min": 3}
+//     {"expect": "Ads", "field": "calls", "contains": "showInterstitial"}
+//   {"waitUntil": {"expect": ...}, "timeout": S}  until the check (any expect step) holds
+//                                                (timeout: 60 s when left out; fails then)
+//     {"waitUntil": {"expect": "/Levels/Level0/Smoke", "component": "ParticleSystem",
+//                    "field": "playing", "equals": true}, "timeout": 10}
+//   {"never": {"expect": ...}, "for": S}         for S seconds the check must not hold; fails
+//                                                the moment it does. The object must exist when
+//                                                the step starts.
+//     {"never": {"expect": "/LevelInterface/Panels/FailedPanel", "active": true}, "for": 5}
 //   {"expectPref": "key", "int": N}              the preference store holds the integer N
 //   {"expectPref": "key", "float": X}            ... or the float X (within 1e-4)
 //   {"call": "Class.Operation", "on": "/path", "arg": V}
@@ -60,7 +94,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/inspect.h"
 #include "platform/reflect.h"
+#include "platform/reflect_json.h"
 #include "platform/scene_loader.h"
 
 namespace gw::script {
@@ -76,11 +112,36 @@ struct WaitActive {
   bool active = true;  // false: waitInactive
   double timeout = kDefaultTimeout;
 };
+// How a field check compares the value it reads.
+struct Comparison {
+  enum class Kind { Equals, Near, Range, Contains };
+  Kind kind = Kind::Equals;
+  ReflectedJson value;  // Equals, Contains
+  double near = 0, tolerance = 0;
+  std::optional<double> min, max;
+};
+struct FieldCheck {
+  const ClassInfo* part = nullptr;  // of the object, or the service's class
+  std::string field;                // as written
+  inspect::Path path;
+  Comparison comparison;
+};
 struct Expect {
-  std::string path;
+  std::string path;                               // an object, or empty for a service
+  const inspect::ServiceInfo* service = nullptr;  // set for a service
   std::optional<bool> active;
   std::optional<std::string> text;
   std::vector<std::pair<const ClassInfo*, bool>> enabled;
+  std::optional<FieldCheck> field;
+  std::string describe;  // "expect /Panel active"
+};
+struct WaitUntil {
+  Expect check;
+  double timeout = kDefaultTimeout;
+};
+struct Never {
+  Expect check;
+  double seconds = 0;
 };
 struct ExpectPref {
   std::string key;
@@ -120,8 +181,8 @@ struct Print {
   std::string text;
 };
 
-using Action = std::variant<Wait, WaitActive, Expect, ExpectPref, Call, Press, SetValue,
-                            HoldJoystick, Drive, GoTo, Print>;
+using Action = std::variant<Wait, WaitActive, Expect, WaitUntil, Never, ExpectPref, Call, Press,
+                            SetValue, HoldJoystick, Drive, GoTo, Print>;
 
 struct Step {
   std::string pointer;   // "/steps/3", for messages
@@ -140,6 +201,9 @@ struct ReadResult {
 };
 
 LoadError makeError(std::string file, std::string pointer, std::string message);
+// Numbers and ranges as step descriptions and messages show them: "45", "from 1.5 to 2.5".
+std::string numberText(double d);
+std::string rangeText(const Comparison& c);
 // A key as a JSON pointer step: "~" becomes "~0" and "/" becomes "~1".
 std::string escapeKey(const std::string& key);
 

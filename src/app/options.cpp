@@ -321,6 +321,10 @@ options:
   --screenshot FILE --at S   desktop client: save a PNG of the window at S seconds of game time
   --help                     this text
 
+environment:
+  GROUNDWORKS_ASSETS=DIR     the game's assets folder, holding scenes/build.json (default: the
+                             assets folder of the source tree)
+
 exit status: 0 clean run, 1 scene error or failed script, 2 bad command line
 )";
 }

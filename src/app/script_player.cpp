@@ -1,9 +1,11 @@
 #include "app/script_player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
 #include "app/steering.h"
+#include "platform/inspect.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/runtime.h"
@@ -151,6 +153,8 @@ ScriptPlayer::Outcome ScriptPlayer::run(Runtime& rt, const script::Step& step) {
                         },
                         [&](const script::WaitActive& w) { return waitActive(rt, w); },
                         [&](const script::Expect& e) { return expect(rt, e); },
+                        [&](const script::WaitUntil& w) { return waitUntil(rt, w); },
+                        [&](const script::Never& n) { return never(rt, n); },
                         [&](const script::ExpectPref& e) { return expectPref(rt, e); },
                         [&](const script::Call& c) { return call(rt, c); },
                         [&](const script::Press& p) { return press(rt, p); },
@@ -178,30 +182,93 @@ ScriptPlayer::Outcome ScriptPlayer::waitActive(Runtime& rt, const script::WaitAc
               (w.active ? "active" : "inactive") + ": " + state);
 }
 
-ScriptPlayer::Outcome ScriptPlayer::expect(Runtime& rt, const script::Expect& e) {
-  GameObject* obj = find(rt, e.path);
-  if (!obj) return fail("there is no object " + e.path);
+ScriptPlayer::Finding ScriptPlayer::check(Runtime& rt, const script::Expect& e) const {
+  using State = Finding::State;
+  GameObject* obj = e.service ? nullptr : find(rt, e.path);
+  if (!e.service && !obj) return {State::Differs, "there is no object " + e.path};
   if (e.active && obj->activeInHierarchy() != *e.active) {
-    return fail("expected " + e.path + " to be " + (*e.active ? "active" : "inactive") +
-                ", it is " + (*e.active ? "inactive" : "active"));
+    return {State::Differs, "expected " + e.path + " to be " + (*e.active ? "active" : "inactive") +
+                                ", it is " + (*e.active ? "inactive" : "active")};
   }
   if (e.text) {
     const std::string* text = labelText(*obj);
-    if (!text) return fail(e.path + " has no text label");
+    if (!text) return {State::Fault, e.path + " has no text label"};
     if (*text != *e.text) {
-      return fail("expected the text of " + e.path + " to be " + inQuotes(*e.text) + ", it is " +
-                  inQuotes(*text));
+      return {State::Differs, "expected the text of " + e.path + " to be " + inQuotes(*e.text) +
+                                  ", it is " + inQuotes(*text)};
     }
   }
   for (const auto& [cls, on] : e.enabled) {
     Component* c = componentOf(*obj, *cls);
-    if (!c) return fail(e.path + " has no " + cls->name);
+    if (!c) return {State::Fault, e.path + " has no " + cls->name};
     if (c->enabled() != on) {
-      return fail("expected " + cls->name + " on " + e.path + " to be " +
-                  (on ? "enabled" : "disabled") + ", it is " + (on ? "disabled" : "enabled"));
+      return {State::Differs, "expected " + cls->name + " on " + e.path + " to be " +
+                                  (on ? "enabled" : "disabled") + ", it is " +
+                                  (on ? "disabled" : "enabled")};
     }
   }
-  return Outcome::Done;
+  if (!e.field) return {State::Holds, ""};
+  const script::FieldCheck& f = *e.field;
+  void* owner = e.service ? e.service->get(rt) : inspect::partOf(*obj, *f.part);
+  const std::string what = (e.service ? "" : e.path + " ") + f.part->name + "." + f.field;
+  if (!owner) return {State::Fault, e.path + " has no " + f.part->name};
+  inspect::Reading r = inspect::read(f.part->type, owner, f.path);
+  if (!r.value) return {State::Differs, what + ": " + r.error};
+  const ReflectedJson& v = *r.value;
+  const script::Comparison& c = f.comparison;
+  bool holds = false;
+  std::string wanted;
+  switch (c.kind) {
+    case script::Comparison::Kind::Equals:
+      holds = v == c.value;
+      wanted = c.value.dump();
+      break;
+    case script::Comparison::Kind::Near:
+      holds = v.is_number() && std::abs(v.get<double>() - c.near) <= c.tolerance;
+      wanted = "within " + script::numberText(c.tolerance) + " of " + script::numberText(c.near);
+      break;
+    case script::Comparison::Kind::Range:
+      holds = v.is_number() && (!c.min || v.get<double>() >= *c.min) &&
+              (!c.max || v.get<double>() <= *c.max);
+      wanted = script::rangeText(c);
+      break;
+    case script::Comparison::Kind::Contains:
+      holds = v.is_string()
+                  ? v.get_ref<const std::string&>().find(c.value.get_ref<const std::string&>()) !=
+                        std::string::npos
+                  : v.is_array() && std::find(v.begin(), v.end(), c.value) != v.end();
+      wanted = "to contain " + c.value.dump();
+      break;
+  }
+  if (holds) return {State::Holds, ""};
+  return {State::Differs, "expected " + what + " " +
+                              (c.kind == script::Comparison::Kind::Equals ? "to be " : "") +
+                              wanted + ", it is " + v.dump()};
+}
+
+ScriptPlayer::Outcome ScriptPlayer::expect(Runtime& rt, const script::Expect& e) {
+  Finding f = check(rt, e);
+  return f.state == Finding::State::Holds ? Outcome::Done : fail(f.reason);
+}
+
+ScriptPlayer::Outcome ScriptPlayer::waitUntil(Runtime& rt, const script::WaitUntil& w) {
+  Finding f = check(rt, w.check);
+  if (f.state == Finding::State::Holds) return Outcome::Done;
+  if (f.state == Finding::State::Fault) return fail(f.reason);
+  if (elapsed(rt) + kTimeEpsilon < w.timeout) return Outcome::Waiting;
+  return fail("timed out after " + seconds(w.timeout) + ": " + f.reason);
+}
+
+ScriptPlayer::Outcome ScriptPlayer::never(Runtime& rt, const script::Never& n) {
+  if (firstTick_ && !n.check.service && !find(rt, n.check.path)) {
+    return fail("there is no object " + n.check.path + " to watch");
+  }
+  Finding f = check(rt, n.check);
+  if (f.state == Finding::State::Holds) {
+    return fail("it happened " + seconds(elapsed(rt)) + " into the step: " + n.check.describe);
+  }
+  if (f.state == Finding::State::Fault) return fail(f.reason);
+  return elapsed(rt) + kTimeEpsilon >= n.seconds ? Outcome::Done : Outcome::Waiting;
 }
 
 ScriptPlayer::Outcome ScriptPlayer::expectPref(Runtime& rt, const script::ExpectPref& e) {

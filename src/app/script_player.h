@@ -43,7 +43,15 @@ class ScriptPlayer {
 
   Outcome run(Runtime& rt, const script::Step& step);
   Outcome waitActive(Runtime& rt, const script::WaitActive& w);
+  // What a check finds: it holds, it does not (yet), or it cannot be made at all.
+  struct Finding {
+    enum class State { Holds, Differs, Fault } state;
+    std::string reason;  // why it does not hold
+  };
+  Finding check(Runtime& rt, const script::Expect& e) const;
   Outcome expect(Runtime& rt, const script::Expect& e);
+  Outcome waitUntil(Runtime& rt, const script::WaitUntil& w);
+  Outcome never(Runtime& rt, const script::Never& n);
   Outcome expectPref(Runtime& rt, const script::ExpectPref& e);
   Outcome call(Runtime& rt, const script::Call& c);
   Outcome press(Runtime& rt, const script::Press& p);

@@ -54,9 +54,14 @@ std::optional<StartError> viaHook(Runtime& rt, const StartHooks::Hook& hook, Lev
 
 }  // namespace
 
+std::filesystem::path assetsDirFromEnvironment() {
+  const char* env = std::getenv("GROUNDWORKS_ASSETS");
+  return env ? env : "";
+}
+
 std::filesystem::path defaultAssetsDir() {
-  if (const char* env = std::getenv("GROUNDWORKS_ASSETS"); env && *env) return env;
-  return std::filesystem::path(GW_SOURCE_DIR) / "assets";
+  std::filesystem::path env = assetsDirFromEnvironment();
+  return env.empty() ? std::filesystem::path(GW_SOURCE_DIR) / "assets" : env;
 }
 
 RuntimeOptions runtimeOptionsFor(const AppOptions& o) {
@@ -72,10 +77,17 @@ RuntimeOptions runtimeOptionsFor(const AppOptions& o) {
 std::optional<StartError> startGame(Runtime& rt, const StartSpec& start) {
   // Scenes built in code (tests) come with their build list.
   if (rt.scenes().buildList().empty()) {
-    std::filesystem::path list = rt.options().assetsDir / "scenes" / "build.json";
-    if (!rt.scenes().loadBuildList(list)) {
-      return StartError{"cannot read the build list " + list.string(), 1};
+    const std::filesystem::path& dir = rt.options().assetsDir;
+    std::filesystem::path list = dir / "scenes" / "build.json";
+    if (!std::filesystem::is_regular_file(list)) {
+      const bool fromEnv = dir == assetsDirFromEnvironment();
+      return StartError{"no game assets in " + dir.string() +
+                            (fromEnv ? " (from GROUNDWORKS_ASSETS)" : "") +
+                            ": the assets folder holds scenes/build.json",
+                        1};
     }
+    // The build list reports its own faults.
+    if (!rt.scenes().loadBuildList(list)) return StartError{"the build list is unusable", 1};
   }
   if (start.mode == "legacy") {
     if (start.level) {

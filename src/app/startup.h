@@ -14,6 +14,8 @@
 
 namespace gw {
 
+// The GROUNDWORKS_ASSETS environment variable; empty when unset or empty.
+std::filesystem::path assetsDirFromEnvironment();
 // The GROUNDWORKS_ASSETS environment variable when set, else the source tree's assets folder.
 std::filesystem::path defaultAssetsDir();
 

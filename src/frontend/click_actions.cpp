@@ -1,8 +1,8 @@
 #include "frontend/click_actions.h"
 
 void ClickActions::describe(gw::ClassBuilder<ClickActions>& c) {
-  c.field("hide", &ClickActions::hide);
-  c.field("show", &ClickActions::show);
+  c.field("hide", &ClickActions::hide, gw::kRequired);
+  c.field("show", &ClickActions::show, gw::kRequired);
   c.field("calls", &ClickActions::calls);
   c.op("Run", &ClickActions::Run);
 }

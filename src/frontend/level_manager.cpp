@@ -27,12 +27,14 @@ gw::Ads& ads() {
 }  // namespace
 
 void LevelManager::describe(gw::ClassBuilder<LevelManager>& c) {
-  c.field("roadConstructionModeLevelButton", &LevelManager::roadConstructionModeLevelButton);
-  c.field("tunnelConstructionModeLevelButton", &LevelManager::tunnelConstructionModeLevelButton);
-  c.field("snowModeLevelButton", &LevelManager::snowModeLevelButton);
-  c.field("loadingPanel", &LevelManager::loadingPanel);
-  c.field("modePanel", &LevelManager::modePanel);
-  c.field("advertisePanel", &LevelManager::advertisePanel);
+  c.field("roadConstructionModeLevelButton", &LevelManager::roadConstructionModeLevelButton,
+          gw::kRequired);
+  c.field("tunnelConstructionModeLevelButton", &LevelManager::tunnelConstructionModeLevelButton,
+          gw::kRequired);
+  c.field("snowModeLevelButton", &LevelManager::snowModeLevelButton, gw::kRequired);
+  c.field("loadingPanel", &LevelManager::loadingPanel, gw::kRequired);
+  c.field("modePanel", &LevelManager::modePanel, gw::kRequired);
+  c.field("advertisePanel", &LevelManager::advertisePanel, gw::kRequired);
   c.field("tunnelLockedButton", &LevelManager::tunnelLockedButton);
   c.field("snowLockedButton", &LevelManager::snowLockedButton);
   c.op("Play", &LevelManager::Play);

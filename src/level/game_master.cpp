@@ -74,7 +74,7 @@ const Record& recordAt(const std::vector<Record>& list, int32_t level, const cha
 }  // namespace
 
 void GameMaster::describe(gw::ClassBuilder<GameMaster>& c) {
-  c.field("rccCamera", &GameMaster::rccCamera);
+  c.field("rccCamera", &GameMaster::rccCamera, gw::kRequired);
   c.field("cpSound", &GameMaster::cpSound);
   c.field("count", &GameMaster::count, gw::kCodeOwned);
   c.field("isTesting", &GameMaster::isTesting);

@@ -5,8 +5,8 @@
 #include "ui/ui_manager.h"
 
 void CaveCutting::describe(gw::ClassBuilder<CaveCutting>& c) {
-  c.field("effect", &CaveCutting::effect);
-  c.field("otherEffect", &CaveCutting::otherEffect);
+  c.field("effect", &CaveCutting::effect, gw::kRequired);
+  c.field("otherEffect", &CaveCutting::otherEffect, gw::kRequired);
 }
 GW_REGISTER(CaveCutting)
 

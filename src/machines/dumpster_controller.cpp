@@ -39,17 +39,17 @@ void showCelebration(const LevelInfos& record) {
 }  // namespace
 
 void DumpsterController::describe(gw::ClassBuilder<DumpsterController>& c) {
-  c.field("slider", &DumpsterController::slider);
-  c.field("dumpster", &DumpsterController::dumpster);
-  c.field("lid", &DumpsterController::lid);
-  c.field("object1", &DumpsterController::object1);
-  c.field("object2", &DumpsterController::object2);
+  c.field("slider", &DumpsterController::slider, gw::kRequired);
+  c.field("dumpster", &DumpsterController::dumpster, gw::kRequired);
+  c.field("lid", &DumpsterController::lid, gw::kRequired);
+  c.field("object1", &DumpsterController::object1, gw::kRequired);
+  c.field("object2", &DumpsterController::object2, gw::kRequired);
   c.field("dumpsterRotation", &DumpsterController::dumpsterRotation, gw::kCodeOwned);
   c.field("lidRotation", &DumpsterController::lidRotation, gw::kCodeOwned);
   c.field("object1Rotation", &DumpsterController::object1Rotation, gw::kCodeOwned);
   c.field("object2Rotation", &DumpsterController::object2Rotation, gw::kCodeOwned);
   c.field("speed", &DumpsterController::speed);
-  c.field("concreteWaste", &DumpsterController::concreteWaste);
+  c.field("concreteWaste", &DumpsterController::concreteWaste, gw::kRequired);
   c.op("UpDown", &DumpsterController::UpDown);
   c.op("Effects", &DumpsterController::Effects);
   c.op("EffectSnowMode", &DumpsterController::EffectSnowMode);

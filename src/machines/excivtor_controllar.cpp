@@ -78,19 +78,19 @@ bool pastSoundThreshold(gw::Vec3 input) {
 }  // namespace
 
 void ExcivtorControllar::describe(gw::ClassBuilder<ExcivtorControllar>& c) {
-  c.field("mainBody", &ExcivtorControllar::mainBody);
-  c.field("firstArm", &ExcivtorControllar::firstArm);
-  c.field("firstArmShafit", &ExcivtorControllar::firstArmShafit);
-  c.field("firstArmShaftHolder", &ExcivtorControllar::firstArmShaftHolder);
-  c.field("secondArm", &ExcivtorControllar::secondArm);
-  c.field("armShaft", &ExcivtorControllar::armShaft);
-  c.field("armShaftHolder", &ExcivtorControllar::armShaftHolder);
-  c.field("bucket", &ExcivtorControllar::bucket);
-  c.field("bucketShafit", &ExcivtorControllar::bucketShafit);
-  c.field("bucketHolder", &ExcivtorControllar::bucketHolder);
-  c.field("audioSource", &ExcivtorControllar::audioSource);
-  c.field("armRotateClip", &ExcivtorControllar::armRotateClip);
-  c.field("endClip", &ExcivtorControllar::endClip);
+  c.field("mainBody", &ExcivtorControllar::mainBody, gw::kRequired);
+  c.field("firstArm", &ExcivtorControllar::firstArm, gw::kRequired);
+  c.field("firstArmShafit", &ExcivtorControllar::firstArmShafit, gw::kRequired);
+  c.field("firstArmShaftHolder", &ExcivtorControllar::firstArmShaftHolder, gw::kRequired);
+  c.field("secondArm", &ExcivtorControllar::secondArm, gw::kRequired);
+  c.field("armShaft", &ExcivtorControllar::armShaft, gw::kRequired);
+  c.field("armShaftHolder", &ExcivtorControllar::armShaftHolder, gw::kRequired);
+  c.field("bucket", &ExcivtorControllar::bucket, gw::kRequired);
+  c.field("bucketShafit", &ExcivtorControllar::bucketShafit, gw::kRequired);
+  c.field("bucketHolder", &ExcivtorControllar::bucketHolder, gw::kRequired);
+  c.field("audioSource", &ExcivtorControllar::audioSource, gw::kRequired);
+  c.field("armRotateClip", &ExcivtorControllar::armRotateClip, gw::kRequired);
+  c.field("endClip", &ExcivtorControllar::endClip, gw::kRequired);
   c.field("end", &ExcivtorControllar::end, gw::kCodeOwned);
   c.field("firstArmRotation", &ExcivtorControllar::firstArmRotation, gw::kCodeOwned);
   c.field("firstArmShafitRotation", &ExcivtorControllar::firstArmShafitRotation, gw::kCodeOwned);

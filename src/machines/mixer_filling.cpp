@@ -24,15 +24,15 @@ void moveChute(const char* on, const char* off) {
 }  // namespace
 
 void MixerFilling::describe(gw::ClassBuilder<MixerFilling>& c) {
-  c.field("fillingEffect", &MixerFilling::fillingEffect);
-  c.field("pickPoint", &MixerFilling::pickPoint);
-  c.field("dropPoint", &MixerFilling::dropPoint);
-  c.field("endCam", &MixerFilling::endCam);
-  c.field("notification", &MixerFilling::notification);
-  c.field("notification1", &MixerFilling::notification1);
-  c.field("concreteInRoad", &MixerFilling::concreteInRoad);
-  c.field("vehicalPosition", &MixerFilling::vehicalPosition);
-  c.field("scrollbar", &MixerFilling::scrollbar);
+  c.field("fillingEffect", &MixerFilling::fillingEffect, gw::kRequired);
+  c.field("pickPoint", &MixerFilling::pickPoint, gw::kRequired);
+  c.field("dropPoint", &MixerFilling::dropPoint, gw::kRequired);
+  c.field("endCam", &MixerFilling::endCam, gw::kRequired);
+  c.field("notification", &MixerFilling::notification, gw::kRequired);
+  c.field("notification1", &MixerFilling::notification1, gw::kRequired);
+  c.field("concreteInRoad", &MixerFilling::concreteInRoad, gw::kRequired);
+  c.field("vehicalPosition", &MixerFilling::vehicalPosition, gw::kRequired);
+  c.field("scrollbar", &MixerFilling::scrollbar, gw::kRequired);
   c.field("fill", &MixerFilling::fill);
   c.op("MixerLiver", &MixerFilling::MixerLiver);
   c.sequence("Effect", &MixerFilling::Effect);

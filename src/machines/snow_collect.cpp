@@ -20,8 +20,8 @@ gw::GameObject& vehicle() {
 }  // namespace
 
 void SnowCollect::describe(gw::ClassBuilder<SnowCollect>& c) {
-  c.field("snow", &SnowCollect::snow);
-  c.field("effect", &SnowCollect::effect);
+  c.field("snow", &SnowCollect::snow, gw::kRequired);
+  c.field("effect", &SnowCollect::effect, gw::kRequired);
   c.field("canPlay", &SnowCollect::canPlay, gw::kCodeOwned);
   c.field("played", &SnowCollect::played, gw::kCodeOwned);
 }

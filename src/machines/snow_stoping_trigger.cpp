@@ -4,8 +4,8 @@
 #include "platform/physics/collider.h"
 
 void SnowStopingTrigger::describe(gw::ClassBuilder<SnowStopingTrigger>& c) {
-  c.field("snowInPlayer", &SnowStopingTrigger::snowInPlayer);
-  c.field("snow", &SnowStopingTrigger::snow);
+  c.field("snowInPlayer", &SnowStopingTrigger::snowInPlayer, gw::kRequired);
+  c.field("snow", &SnowStopingTrigger::snow, gw::kRequired);
 }
 GW_REGISTER(SnowStopingTrigger)
 

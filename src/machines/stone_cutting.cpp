@@ -9,8 +9,8 @@
 #include "zones/mission_zone.h"
 
 void StoneCutting::describe(gw::ClassBuilder<StoneCutting>& c) {
-  c.field("effect", &StoneCutting::effect);
-  c.field("otherEffect", &StoneCutting::otherEffect);
+  c.field("effect", &StoneCutting::effect, gw::kRequired);
+  c.field("otherEffect", &StoneCutting::otherEffect, gw::kRequired);
 }
 GW_REGISTER(StoneCutting)
 

@@ -37,18 +37,18 @@ void show(const gw::Ref<gw::Slider>& slider, bool on) {
 }  // namespace
 
 void TowerCraneController::describe(gw::ClassBuilder<TowerCraneController>& c) {
-  c.field("slider1", &TowerCraneController::slider1);
-  c.field("arm", &TowerCraneController::arm);
+  c.field("slider1", &TowerCraneController::slider1, gw::kRequired);
+  c.field("arm", &TowerCraneController::arm, gw::kRequired);
   c.field("armRotation", &TowerCraneController::armRotation, gw::kCodeOwned);
-  c.field("slider2", &TowerCraneController::slider2);
-  c.field("hook", &TowerCraneController::hook);
-  c.field("hookRope", &TowerCraneController::hookRope);
+  c.field("slider2", &TowerCraneController::slider2, gw::kRequired);
+  c.field("hook", &TowerCraneController::hook, gw::kRequired);
+  c.field("hookRope", &TowerCraneController::hookRope, gw::kRequired);
   c.field("hookPosition", &TowerCraneController::hookPosition, gw::kCodeOwned);
   c.field("hookRopePosition", &TowerCraneController::hookRopePosition, gw::kCodeOwned);
   c.field("hookRopeScale", &TowerCraneController::hookRopeScale, gw::kCodeOwned);
-  c.field("pipeInHook", &TowerCraneController::pipeInHook);
-  c.field("pipeInTruck", &TowerCraneController::pipeInTruck);
-  c.field("pipeInRoad", &TowerCraneController::pipeInRoad);
+  c.field("pipeInHook", &TowerCraneController::pipeInHook, gw::kRequired);
+  c.field("pipeInTruck", &TowerCraneController::pipeInTruck, gw::kRequired);
+  c.field("pipeInRoad", &TowerCraneController::pipeInRoad, gw::kRequired);
   c.field("second", &TowerCraneController::second);
   c.field("up", &TowerCraneController::up);
   c.field("third", &TowerCraneController::third);

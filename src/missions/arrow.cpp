@@ -3,7 +3,7 @@
 #include "platform/media/material.h"
 
 void Arrow::describe(gw::ClassBuilder<Arrow>& c) {
-  c.field("arrowMat", &Arrow::arrowMat);
+  c.field("arrowMat", &Arrow::arrowMat, gw::kRequired);
   c.field("arrowSpeed", &Arrow::arrowSpeed);
   c.field("i", &Arrow::i);
 }

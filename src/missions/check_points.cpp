@@ -5,7 +5,7 @@
 #include "zones/mission_zone.h"
 
 void CheckPoints::describe(gw::ClassBuilder<CheckPoints>& c) {
-  c.field("nextCp", &CheckPoints::nextCp);
+  c.field("nextCp", &CheckPoints::nextCp, gw::kRequired);
   c.field("end", &CheckPoints::end);
 }
 GW_REGISTER(CheckPoints)

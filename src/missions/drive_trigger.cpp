@@ -6,7 +6,7 @@
 void DriveTrigger::describe(gw::ClassBuilder<DriveTrigger>& c) {
   c.field("drive", &DriveTrigger::drive);
   c.field("tps", &DriveTrigger::tps);
-  c.field("nextTrigger", &DriveTrigger::nextTrigger);
+  c.field("nextTrigger", &DriveTrigger::nextTrigger, gw::kRequired);
 }
 GW_REGISTER(DriveTrigger)
 

@@ -1,10 +1,10 @@
 #include "missions/excevator_park.h"
 
 void ExcevatorPark::describe(gw::ClassBuilder<ExcevatorPark>& c) {
-  c.field("vehicalPosition", &ExcevatorPark::vehicalPosition);
-  c.field("excevator", &ExcevatorPark::excevator);
-  c.field("objectToShow", &ExcevatorPark::objectToShow);
-  c.field("objectToHide", &ExcevatorPark::objectToHide);
+  c.field("vehicalPosition", &ExcevatorPark::vehicalPosition, gw::kRequired);
+  c.field("excevator", &ExcevatorPark::excevator, gw::kRequired);
+  c.field("objectToShow", &ExcevatorPark::objectToShow, gw::kRequired);
+  c.field("objectToHide", &ExcevatorPark::objectToHide, gw::kRequired);
 }
 GW_REGISTER(ExcevatorPark)
 

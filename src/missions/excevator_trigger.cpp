@@ -1,8 +1,8 @@
 #include "missions/excevator_trigger.h"
 
 void ExcevatorTrigger::describe(gw::ClassBuilder<ExcevatorTrigger>& c) {
-  c.field("excevator", &ExcevatorTrigger::excevator);
-  c.field("endCamera", &ExcevatorTrigger::endCamera);
+  c.field("excevator", &ExcevatorTrigger::excevator, gw::kRequired);
+  c.field("endCamera", &ExcevatorTrigger::endCamera, gw::kRequired);
 }
 GW_REGISTER(ExcevatorTrigger)
 

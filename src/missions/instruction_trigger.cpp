@@ -4,7 +4,7 @@
 #include "zones/mission_zone.h"
 
 void InstructionTrigger::describe(gw::ClassBuilder<InstructionTrigger>& c) {
-  c.field("vehicalPosition", &InstructionTrigger::vehicalPosition);
+  c.field("vehicalPosition", &InstructionTrigger::vehicalPosition, gw::kRequired);
 }
 GW_REGISTER(InstructionTrigger)
 

@@ -4,11 +4,11 @@
 #include "platform/scene.h"
 
 void LoadEarthMover::describe(gw::ClassBuilder<LoadEarthMover>& c) {
-  c.field("dummyTruck", &LoadEarthMover::dummyTruck);
-  c.field("truck", &LoadEarthMover::truck);
-  c.field("earthMover", &LoadEarthMover::earthMover);
-  c.field("animCam", &LoadEarthMover::animCam);
-  c.field("trigger", &LoadEarthMover::trigger);
+  c.field("dummyTruck", &LoadEarthMover::dummyTruck, gw::kRequired);
+  c.field("truck", &LoadEarthMover::truck, gw::kRequired);
+  c.field("earthMover", &LoadEarthMover::earthMover, gw::kRequired);
+  c.field("animCam", &LoadEarthMover::animCam, gw::kRequired);
+  c.field("trigger", &LoadEarthMover::trigger, gw::kRequired);
 }
 GW_REGISTER(LoadEarthMover)
 

@@ -4,12 +4,12 @@
 #include "platform/media/renderer.h"
 
 void LoadVehicals::describe(gw::ClassBuilder<LoadVehicals>& c) {
-  c.field("dummyTruck", &LoadVehicals::dummyTruck);
+  c.field("dummyTruck", &LoadVehicals::dummyTruck, gw::kRequired);
   c.field("truck", &LoadVehicals::truck);
   c.field("driller", &LoadVehicals::driller);
-  c.field("earthMover", &LoadVehicals::earthMover);
+  c.field("earthMover", &LoadVehicals::earthMover, gw::kRequired);
   c.field("firstTrigger", &LoadVehicals::firstTrigger);
-  c.field("secondTrigger", &LoadVehicals::secondTrigger);
+  c.field("secondTrigger", &LoadVehicals::secondTrigger, gw::kRequired);
   c.field("animCam", &LoadVehicals::animCam);
   c.field("first", &LoadVehicals::first);
   c.field("firstMode", &LoadVehicals::firstMode);

@@ -1,7 +1,7 @@
 #include "missions/trailer_park.h"
 
 void TrailerPark::describe(gw::ClassBuilder<TrailerPark>& c) {
-  c.field("player", &TrailerPark::player);
+  c.field("player", &TrailerPark::player, gw::kRequired);
 }
 GW_REGISTER(TrailerPark)
 

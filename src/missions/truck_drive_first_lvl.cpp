@@ -1,10 +1,10 @@
 #include "missions/truck_drive_first_lvl.h"
 
 void TruckDriveFirstLvl::describe(gw::ClassBuilder<TruckDriveFirstLvl>& c) {
-  c.field("objectToShow", &TruckDriveFirstLvl::objectToShow);
-  c.field("objectToHide", &TruckDriveFirstLvl::objectToHide);
-  c.field("earthMover", &TruckDriveFirstLvl::earthMover);
-  c.field("animCam", &TruckDriveFirstLvl::animCam);
+  c.field("objectToShow", &TruckDriveFirstLvl::objectToShow, gw::kRequired);
+  c.field("objectToHide", &TruckDriveFirstLvl::objectToHide, gw::kRequired);
+  c.field("earthMover", &TruckDriveFirstLvl::earthMover, gw::kRequired);
+  c.field("animCam", &TruckDriveFirstLvl::animCam, gw::kRequired);
 }
 GW_REGISTER(TruckDriveFirstLvl)
 

@@ -36,12 +36,23 @@ const FieldDesc* TypeDesc::findField(std::string_view n) const {
   return nullptr;
 }
 
+const PropertyDesc* TypeDesc::findProperty(std::string_view n) const {
+  for (const PropertyDesc& p : properties) {
+    if (p.name == n) return &p;
+  }
+  return nullptr;
+}
+
 const char* toString(ArgKind k) {
   switch (k) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::Int: return "an integer";
-    case ArgKind::Float: return "a number";
-    case ArgKind::String: return "a string";
+    case ArgKind::None:
+      return "no argument";
+    case ArgKind::Int:
+      return "an integer";
+    case ArgKind::Float:
+      return "a number";
+    case ArgKind::String:
+      return "a string";
   }
   return "?";
 }
@@ -80,9 +91,13 @@ const ClassInfo* ClassRegistry::find(std::string_view name) {
   return nullptr;
 }
 
-const std::vector<const ClassInfo*>& ClassRegistry::all() { return registry().all; }
+const std::vector<const ClassInfo*>& ClassRegistry::all() {
+  return registry().all;
+}
 
-uint32_t ClassRegistry::nextComponentIndex() { return registry().nextIndex++; }
+uint32_t ClassRegistry::nextComponentIndex() {
+  return registry().nextIndex++;
+}
 
 namespace detail {
 
@@ -105,10 +120,10 @@ std::string demangledName(const char* mangled) {
 
 }  // namespace detail
 
-#define GW_DEFINE_PRIMITIVE_TYPE(T, K, NAME)           \
-  const TypeDesc& TypeOf<T>::get() {                   \
+#define GW_DEFINE_PRIMITIVE_TYPE(T, K, NAME)            \
+  const TypeDesc& TypeOf<T>::get() {                    \
     static const TypeDesc d = primitive(Kind::K, NAME); \
-    return d;                                          \
+    return d;                                           \
   }
 GW_DEFINE_PRIMITIVE_TYPE(bool, Bool, "bool")
 GW_DEFINE_PRIMITIVE_TYPE(int32_t, Int, "int")

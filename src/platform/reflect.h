@@ -4,11 +4,15 @@
 // the debug dump.
 //
 //   void Crane::describe(gw::ClassBuilder<Crane>& c) {
-//     c.field("jib", &Crane::jib);
+//     c.field("jib", &Crane::jib, gw::kRequired);
+//     c.property("swinging", &Crane::swinging);
 //     c.op("Lower", &Crane::Lower);
 //     c.sequence("Swing", &Crane::Swing);
 //   }
 //   GW_REGISTER(Crane)
+//
+// A property is a read-only value computed by a getter (a transform's Euler angles, whether a
+// sound plays): scripts and tools read it like a field, scene data never sets it.
 #pragma once
 
 #include <concepts>
@@ -55,6 +59,9 @@ struct ClassInfo;
 enum FieldFlags : uint32_t {
   kConfigurable = 1,  // scene data may set it
   kCodeOwned = 0,     // reflected for the debug dump only; scene data may not set it
+  // A reference that the component's steps use without a test: a placed component must have it
+  // set (check-scenes reports it when not). Implies kConfigurable.
+  kRequired = 2 | kConfigurable,
 };
 
 struct FieldDesc {
@@ -63,6 +70,15 @@ struct FieldDesc {
   std::function<void*(void*)> access;  // owner (erased as in unerase) -> field storage
   uint32_t flags = kConfigurable;
   bool configurable() const { return (flags & kConfigurable) != 0; }
+  bool required() const { return (flags & kRequired) == kRequired; }
+};
+
+struct PropertyDesc {
+  std::string name;
+  const TypeDesc* type = nullptr;
+  // Reads the value of the owner (erased as in unerase) and hands `use` a pointer to it, valid
+  // for that call.
+  std::function<void(void* owner, const std::function<void(void*)>& use)> read;
 };
 
 // Operations on a reference field, so the loader can fill it without knowing T.
@@ -83,6 +99,7 @@ struct TypeDesc {
   Kind kind = Kind::Int;
   std::string name;
   std::vector<FieldDesc> fields;                             // Record
+  std::vector<PropertyDesc> properties;                      // Record: read-only values
   const TypeDesc* element = nullptr;                         // List
   ListOps list;                                              // List
   std::vector<std::pair<std::string, int32_t>> enumerators;  // Enum
@@ -90,6 +107,7 @@ struct TypeDesc {
   int32_t (*getEnum)(const void*) = nullptr;                 // Enum
   RefOps ref;                                                // ObjectRef, ComponentRef, AssetRef
   const FieldDesc* findField(std::string_view n) const;
+  const PropertyDesc* findProperty(std::string_view n) const;
 };
 
 enum class ArgKind { None, Int, Float, String };
@@ -151,8 +169,12 @@ T* unerase(void* p) {
 }
 
 // The erased pointer that field accessors of a class expect.
-inline void* erase(Component& c) { return static_cast<void*>(&c); }
-inline void* erase(Asset& a) { return static_cast<void*>(&a); }
+inline void* erase(Component& c) {
+  return static_cast<void*>(&c);
+}
+inline void* erase(Asset& a) {
+  return static_cast<void*>(&a);
+}
 
 template <class T>
 struct TypeOf;  // TypeOf<T>::get() -> const TypeDesc&
@@ -170,47 +192,48 @@ class ClassBuilder {
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  ClassBuilder& field(const char* name, M C::*member, uint32_t flags = kConfigurable) {
-    info_.type.fields.push_back(
-        FieldDesc{name, &typeOf<M>(),
-                  [member](void* p) -> void* { return &(static_cast<C*>(unerase<T>(p))->*member); },
-                  flags});
+  requires std::is_base_of_v<C, T> ClassBuilder& field(const char* name, M C::*member,
+                                                       uint32_t flags = kConfigurable) {
+    info_.type.fields.push_back(FieldDesc{
+        name, &typeOf<M>(),
+        [member](void* p) -> void* { return &(static_cast<C*>(unerase<T>(p))->*member); }, flags});
     return *this;
   }
 
-  template <class C>
-    requires std::is_base_of_v<C, T>
-  ClassBuilder& op(const char* name, void (C::*fn)()) {
-    return addOp(name, ArgKind::None, [fn](Component& c, const OpArg&) {
-      (static_cast<T&>(c).*fn)();
-    });
+  template <class R, class C>
+  requires std::is_base_of_v<C, T> ClassBuilder& property(const char* name,
+                                                          R (C::*getter)() const) {
+    return addProperty<std::remove_cvref_t<R>>(name, [getter](C& c) { return (c.*getter)(); });
   }
-  template <class C>
-    requires std::is_base_of_v<C, T>
-  ClassBuilder& op(const char* name, void (C::*fn)(int32_t)) {
-    return addOp(name, ArgKind::Int, [fn](Component& c, const OpArg& a) {
-      (static_cast<T&>(c).*fn)(a.i);
-    });
-  }
-  template <class C>
-    requires std::is_base_of_v<C, T>
-  ClassBuilder& op(const char* name, void (C::*fn)(float)) {
-    return addOp(name, ArgKind::Float, [fn](Component& c, const OpArg& a) {
-      (static_cast<T&>(c).*fn)(a.f);
-    });
-  }
-  template <class C>
-    requires std::is_base_of_v<C, T>
-  ClassBuilder& op(const char* name, void (C::*fn)(const std::string&)) {
-    return addOp(name, ArgKind::String, [fn](Component& c, const OpArg& a) {
-      (static_cast<T&>(c).*fn)(a.s);
-    });
+  template <class R, class C>
+  requires std::is_base_of_v<C, T> ClassBuilder& property(const char* name, R (C::*getter)()) {
+    return addProperty<std::remove_cvref_t<R>>(name, [getter](C& c) { return (c.*getter)(); });
   }
 
   template <class C>
-    requires std::is_base_of_v<C, T>
-  ClassBuilder& sequence(const char* name, Task (C::*fn)()) {
+  requires std::is_base_of_v<C, T> ClassBuilder& op(const char* name, void (C::*fn)()) {
+    return addOp(name, ArgKind::None,
+                 [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); });
+  }
+  template <class C>
+  requires std::is_base_of_v<C, T> ClassBuilder& op(const char* name, void (C::*fn)(int32_t)) {
+    return addOp(name, ArgKind::Int,
+                 [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(a.i); });
+  }
+  template <class C>
+  requires std::is_base_of_v<C, T> ClassBuilder& op(const char* name, void (C::*fn)(float)) {
+    return addOp(name, ArgKind::Float,
+                 [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(a.f); });
+  }
+  template <class C>
+  requires std::is_base_of_v<C, T> ClassBuilder& op(const char* name,
+                                                    void (C::*fn)(const std::string&)) {
+    return addOp(name, ArgKind::String,
+                 [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(a.s); });
+  }
+
+  template <class C>
+  requires std::is_base_of_v<C, T> ClassBuilder& sequence(const char* name, Task (C::*fn)()) {
     info_.sequences.push_back(
         SequenceDesc{name, [fn](Component& c) -> Task { return (static_cast<T&>(c).*fn)(); }});
     return *this;
@@ -218,8 +241,7 @@ class ClassBuilder {
 
   // Takes over a base class's fields, operations and sequences.
   template <class B>
-    requires std::is_base_of_v<B, T>
-  ClassBuilder& inherit() {
+  requires std::is_base_of_v<B, T> ClassBuilder& inherit() {
     const ClassInfo& b = classInfoOf<B>();
     for (const FieldDesc& f : b.type.fields) {
       FieldDesc copy = f;
@@ -236,12 +258,37 @@ class ClassBuilder {
       };
       info_.type.fields.push_back(std::move(copy));
     }
-    for (const Operation& o : b.operations) info_.operations.push_back(o);
-    for (const SequenceDesc& s : b.sequences) info_.sequences.push_back(s);
+    for (const PropertyDesc& prop : b.type.properties) {
+      PropertyDesc copy = prop;
+      copy.read = [base = prop.read](void* p, const std::function<void(void*)>& use) {
+        B* asBase = unerase<T>(p);
+        if constexpr (std::is_base_of_v<Component, B>) {
+          base(static_cast<void*>(static_cast<Component*>(asBase)), use);
+        } else if constexpr (std::is_base_of_v<Asset, B>) {
+          base(static_cast<void*>(static_cast<Asset*>(asBase)), use);
+        } else {
+          base(static_cast<void*>(asBase), use);
+        }
+      };
+      info_.type.properties.push_back(std::move(copy));
+    }
+    for (const Operation& o : b.operations)
+      info_.operations.push_back(o);
+    for (const SequenceDesc& s : b.sequences)
+      info_.sequences.push_back(s);
     return *this;
   }
 
  private:
+  template <class V, class Get>
+  ClassBuilder& addProperty(const char* name, Get get) {
+    info_.type.properties.push_back(
+        PropertyDesc{name, &typeOf<V>(), [get](void* p, const std::function<void(void*)>& use) {
+                       V value = get(*unerase<T>(p));
+                       use(&value);
+                     }});
+    return *this;
+  }
   ClassBuilder& addOp(const char* name, ArgKind kind,
                       std::function<void(Component&, const OpArg&)> fn) {
     info_.operations.push_back(Operation{name, kind, std::move(fn)});
@@ -251,7 +298,9 @@ class ClassBuilder {
 };
 
 template <class T>
-concept Describable = requires(ClassBuilder<T>& b) { T::describe(b); };
+concept Describable = requires(ClassBuilder<T>& b) {
+  T::describe(b);
+};
 
 namespace detail {
 
@@ -312,8 +361,8 @@ const ClassInfo& classInfoOf() {
 
 // Records (plain structs with describe) reflect as their class description's type.
 template <class T>
-  requires Describable<T> && (!std::is_base_of_v<Component, T>) && (!std::is_base_of_v<Asset, T>)
-struct TypeOf<T> {
+requires Describable<T> &&
+    (!std::is_base_of_v<Component, T>)&&(!std::is_base_of_v<Asset, T>)struct TypeOf<T> {
   static const TypeDesc& get() { return classInfoOf<T>().type; }
 };
 
@@ -339,14 +388,17 @@ template <class E>
 struct EnumTraits;
 
 template <class E>
-  requires std::is_enum_v<E> && requires { EnumTraits<E>::values; }
+requires std::is_enum_v<E> && requires {
+  EnumTraits<E>::values;
+}
 struct TypeOf<E> {
   static const TypeDesc& get() {
     static const TypeDesc d = [] {
       TypeDesc t;
       t.kind = Kind::Enum;
       t.name = detail::demangledName(typeid(E).name());
-      for (const auto& [n, v] : EnumTraits<E>::values) t.enumerators.emplace_back(n, int32_t(v));
+      for (const auto& [n, v] : EnumTraits<E>::values)
+        t.enumerators.emplace_back(n, int32_t(v));
       t.setEnum = [](void* p, int32_t v) { *static_cast<E*>(p) = static_cast<E>(v); };
       t.getEnum = [](const void* p) { return static_cast<int32_t>(*static_cast<const E*>(p)); };
       return t;
@@ -406,8 +458,8 @@ void bindReferenceSites(void* value, const TypeDesc& type, const char* className
 
 }  // namespace gw
 
-#define GW_REGISTER(T)                                        \
-  namespace {                                                 \
-  [[maybe_unused]] const bool gw_registered_##T =             \
-      ::gw::ClassRegistry::add(::gw::classInfoOf<T>());       \
+#define GW_REGISTER(T)                                  \
+  namespace {                                           \
+  [[maybe_unused]] const bool gw_registered_##T =       \
+      ::gw::ClassRegistry::add(::gw::classInfoOf<T>()); \
   }

@@ -1,6 +1,7 @@
 #include "platform/scene_check.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -16,6 +17,16 @@ std::vector<fs::path> jsonFiles(const fs::path& dir) {
   std::vector<fs::path> files;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(dir, ec)) {
+    if (e.is_regular_file(ec) && e.path().extension() == ".json") files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<fs::path> prefabFiles(const fs::path& dir) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
     if (e.is_regular_file(ec) && e.path().extension() == ".json") files.push_back(e.path());
   }
   std::sort(files.begin(), files.end());
@@ -95,11 +106,25 @@ std::vector<LoadError> checkScenes(const fs::path& assetsDir,
   } else {
     errors.push_back(LoadError{buildList.string(), "", "no build list", ""});
   }
-  SceneLoader loader(assetsDir);
+  // A prefab's fault is met again in every scene that places it and on its own: report it once.
+  std::set<std::string> seen;
+  auto add = [&](const std::vector<LoadError>& found) {
+    for (const LoadError& e : found) {
+      if (seen.insert(e.file + '\n' + e.pointer + '\n' + e.message).second) errors.push_back(e);
+    }
+  };
+  SceneLoader placed(assetsDir, LoadChecks{LoadChecks::Required::Placed});
   for (const fs::path& file : jsonFiles(scenes)) {
     if (file.filename() == "build.json") continue;
-    LoadResult r = loader.loadFile(file, file.stem().string(), -1);
-    errors.insert(errors.end(), r.errors.begin(), r.errors.end());
+    add(placed.loadFile(file, file.stem().string(), -1).errors);
+  }
+  // Each prefab placed alone, so that one no scene uses yet is checked too.
+  SceneLoader alone(assetsDir, LoadChecks{LoadChecks::Required::PrefabOnItsOwn});
+  for (const fs::path& file : prefabFiles(assetsDir / "prefabs")) {
+    std::string name =
+        fs::relative(file, assetsDir / "prefabs").replace_extension().generic_string();
+    json scene = {{"objects", json::array({{{"prefab", name}, {"name", "Prefab"}}})}};
+    add(alone.loadText(scene.dump(), "check of prefab " + name, name, -1).errors);
   }
   for (const fs::path& file : jsonFiles(assetsDir / "walkthroughs")) {
     json doc;

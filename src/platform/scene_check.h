@@ -1,6 +1,8 @@
 // Checks every scene file and walkthrough under an assets folder, for `groundworks check-scenes`:
-// each scenes/*.json loads without faults, the build list (scenes/build.json) is well formed and
-// names files that exist, and each walkthroughs/*.json is JSON and passes the caller's check.
+// each scenes/*.json loads without faults and leaves no required reference of a placed component
+// unset, the build list (scenes/build.json) is well formed and names files that exist, and each
+// walkthroughs/*.json is JSON and passes the caller's check. Prefab files are checked where scenes
+// place them, since a prefab may leave references into the level to the instance.
 #pragma once
 
 #include <filesystem>

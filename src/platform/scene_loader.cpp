@@ -34,7 +34,8 @@ std::string LoadError::toString() const {
   return s;
 }
 
-SceneLoader::SceneLoader(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
+SceneLoader::SceneLoader(std::filesystem::path assetsDir, LoadChecks checks)
+    : assetsDir_(std::move(assetsDir)), checks_(checks) {}
 
 LoadResult SceneLoader::loadFile(const std::filesystem::path& file, std::string sceneName,
                                  int buildIndex) {
@@ -61,7 +62,7 @@ LoadResult SceneLoader::loadText(std::string_view json, std::string fileLabel,
   loader::PrefabLibrary prefabs(run, assetsDir_);
   loader::TemplateReader(run, prefabs, description).readScene(file.doc);
 
-  loader::Instantiator instantiator(run, description);
+  loader::Instantiator instantiator(run, description, checks_);
   LoadResult result;
   result.scene = instantiator.build(std::move(sceneName), buildIndex);
   std::unordered_set<std::string> seen;

@@ -73,10 +73,27 @@ struct LoadResult {
   std::vector<LoadError> errors;
 };
 
+// Checks beyond what a load needs, for check-scenes.
+struct LoadChecks {
+  // Whether each component has every reference its class marks required (kRequired) set, in its
+  // records and list elements too. One left unset is a fault at the component's entry, in the
+  // file that declares the component (a prefab's component: in the prefab, with the instance it
+  // was met through). A load for play leaves this off: an unset reference is then a scene error
+  // of the step that reads it.
+  enum class Required {
+    Off,
+    Placed,  // a scene: every required reference is set, by the prefab or by the instance
+    // A prefab on its own: a required reference the prefab writes as null is one it leaves to
+    // each instance (it points into the level); only one it does not write at all is a fault.
+    PrefabOnItsOwn,
+  };
+  Required required = Required::Off;
+};
+
 class SceneLoader {
  public:
   // Prefabs are looked up by name under assetsDir/prefabs.
-  explicit SceneLoader(std::filesystem::path assetsDir);
+  explicit SceneLoader(std::filesystem::path assetsDir, LoadChecks checks = {});
 
   // The scene is not awake: the caller activates it.
   LoadResult loadFile(const std::filesystem::path& file, std::string sceneName, int buildIndex);
@@ -86,6 +103,7 @@ class SceneLoader {
 
  private:
   std::filesystem::path assetsDir_;
+  LoadChecks checks_;
 };
 
 }  // namespace gw

@@ -1,17 +1,30 @@
 #include "platform/transform.h"
 
 #include "platform/object.h"
+#include "platform/reflect.h"
 
 namespace gw {
+
+void Transform::describe(ClassBuilder<Transform>& c) {
+  c.property("localPosition", &Transform::localPosition);
+  c.property("localEulerAngles", &Transform::localEulerAngles);
+  c.property("localScale", &Transform::localScale);
+  c.property("position", &Transform::position);
+  c.property("eulerAngles", &Transform::eulerAngles);
+}
 
 Transform* Transform::parent() const {
   GameObject* p = owner_->parent();
   return p ? &p->transform() : nullptr;
 }
 
-std::size_t Transform::childCount() const { return owner_->childCount(); }
+std::size_t Transform::childCount() const {
+  return owner_->childCount();
+}
 
-Transform& Transform::child(std::size_t index) const { return owner_->child(index).transform(); }
+Transform& Transform::child(std::size_t index) const {
+  return owner_->child(index).transform();
+}
 
 void Transform::setParent(Transform* parent, bool keepWorldPose) {
   owner_->setParent(parent ? &parent->gameObject() : nullptr, keepWorldPose);

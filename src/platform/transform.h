@@ -9,9 +9,14 @@
 namespace gw {
 
 class GameObject;
+template <class T>
+class ClassBuilder;
 
 class Transform {
  public:
+  // Its pose as read-only properties, for script checks; scene files set the pose themselves.
+  static void describe(ClassBuilder<Transform>& c);
+
   explicit Transform(GameObject& owner) : owner_(&owner) {}
 
   GameObject& gameObject() const { return *owner_; }

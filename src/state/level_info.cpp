@@ -1,8 +1,8 @@
 #include "state/level_info.h"
 
 void LevelInfo::describe(gw::ClassBuilder<LevelInfo>& c) {
-  c.field("level", &LevelInfo::level);
-  c.field("playerVehicle", &LevelInfo::playerVehicle);
+  c.field("level", &LevelInfo::level, gw::kRequired);
+  c.field("playerVehicle", &LevelInfo::playerVehicle, gw::kRequired);
   c.field("tpsMan", &LevelInfo::tpsMan);
   c.field("tpsCamera", &LevelInfo::tpsCamera);
   c.field("dummyMan", &LevelInfo::dummyMan);
@@ -13,11 +13,11 @@ void LevelInfo::describe(gw::ClassBuilder<LevelInfo>& c) {
 }
 
 void LevelInfos::describe(gw::ClassBuilder<LevelInfos>& c) {
-  c.field("level", &LevelInfos::level);
-  c.field("playerVehicle", &LevelInfos::playerVehicle);
-  c.field("startAnimation", &LevelInfos::startAnimation);
-  c.field("victoryEffect", &LevelInfos::victoryEffect);
-  c.field("endCamera", &LevelInfos::endCamera);
+  c.field("level", &LevelInfos::level, gw::kRequired);
+  c.field("playerVehicle", &LevelInfos::playerVehicle, gw::kRequired);
+  c.field("startAnimation", &LevelInfos::startAnimation, gw::kRequired);
+  c.field("victoryEffect", &LevelInfos::victoryEffect, gw::kRequired);
+  c.field("endCamera", &LevelInfos::endCamera, gw::kRequired);
   c.field("instructionFirst", &LevelInfos::instructionFirst);
   c.field("timeInSeconds", &LevelInfos::timeInSeconds);
   c.field("tpsDistance", &LevelInfos::tpsDistance);

@@ -15,7 +15,7 @@ constexpr float kWarningSeconds = 20;
 
 void Timer::describe(gw::ClassBuilder<Timer>& c) {
   c.field("timeValue", &Timer::timeValue);
-  c.field("timerText", &Timer::timerText);
+  c.field("timerText", &Timer::timerText, gw::kRequired);
 }
 GW_REGISTER(Timer)
 

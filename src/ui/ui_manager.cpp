@@ -42,23 +42,23 @@ gw::VehicleInputMode inputModeOf(int32_t cycleValue) {
 }  // namespace
 
 void UiManager::describe(gw::ClassBuilder<UiManager>& c) {
-  c.field("loadingPanel", &UiManager::loadingPanel);
-  c.field("rccCanvas", &UiManager::rccCanvas);
-  c.field("tpsCanvas", &UiManager::tpsCanvas);
-  c.field("excevatorCanvas", &UiManager::excevatorCanvas);
-  c.field("pausePanel", &UiManager::pausePanel);
-  c.field("completePanel", &UiManager::completePanel);
-  c.field("victoryPanel", &UiManager::victoryPanel);
-  c.field("failedPanel", &UiManager::failedPanel);
-  c.field("blackScreenPanel", &UiManager::blackScreenPanel);
-  c.field("downButton", &UiManager::downButton);
-  c.field("upButton", &UiManager::upButton);
-  c.field("instructionPanel", &UiManager::instructionPanel);
-  c.field("buttons", &UiManager::buttons);
-  c.field("scrollbar", &UiManager::scrollbar);
-  c.field("upAndDownBucket", &UiManager::upAndDownBucket);
-  c.field("instructionText", &UiManager::instructionText);
-  c.field("levelText", &UiManager::levelText);
+  c.field("loadingPanel", &UiManager::loadingPanel, gw::kRequired);
+  c.field("rccCanvas", &UiManager::rccCanvas, gw::kRequired);
+  c.field("tpsCanvas", &UiManager::tpsCanvas, gw::kRequired);
+  c.field("excevatorCanvas", &UiManager::excevatorCanvas, gw::kRequired);
+  c.field("pausePanel", &UiManager::pausePanel, gw::kRequired);
+  c.field("completePanel", &UiManager::completePanel, gw::kRequired);
+  c.field("victoryPanel", &UiManager::victoryPanel, gw::kRequired);
+  c.field("failedPanel", &UiManager::failedPanel, gw::kRequired);
+  c.field("blackScreenPanel", &UiManager::blackScreenPanel, gw::kRequired);
+  c.field("downButton", &UiManager::downButton, gw::kRequired);
+  c.field("upButton", &UiManager::upButton, gw::kRequired);
+  c.field("instructionPanel", &UiManager::instructionPanel, gw::kRequired);
+  c.field("buttons", &UiManager::buttons, gw::kRequired);
+  c.field("scrollbar", &UiManager::scrollbar, gw::kRequired);
+  c.field("upAndDownBucket", &UiManager::upAndDownBucket, gw::kRequired);
+  c.field("instructionText", &UiManager::instructionText, gw::kRequired);
+  c.field("levelText", &UiManager::levelText, gw::kRequired);
   c.field("secondInstruction", &UiManager::secondInstruction, gw::kCodeOwned);
   c.field("isWon", &UiManager::isWon, gw::kCodeOwned);
   c.op("Ok", &UiManager::Ok);

@@ -12,7 +12,7 @@ namespace {
 
 using nlohmann::json;
 
-std::vector<std::string> faults(const char* text) {
+std::vector<std::string> faults(const std::string& text) {
   std::vector<std::string> out;
   for (const gw::LoadError& e : gw::script::validateScript(gw::test::jsonOf(text), "s.json")) {
     out.push_back(e.toString());
@@ -73,7 +73,9 @@ TEST(InputScript, FaultsAreFoundWhenReadWithTheirPointers) {
       {R"({"steps": [3]})", {"s.json:/steps/0: a step is an object such as {\"wait\": 1}"}},
       {R"({"steps": [{"wait": 1}, {"presss": "/A"}]})",
        {"s.json:/steps/1: a step needs one action: call, drive, driveTo, expect, expectPref, "
-        "joystick, log, press, scrollbar, slider, wait, waitActive, waitInactive, walkTo",
+        "joystick, log, never, press, scrollbar, slider, wait, waitActive, waitInactive, "
+        "waitUntil, "
+        "walkTo",
         "s.json:/steps/1/presss: unknown step key \"presss\""}},
       {R"({"steps": [{"wait": 1, "press": "/A"}]})",
        {"s.json:/steps/0: a step has one action, found \"press\" and \"wait\""}},
@@ -128,6 +130,101 @@ TEST(InputScript, FaultsAreFoundWhenReadWithTheirPointers) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(faults(c.script), c.faults) << c.script;
+}
+
+TEST(InputScript, ReadsFieldChecksAndTheStepsThatWatchThem) {
+  gw::script::ReadResult r = gw::script::parseScript(gw::test::jsonOf(R"({"steps": [
+    {"expect": "/Body", "component": "Transform", "field": "localEulerAngles.x", "near": 45,
+     "tolerance": 1},
+    {"expect": "/Clock", "component": "Text", "field": "color", "equals": [1, 0, 0, 1]},
+    {"expect": "Ads", "field": "calls.count", "min": 1, "max": 2},
+    {"expect": "Ads", "field": "calls", "contains": "showInterstitial"},
+    {"waitUntil": {"expect": "/Smoke", "active": true, "component": "ParticleSystem",
+                   "field": "playing", "equals": true}, "timeout": 10},
+    {"never": {"expect": "/Failed", "active": true}, "for": 5}
+  ]})"),
+                                                     "s.json");
+  ASSERT_TRUE(r.ok()) << r.errors.front().toString();
+  const auto& steps = r.script.steps;
+  ASSERT_EQ(steps.size(), 6u);
+  const auto& tilt = std::get<gw::script::Expect>(steps[0].action);
+  ASSERT_TRUE(tilt.field);
+  EXPECT_EQ(tilt.field->part->name, "Transform");
+  EXPECT_EQ(tilt.field->comparison.kind, gw::script::Comparison::Kind::Near);
+  EXPECT_EQ(tilt.field->comparison.near, 45);
+  EXPECT_EQ(tilt.field->comparison.tolerance, 1);
+  const auto& calls = std::get<gw::script::Expect>(steps[2].action);
+  EXPECT_TRUE(calls.path.empty());
+  ASSERT_TRUE(calls.service);
+  EXPECT_EQ(calls.field->comparison.min, 1);
+  EXPECT_EQ(std::get<gw::script::WaitUntil>(steps[4].action).timeout, 10);
+  EXPECT_EQ(std::get<gw::script::Never>(steps[5].action).seconds, 5);
+  const std::vector<std::string> described = {
+      "expect /Body Transform.localEulerAngles.x near 45 +- 1",
+      "expect /Clock Text.color = [1,0,0,1]",
+      "expect Ads.calls.count from 1 to 2",
+      "expect Ads.calls contains \"showInterstitial\"",
+      "waitUntil expect /Smoke active ParticleSystem.playing = true",
+      "never expect /Failed active for 5 s",
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    EXPECT_EQ(steps[i].describe, described[i]);
+}
+
+TEST(InputScript, FieldCheckFaultsAreFoundWhenRead) {
+  struct Case {
+    const char* step;
+    std::vector<std::string> faults;
+  };
+  const std::vector<Case> cases = {
+      {R"({"expect": "/A", "field": "x"})",
+       {"/steps/0/field: needs \"component\": the class the field belongs to"}},
+      {R"({"expect": "/A", "component": "Nope", "field": "x", "equals": 1})",
+       {"/steps/0/component: unknown component class \"Nope\""}},
+      {R"({"expect": "/A", "component": "Transform", "field": "spin", "equals": 1})",
+       {"/steps/0/field: Transform has no field or property \"spin\""}},
+      {R"({"expect": "/A", "component": "Transform", "field": "position.w", "equals": 1})",
+       {"/steps/0/field: \"position\" has the parts x, y, z, not \"w\""}},
+      {R"({"expect": "/A", "component": "Transform", "field": "position.x.y", "equals": 1})",
+       {"/steps/0/field: \"position.x\" is a number and has no parts"}},
+      {R"({"expect": "/A", "component": "Text", "field": "text.size", "equals": 1})",
+       {"/steps/0/field: \"text\" is a text and has no parts"}},
+      {R"({"expect": "/A", "component": "Transform", "field": "position.x"})",
+       {"/steps/0/field: needs one comparison: \"equals\", \"near\" with \"tolerance\", "
+        "\"min\"/\"max\", or \"contains\""}},
+      {R"({"expect": "/A", "component": "Transform", "field": "position.x", "near": 1})",
+       {"/steps/0/near: needs \"tolerance\": how far the value may be from it"}},
+      {R"({"expect": "/A", "component": "Transform", "field": "position.x", "equals": "far"})",
+       {"/steps/0/equals: expected a number, as position.x is"}},
+      {R"({"expect": "/A", "component": "Text", "field": "text", "near": 1, "tolerance": 1})",
+       {"/steps/0/near: text is a text, not a number"}},
+      {R"({"expect": "/A", "component": "Text", "field": "color", "contains": 1})",
+       {"/steps/0/contains: color is a value, not a list or a text"}},
+      {R"({"expect": "/A", "min": 1})", {"/steps/0/min: needs \"field\": what to compare"}},
+      {R"({"expect": "Nowhere", "field": "x", "equals": 1})",
+       {"/steps/0/expect: unknown service \"Nowhere\""}},
+      {R"({"expect": "Ads", "active": true, "field": "topBanner", "equals": true})",
+       {"/steps/0/active: a service has no active state"}},
+      {R"({"expect": "Ads", "field": "topBanner", "equals": 1})",
+       {"/steps/0/equals: expected true or false, as topBanner is"}},
+      {R"({"expect": "Ads", "field": "calls.first", "equals": 1})",
+       {"/steps/0/field: \"first\" is no index of list of AdCall: expected 0, 1, ... or count"}},
+      {R"({"expect": "Ads"})", {"/steps/0/expect: needs \"field\": what to read of the service"}},
+      {R"({"expect": "RenderSettings", "field": "qualityLevel", "min": 3, "max": 1})",
+       {"/steps/0/max: expected \"max\" >= \"min\""}},
+      {R"({"waitUntil": "/A"})",
+       {"/steps/0/waitUntil: expected a check such as {\"expect\": \"/Panel\", \"active\": "
+        "true}"}},
+      {R"({"waitUntil": {"expect": "/A", "activ": true}})",
+       {"/steps/0/waitUntil/activ: unknown key \"activ\" for a check"}},
+      {R"({"never": {"expect": "/A", "active": true}})", {"/steps/0: needs \"for\" (seconds)"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> want;
+    for (const std::string& f : c.faults)
+      want.push_back("s.json:" + f);
+    EXPECT_EQ(faults(std::string(R"({"steps": [)") + c.step + "]}"), want) << c.step;
+  }
 }
 
 TEST(InputScript, AScriptWithFaultsHasNoSteps) {

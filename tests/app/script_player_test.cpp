@@ -9,11 +9,19 @@
 #include "app/script_player.h"
 #include "app_test_components.h"
 #include "app_test_json.h"
+#include "platform/media/animator.h"
+#include "platform/media/audio_source.h"
+#include "platform/media/particle_system.h"
+#include "platform/media/render_settings.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/prefs.h"
 #include "platform/sequence.h"
+#include "platform/services/ads.h"
 #include "platform/ui/button.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/text.h"
+#include "platform/vehicles/vehicle_controller.h"
+#include "platform/vehicles/vehicles.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -73,6 +81,34 @@ void buildScene(gw::Scene& s) {
   setField(stick, "joystickName", std::string("BaseController"));
 }
 
+// /Body turned 45 degrees about x at (1, 2, 3); /Clock a red label "0:30"; /Truck with an animator
+// whose bool "Tip" is set, a silent audio source and a vehicle controller with its engine running;
+// /Smoke an effect that plays; /Later (revealing after 2 s) with an effect /Later/Dust that plays
+// once shown. The ads have shown one interstitial, the quality level is 1, the input mode gyro.
+void buildObserved(gw::Scene& s) {
+  gw::GameObject& body = s.createObject("Body");
+  body.transform().setLocalEulerAngles({45, 0, 0});
+  body.transform().setLocalPosition({1, 2, 3});
+  auto& clock = s.createObject("Clock").addComponent<gw::Text>();
+  clock.setText("0:30");
+  clock.setColor({1, 0, 0, 1});
+  gw::GameObject& truck = s.createObject("Truck");
+  truck.addComponent<gw::Animator>().addParameter("Tip", gw::AnimatorParameterKind::Bool, true);
+  truck.addComponent<gw::AudioSource>();
+  truck.addComponent<gw::Rigidbody>();
+  truck.addComponent<gw::VehicleController>();
+  s.createObject("Smoke").addComponent<gw::ParticleSystem>();
+  gw::GameObject& later = s.createObject("Later");
+  later.addComponent<AppTestReveal>();
+  gw::GameObject& dust = s.createObject("Dust", &later);
+  dust.addComponent<gw::ParticleSystem>();
+  dust.setActive(false);
+  gw::Runtime& rt = gw::Runtime::current();
+  rt.service<gw::Ads>().showInterstitial();
+  rt.service<gw::RenderSettings>().setQualityLevel(1);
+  rt.service<gw::Vehicles>().setInputMode(gw::VehicleInputMode::Gyro);
+}
+
 class ScriptPlayerTest : public gw::test::RuntimeTest {
  protected:
   gw::ScriptPlayer player(const std::string& steps) {
@@ -80,6 +116,11 @@ class ScriptPlayerTest : public gw::test::RuntimeTest {
         gw::script::parseScript(gw::test::jsonOf("{\"steps\": " + steps + "}"), "test.json");
     EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.errors.front().toString());
     return gw::ScriptPlayer(std::move(r.script));
+  }
+  // The next table case gets a runtime of its own.
+  void fresh() {
+    TearDown();
+    SetUp();
   }
   // Ticks and frames until the script ends; the unscaled time it ended at.
   double play(gw::ScriptPlayer& p, int maxFrames = 100000) {
@@ -169,6 +210,128 @@ TEST_F(ScriptPlayerTest, FailedChecksAndActionsSayWhy) {
     play(p);
     EXPECT_TRUE(p.failed()) << c.step;
     EXPECT_NE(p.error().find(c.reason), std::string::npos) << c.step << "\n" << p.error();
+  }
+}
+
+TEST_F(ScriptPlayerTest, FieldChecksReadComponentsTransformsAndServices) {
+  struct Case {
+    const char* step;
+    const char* failure;  // nullptr: the check holds
+  };
+  const std::vector<Case> cases = {
+      {R"({"expect": "/Body", "component": "Transform", "field": "localEulerAngles.x",
+           "near": 45, "tolerance": 0.01})",
+       nullptr},
+      {R"({"expect": "/Body", "component": "Transform", "field": "localEulerAngles.x",
+           "near": 40, "tolerance": 1})",
+       "expected /Body Transform.localEulerAngles.x within 1 of 40, it is 45"},
+      {R"({"expect": "/Body", "component": "Transform", "field": "position.y", "min": 1.5,
+           "max": 2.5})",
+       nullptr},
+      {R"({"expect": "/Body", "component": "Transform", "field": "position.y", "max": 1})",
+       "expected /Body Transform.position.y at most 1, it is 2"},
+      {R"({"expect": "/Clock", "component": "Text", "field": "color", "equals": [1, 0, 0, 1]})",
+       nullptr},
+      {R"({"expect": "/Clock", "component": "Text", "field": "color.g", "equals": 1})",
+       "expected /Clock Text.color.g to be 1, it is 0"},
+      {R"({"expect": "/Clock", "component": "Text", "field": "text", "contains": "30"})", nullptr},
+      {R"({"expect": "/Truck", "component": "Animator", "field": "values.Tip.value",
+           "equals": true})",
+       nullptr},
+      {R"({"expect": "/Truck", "component": "Animator", "field": "values.Lift.value",
+           "equals": true})",
+       "/Truck Animator.values.Lift.value: values.Lift is not there: no element has that name"},
+      {R"({"expect": "/Truck", "component": "VehicleController", "field": "engineRunning",
+           "equals": false})",
+       "expected /Truck VehicleController.engineRunning to be false, it is true"},
+      {R"({"expect": "/Truck", "component": "AudioSource", "field": "state",
+           "equals": "stopped"})",
+       nullptr},
+      {R"({"expect": "/Truck", "component": "AudioSource", "field": "clip", "equals": null})",
+       nullptr},
+      {R"({"expect": "/Smoke", "component": "ParticleSystem", "field": "playing",
+           "equals": true})",
+       nullptr},
+      {R"({"expect": "/Clock", "component": "ParticleSystem", "field": "playing",
+           "equals": true})",
+       "/Clock has no ParticleSystem"},
+      {R"({"expect": "Ads", "field": "calls", "contains": "showInterstitial"})", nullptr},
+      {R"({"expect": "Ads", "field": "calls.count", "equals": 2})",
+       "expected Ads.calls.count to be 2, it is 1"},
+      {R"({"expect": "RenderSettings", "field": "qualityLevel", "equals": 1})", nullptr},
+      {R"({"expect": "RenderSettings", "field": "skybox.color", "equals": [1, 1, 1, 1]})",
+       "RenderSettings.skybox.color: skybox is not set"},
+      {R"({"expect": "Vehicles", "field": "inputMode", "equals": "gyro"})", nullptr},
+  };
+  start(buildObserved);
+  for (const Case& c : cases) {
+    gw::ScriptPlayer p = player(std::string("[") + c.step + "]");
+    play(p);
+    if (!c.failure) {
+      EXPECT_TRUE(p.finished()) << c.step << "\n" << p.error();
+    } else {
+      EXPECT_TRUE(p.failed()) << c.step;
+      EXPECT_NE(p.error().find(c.failure), std::string::npos) << c.step << "\n" << p.error();
+    }
+  }
+}
+
+TEST_F(ScriptPlayerTest, WaitUntilEndsWhenTheCheckHoldsOrFailsAtItsTimeout) {
+  const std::string dustPlays =
+      R"({"expect": "/Later/Dust", "component": "ParticleSystem", "field": "playing",
+          "equals": true})";
+  struct Case {
+    double timeout;
+    bool passes;
+    double endsAt;
+  };
+  const Case cases[] = {{5, true, 2 + 1.0 / 60}, {1, false, 1}};
+  for (const Case& c : cases) {
+    fresh();
+    start(buildObserved);
+    gw::ScriptPlayer p = player("[{\"waitUntil\": " + dustPlays +
+                                ", \"timeout\": " + std::to_string(c.timeout) + "}]");
+    double end = play(p);
+    EXPECT_EQ(p.finished(), c.passes) << p.error();
+    EXPECT_NEAR(end, c.endsAt, 1e-6) << c.timeout;
+    if (!c.passes) {
+      EXPECT_NE(p.error().find("timed out after 1.0 s: expected /Later/Dust "
+                               "ParticleSystem.playing to be true, it is false"),
+                std::string::npos)
+          << p.error();
+    }
+  }
+}
+
+TEST_F(ScriptPlayerTest, NeverFailsTheMomentItsCheckHolds) {
+  struct Case {
+    const char* step;
+    const char* failure;  // nullptr: passes
+    double endsAt;
+  };
+  const std::vector<Case> cases = {
+      {R"({"never": {"expect": "/Later/Dust", "active": true}, "for": 1.5})", nullptr, 1.5},
+      {R"({"never": {"expect": "/Later/Dust", "active": true}, "for": 3})",
+       "it happened 2.0 s into the step: expect /Later/Dust active", 2 + 1.0 / 60},
+      {R"({"never": {"expect": "/Smoke", "component": "ParticleSystem", "field": "playing",
+                     "equals": true}, "for": 3})",
+       "it happened 0.0 s into the step", 0},
+      {R"({"never": {"expect": "Ads", "field": "calls.count", "min": 2}, "for": 1})", nullptr, 1},
+      {R"({"never": {"expect": "/Nothing", "active": true}, "for": 3})",
+       "there is no object /Nothing to watch", 0},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    start(buildObserved);
+    gw::ScriptPlayer p = player(std::string("[") + c.step + "]");
+    double end = play(p);
+    EXPECT_NEAR(end, c.endsAt, 1e-6) << c.step;
+    if (!c.failure) {
+      EXPECT_TRUE(p.finished()) << c.step << "\n" << p.error();
+    } else {
+      EXPECT_TRUE(p.failed()) << c.step;
+      EXPECT_NE(p.error().find(c.failure), std::string::npos) << c.step << "\n" << p.error();
+    }
   }
 }
 

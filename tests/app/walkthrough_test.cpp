@@ -133,7 +133,8 @@ TEST_F(WalkthroughRunTest, OneLinePerWalkthroughAndTheStatusOfAll) {
       {"walkthroughs/broken.json", false,
        "FAIL broken (0.0 s): " + broken +
            ":/steps/0: a step needs one action: call, drive, driveTo, expect, expectPref, "
-           "joystick, log, press, scrollbar, slider, wait, waitActive, waitInactive, walkTo (and "
+           "joystick, log, never, press, scrollbar, slider, wait, waitActive, waitInactive, "
+           "waitUntil, walkTo (and "
            "1 more)"},
       {"walkthroughs/nowhere.json", false,
        "FAIL nowhere (0.0 s): no scene \"Third\" in the build list (2 scenes)"},

@@ -13,10 +13,11 @@
 #include "app/input_script.h"
 #include "app/script_player.h"
 #include "client_harness.h"
-#include "platform/services/ads.h"
 #include "platform/component.h"
 #include "platform/ref.h"
 #include "platform/reflect.h"
+#include "platform/services/ads.h"
+#include "platform/ui/button.h"
 
 namespace {
 
@@ -193,6 +194,25 @@ TEST_F(ClientTest, ScriptedPressesFailOnHiddenAndCoveredButtons) {
     EXPECT_FALSE(rt().activeScene()->find("/Canvas/ModePanel")->activeSelf())
         << "the press went through";
   }
+}
+
+TEST_F(ClientTest, APressOnALockedButtonIsSeenToArrive) {
+  client::DesktopClient& c = open();
+  GameObject* play = rt().activeScene()->find("/Canvas/Menu/Play");
+  play->getComponent<Button>()->setInteractable(false);  // as a locked level's button
+  const client::Picture before = frames(2);
+  ScreenRect r = rectOf("/Canvas/Menu/Play");
+  c.pointer().down(*rt().activeScene(), c.screen(), client::PointerInput::kMouse, r.center());
+  c.pointer().up(*rt().activeScene(), c.screen(), client::PointerInput::kMouse, r.center());
+  const client::Picture after = frames(1);
+  EXPECT_TRUE(c.pointer().refusedRecently(*play));
+  EXPECT_FALSE(rt().activeScene()->find("/Canvas/ModePanel")->activeSelf());
+  // The button's edge shows the refusal in red.
+  std::size_t i =
+      (static_cast<std::size_t>(r.center().y) * after.width + static_cast<std::size_t>(r.x - 1)) *
+      4;
+  EXPECT_GT(after.rgba[i], after.rgba[i + 1] + 80) << "no red edge at the locked button";
+  EXPECT_GT(differenceIn(before, after, {r.x - 4, r.y - 4, r.width + 8, r.height + 8}), 1);
 }
 
 TEST_F(ClientTest, ARealMouseClickOnPlayOpensTheModePanel) {

@@ -15,6 +15,7 @@
 #include "platform/binding.h"
 #include "platform/log.h"
 #include "platform/math.h"
+#include "platform/scene_loader.h"
 #include "platform/ui/slider.h"
 #include "support/level_fixture.h"
 
@@ -285,6 +286,34 @@ class CranePrefabTest : public gw::test::RuntimeTest {
  protected:
   gw::Scene& loadPrefabScene() { return startSceneFile("crane", kPrefabScene); }
 };
+
+// The crane's pipes lie in the level, so the prefab leaves them to the scene that places it; the
+// check finds a placement that forgets them, as it finds the interface without its victory panel.
+TEST(RequiredReferences, ThePlacementOfAPrefabMustSetWhatThePrefabLeavesOpen) {
+  struct Case {
+    std::string scene;
+    std::vector<std::string> unset;
+  };
+  const std::vector<Case> cases = {
+      {kPrefabScene, {}},
+      {R"({"objects": [{"prefab": "machines/tower_crane", "name": "TowerCrane"}]})",
+       {"TowerCraneController.pipeInTruck", "TowerCraneController.pipeInRoad"}},
+      {R"({"objects": [{"prefab": "ui/level_interface", "name": "LevelInterface",
+           "override": {".": {"components": {"UiManager": {"victoryPanel": null}}}}}]})",
+       {"UiManager.victoryPanel"}},
+  };
+  gw::SceneLoader loader(std::filesystem::path(GW_SOURCE_DIR) / "assets",
+                         gw::LoadChecks{gw::LoadChecks::Required::Placed});
+  for (const Case& c : cases) {
+    std::vector<std::string> unset;
+    for (const gw::LoadError& e : loader.loadText(c.scene, "scene.json", "scene", -1).errors) {
+      const std::string prefix = "required reference not set: ";
+      EXPECT_EQ(e.message.rfind(prefix, 0), 0u) << e.toString();
+      unset.push_back(e.message.substr(prefix.size()));
+    }
+    EXPECT_EQ(unset, c.unset) << c.scene;
+  }
+}
 
 TEST_F(CranePrefabTest, ShownByTheParkingScriptItsSlidersCarryThePipeToTheRoad) {
   gw::Scene& s = loadPrefabScene();

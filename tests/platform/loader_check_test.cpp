@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ref.h"
 #include "platform/scene_check.h"
 
 namespace {
@@ -19,6 +20,30 @@ struct LcMarker : gw::Component {
   static void describe(gw::ClassBuilder<LcMarker>& c) { c.field("level", &LcMarker::level); }
 };
 GW_REGISTER(LcMarker)
+
+// A zone that needs its target (and every light) to work, with a record list whose records need
+// their object; `spare` may stay unset.
+struct LcNeed {
+  std::string name;
+  gw::Ref<gw::GameObject> object;
+  static void describe(gw::ClassBuilder<LcNeed>& c) {
+    c.field("name", &LcNeed::name);
+    c.field("object", &LcNeed::object, gw::kRequired);
+  }
+};
+struct LcZone : gw::Component {
+  gw::Ref<gw::GameObject> target;
+  gw::Ref<gw::GameObject> spare;
+  std::vector<gw::Ref<gw::GameObject>> lights;
+  std::vector<LcNeed> needs;
+  static void describe(gw::ClassBuilder<LcZone>& c) {
+    c.field("target", &LcZone::target, gw::kRequired);
+    c.field("spare", &LcZone::spare);
+    c.field("lights", &LcZone::lights, gw::kRequired);
+    c.field("needs", &LcZone::needs);
+  }
+};
+GW_REGISTER(LcZone)
 
 class CheckScenes : public ::testing::Test {
  protected:
@@ -77,6 +102,62 @@ TEST_F(CheckScenes, ReportsEveryFaultUnderTheAssetsFolder) {
   // Only walkthroughs that are JSON reach the step check.
   std::sort(checked.begin(), checked.end());
   EXPECT_EQ(checked, (std::vector<fs::path>{"fine.json", "flawed.json"}));
+}
+
+TEST_F(CheckScenes, ReportsEachRequiredReferenceAPlacedComponentLeavesUnset) {
+  // The zone prefab knows its lights but leaves its target to each instance (null); the gate
+  // prefab forgets its target altogether.
+  write("prefabs/zone.json", R"({"root": {"name": "Zone", "children": [{"name": "Marker"}],
+    "components": [{"type": "LcZone", "target": null, "lights": ["/Marker"]}]}})");
+  write("prefabs/gate.json", R"({"root": {"name": "Gate", "components": [{"type": "LcZone"}]}})");
+  struct Case {
+    const char* objects;
+    std::vector<std::string> faults;  // "file:pointer: message"
+  };
+  const std::string scene = file("scenes/level.json");
+  const std::string zone = file("prefabs/zone.json");
+  const std::vector<Case> cases = {
+      {R"([{"name": "Lamp"}, {"name": "Z", "components": [{"type": "LcZone", "target": "/Lamp",
+            "lights": ["/Lamp"], "needs": [{"name": "a", "object": "/Lamp"}]}]}])",
+       {}},
+      {R"([{"name": "Z", "components": [{"type": "LcZone"}]}])",
+       {scene + ":/objects/0/components/0: required reference not set: LcZone.target"}},
+      {R"([{"name": "Lamp"}, {"name": "Z", "components": [{"type": "LcZone", "target": "/Lamp",
+            "lights": ["/Lamp", null], "needs": [{"name": "a", "object": "/Lamp"}, {"name": "b"}]}]}])",
+       {scene + ":/objects/1/components/0: required reference not set: LcZone.lights[1]",
+        scene + ":/objects/1/components/0: required reference not set: LcZone.needs[1].object"}},
+      {R"([{"name": "Lamp"}, {"prefab": "zone", "name": "Z",
+            "override": {".": {"components": {"LcZone": {"target": "/Lamp"}}}}}])",
+       {}},
+      {R"([{"prefab": "zone", "name": "Z"}, {"prefab": "zone", "name": "Y"}])",
+       {zone +
+        ":/root/components/0: required reference not set: LcZone.target (in the "
+        "prefab instance at " +
+        scene + ":/objects/0)"}},
+  };
+  for (const Case& c : cases) {
+    write("scenes/build.json", R"({"scenes": [{"name": "level", "file": "scenes/level.json"}]})");
+    write("scenes/level.json", std::string(R"({"objects": )") + c.objects + "}");
+    std::vector<std::string> found;
+    for (const gw::LoadError& e : gw::checkScenes(dir_)) {
+      // The gate prefab is checked on its own in every case.
+      if (e.file != file("prefabs/gate.json")) found.push_back(e.toString());
+    }
+    EXPECT_EQ(found, c.faults) << c.objects;
+  }
+}
+
+TEST_F(CheckScenes, APrefabOnItsOwnMaySetARequiredReferenceNullButNotForgetIt) {
+  write("scenes/build.json", R"({"scenes": []})");
+  write("prefabs/zone.json", R"({"root": {"name": "Zone", "children": [{"name": "Marker"}],
+    "components": [{"type": "LcZone", "target": null, "lights": ["/Marker"]}]}})");
+  write("prefabs/parts/gate.json",
+        R"({"root": {"name": "Gate", "components": [{"type": "LcZone", "lights": []}]}})");
+  std::vector<gw::LoadError> errors = gw::checkScenes(dir_);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].file, file("prefabs/parts/gate.json"));
+  EXPECT_EQ(errors[0].pointer, "/root/components/0");
+  EXPECT_EQ(errors[0].message, "required reference not set: LcZone.target");
 }
 
 TEST_F(CheckScenes, WithoutAStepCheckWalkthroughsNeedOnlyBeJson) {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/services/ads.h"
 #include "platform/services/analytics.h"
 #include "platform/services/device.h"
@@ -136,8 +137,34 @@ TEST_F(ServicesTest, AdsRecordEveryCallInOrderAndKeepWhatIsShowing) {
     EXPECT_EQ(ads.topRightBanner(), c.topRight);
     EXPECT_EQ(ads.bottomLeftRectangle(), c.bottomLeft);
     EXPECT_EQ(ads.interstitialShowing(), c.interstitial);
+    std::vector<std::string> written = lines(dataDir() / "ads.jsonl");
+    ASSERT_EQ(written.size(), c.calls.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+      nlohmann::json j = nlohmann::json::parse(written[i]);
+      EXPECT_EQ(j.at("call"), gw::toString(c.calls[i]));
+      EXPECT_EQ(j.at("available"), c.available);
+      EXPECT_EQ(j.at("time"), 0);
+    }
     fresh();
   }
+}
+
+TEST_F(ServicesTest, AdCallsStayInMemoryWhenTheDataFolderCannotBeWritten) {
+  gw::RuntimeOptions o;
+  o.dataDir = "/dev/null/groundworks";  // under a file: the folder cannot exist
+  start([](gw::Scene&) {}, o);
+  auto& ads = rt().service<gw::Ads>();
+  ads.showAdaptiveTopBanner();
+  ads.showInterstitial();
+  EXPECT_EQ(ads.calls().size(), 2u);
+  EXPECT_TRUE(ads.topBanner());
+  int warnings = 0;
+  for (const auto& e : gw::Log::recent()) {
+    if (e.level == gw::LogLevel::Warning &&
+        e.text.find("ad calls are kept in memory only") != std::string::npos)
+      ++warnings;
+  }
+  EXPECT_EQ(warnings, 1) << "warned once, not at every call";
 }
 
 TEST_F(ServicesTest, InterstitialCardEndsAfterTwoSecondsOfUnscaledTime) {

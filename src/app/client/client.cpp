@@ -90,16 +90,18 @@ int runDesktopClient(const AppOptions& options) {
   co.screenshotAt = options.screenshotAt.value_or(0);
   co.maxSeconds = options.maxSeconds;
   if (!co.maxSeconds && startScript.timeLimit) co.maxSeconds = startScript.timeLimit;
+  // A start that cannot be made (a level the mode does not have, say) is refused before any
+  // window opens.
+  if (auto err = startGame(rt, options)) {
+    Log::error(err->message);
+    std::cout << "summary: not started, " << err->message << std::endl;
+    return err->exitStatus;
+  }
   std::string error;
   auto window = client::DesktopClient::open(rt, co, error);
   if (!window) {
     Log::error("the window could not open: " + error);
     return 1;
-  }
-  if (auto err = startGame(rt, options)) {
-    Log::error(err->message);
-    std::cout << "summary: not started, " << err->message << std::endl;
-    return err->exitStatus;
   }
   std::optional<script::Script> steps = startScript.script;
   std::optional<ScriptPlayer> player;

@@ -32,18 +32,23 @@ constexpr const char* kFontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
 };
 
-constexpr const char* kHelpLines[] = {
-    "W A S D or arrows   drive or walk",
-    "Space               handbrake",
-    "I J K L             first machine stick (BaseController)",
-    "T F G H             second machine stick (HingeController)",
-    "Tab                 move the focus between buttons",
-    "Enter               press the focused button, or the panel's OK",
-    "Esc                 back or pause (closes this help first)",
-    "F11, Alt+Enter      full screen on or off",
-    "F1                  this help",
-    "Mouse, fingers      press buttons, drag sliders, sticks and the wheel",
+struct HelpLine {
+  const char* keys;
+  const char* what;
 };
+constexpr HelpLine kHelpLines[] = {
+    {"W A S D or arrows", "drive or walk"},
+    {"Space", "handbrake"},
+    {"I J K L", "first machine stick (BaseController)"},
+    {"T F G H", "second machine stick (HingeController)"},
+    {"Tab", "move the focus between buttons"},
+    {"Enter", "press the focused button, or the panel's OK"},
+    {"Esc", "back or pause (closes this help first)"},
+    {"F11, Alt+Enter", "full screen on or off"},
+    {"F1", "this help"},
+    {"Mouse, fingers", "press buttons, drag sliders, sticks and the wheel"},
+};
+constexpr const char* kHelpReminder = "F1  keys and help";
 
 bool nonEmptyEnv(const char* name) {
   const char* v = std::getenv(name);
@@ -396,9 +401,34 @@ void DesktopClient::drawHelp() {
   ImGui::SetNextWindowBgAlpha(0.9f);
   ImGui::Begin("Keys (F1 or Esc closes)", &help_,
                ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
-  for (const char* line : kHelpLines)
-    ImGui::TextUnformatted(line);
+  // A table, so the descriptions line up whatever the font's letter widths.
+  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(14, 2));
+  if (ImGui::BeginTable("keys", 2, ImGuiTableFlags_SizingFixedFit)) {
+    for (const HelpLine& line : kHelpLines) {
+      ImGui::TableNextRow();
+      ImGui::TableNextColumn();
+      ImGui::TextUnformatted(line.keys);
+      ImGui::TableNextColumn();
+      ImGui::TextUnformatted(line.what);
+    }
+    ImGui::EndTable();
+  }
+  ImGui::PopStyleVar();
   ImGui::End();
+}
+
+// A small line at the bottom that tells a desktop player where the keys are, kept off the
+// controls.
+void DesktopClient::drawHelpReminder(ImDrawList& dl) {
+  if (help_) return;
+  const ScreenSize s = screen();
+  const float size = UiPainter::kMinTextPixels;
+  const float w = font_->CalcTextSizeA(size, FLT_MAX, 0, kHelpReminder).x + size, h = size * 1.6f;
+  auto spot = placeAd({(s.width - w) / 2, s.height - h - 4, w, h}, s, keepClear_);
+  if (!spot) return;
+  dl.AddRectFilled(ImVec2(spot->x, spot->y), ImVec2(spot->right(), spot->bottom()),
+                   IM_COL32(10, 12, 16, 190), h * 0.3f);
+  drawTextIn(dl, font_, size, *spot, IM_COL32(235, 235, 235, 235), kHelpReminder, 0.5f);
 }
 
 void DesktopClient::draw() {
@@ -435,6 +465,7 @@ void DesktopClient::draw() {
     for (int i = 0; i < driving_.rectCount(); ++i)
       keepClear_.push_back(driving_.rect(i));
     drawAds(rt_.service<Ads>(), s, keepClear_, *ImGui::GetForegroundDrawList(), font_);
+    drawHelpReminder(dl);
   } else {
     gl::Viewport(0, 0, fbw, fbh);
     gl::ClearColor(0.05f, 0.05f, 0.07f, 1);
@@ -472,7 +503,6 @@ int DesktopClient::run() {
   bool scriptBad =
       player_ && (player_->failed() || !scriptError_.empty() ||
                   (!player_->finished() && !options_.maxSeconds && options_.screenshot.empty()));
-  if (player_ && player_->failed()) Log::error("script failed at " + player_->error());
   bool sceneErrors = Log::count(LogLevel::SceneError) > errorsBefore;
   return screenshotFailed_ || scriptBad || sceneErrors ? 1 : 0;
 }

@@ -97,6 +97,7 @@ class DesktopClient {
   double wallSeconds() const;
   void draw();
   void drawHelp();
+  void drawHelpReminder(ImDrawList& dl);
   void pace(uint64_t frameStart);
   void toggleFullscreen();
 

@@ -1,5 +1,7 @@
 #include "app/client/pointer_input.h"
 
+#include <SDL.h>
+
 #include <vector>
 
 #include "platform/log.h"
@@ -16,7 +18,28 @@ void report(const UiResult& r) {
   if (!r) Log::warning(r.error);
 }
 
+double wallSeconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 }  // namespace
+
+void PointerInput::noteRefusal(const Scene& scene, ScreenSize screen, Vec2 point) {
+  for (GameObject* o = topmostWidgetAt(scene, point, screen); o; o = o->parent()) {
+    if (auto* b = o->getComponent<Button>(); b && b->enabled()) {
+      if (!b->interactable()) {
+        refused_ = o;
+        refusedAt_ = wallSeconds();
+      }
+      return;
+    }
+  }
+}
+
+bool PointerInput::refusedRecently(const GameObject& obj) const {
+  return refused_.tryGet() == &obj && wallSeconds() - refusedAt_ < kRefusedSeconds;
+}
 
 PointerInput::Contact* PointerInput::find(int64_t id) {
   for (Contact& c : contacts_) {
@@ -28,7 +51,10 @@ PointerInput::Contact* PointerInput::find(int64_t id) {
 bool PointerInput::down(Scene& scene, ScreenSize screen, int64_t id, Vec2 point) {
   if (find(id)) up(scene, screen, id, point);  // a lost release
   Selectable* s = UiInput::hitTest(scene, point, screen);
-  if (!s) return false;
+  if (!s) {
+    noteRefusal(scene, screen, point);
+    return false;
+  }
   Contact* slot = nullptr;
   for (Contact& c : contacts_) {
     if (!c.active) {

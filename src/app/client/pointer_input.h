@@ -34,6 +34,10 @@ class PointerInput {
   // Whether a pointer holds the object's widget now, for drawing it pressed.
   bool holds(const GameObject& obj) const;
   int heldCount() const;
+  // Whether the object is a button that refused a press (a locked level, say) less than
+  // kRefusedSeconds of wall time ago, so that the player sees the press arrived.
+  bool refusedRecently(const GameObject& obj) const;
+  static constexpr double kRefusedSeconds = 0.6;
 
  private:
   enum class Kind : uint8_t { Button, Slider, Scrollbar, Joystick };
@@ -46,8 +50,12 @@ class PointerInput {
 
   Contact* find(int64_t id);
   void drag(Contact& c, ScreenSize screen, Vec2 point);
+  // A press that reached a button that is not clickable now.
+  void noteRefusal(const Scene& scene, ScreenSize screen, Vec2 point);
 
   std::array<Contact, 12> contacts_{};
+  Ref<GameObject> refused_;
+  double refusedAt_ = 0;  // wall seconds
 };
 
 // The topmost widget at a point that stops the pointer (what a press there lands on before it is

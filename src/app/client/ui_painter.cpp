@@ -17,6 +17,10 @@
 namespace gw::client {
 namespace {
 
+// How text too big for its rect shrinks, and how far.
+constexpr float kShrinkStep = 0.92f;
+constexpr float kSmallestText = 7;
+
 ImVec2 v2(float x, float y) {
   return ImVec2(x, y);
 }
@@ -87,6 +91,14 @@ void drawTextIn(ImDrawList& dl, ImFont* font, float size, const ScreenRect& r, I
   if (!text || !*text) return;
   const char* end = text + std::strlen(text);
   ImVec2 block = font->CalcTextSizeA(size, FLT_MAX, r.width, text, end);
+  // On a small screen (a portrait phone) the minimum size can outgrow the rect: the text then
+  // shrinks until it fits rather than spill over its panel.
+  if (r.width > 0 && r.height > 0) {
+    while ((block.y > r.height || block.x > r.width) && size * kShrinkStep >= kSmallestText) {
+      size *= kShrinkStep;
+      block = font->CalcTextSizeA(size, FLT_MAX, r.width, text, end);
+    }
+  }
   float y = r.y + std::max(0.f, (r.height - block.y) / 2);
   const char* line = text;
   while (line < end) {
@@ -169,6 +181,10 @@ void UiPainter::drawObject(GameObject& obj, const ScreenRect& r, float scale, Im
       if (&obj == focused) {
         dl.AddRect(v2(r.x - 4, r.y - 4), v2(r.right() + 4, r.bottom() + 4),
                    IM_COL32(255, 210, 40, 255), round, 0, 3);
+      }
+      if (pointer.refusedRecently(obj)) {
+        dl.AddRect(v2(r.x - 3, r.y - 3), v2(r.right() + 3, r.bottom() + 3),
+                   IM_COL32(235, 60, 45, 255), round, 0, 5);
       }
       if (!button->label().empty()) {
         float size = std::max(kMinTextPixels, std::min(r.height * 0.5f, 30 * scale));

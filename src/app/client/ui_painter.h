@@ -41,7 +41,7 @@ class UiPainter {
 };
 
 // Text in a rect: each line aligned (0 left, 0.5 centre, 1 right) and the block centred
-// vertically; lines too wide for the rect wrap.
+// vertically; lines too wide for the rect wrap, and a block too big for it is drawn smaller.
 void drawTextIn(ImDrawList& dl, ImFont* font, float size, const ScreenRect& r, ImU32 color,
                 const char* text, float align);
 

@@ -40,6 +40,8 @@ struct ComponentDesc {
   const ClassInfo* cls = nullptr;
   bool enabled = true;
   std::vector<FieldValue> fields;
+  const std::string* pointer = nullptr;  // of the component's entry
+  uint32_t scope = 0;                    // the scope the entry was written in
 };
 
 // A name an enclosing file gave an object by an override. The files inside the instance (scopes

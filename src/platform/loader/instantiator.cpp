@@ -5,8 +5,8 @@
 
 namespace gw::loader {
 
-Instantiator::Instantiator(LoadRun& run, Template& description)
-    : run_(run), t_(description), paths_(description) {}
+Instantiator::Instantiator(LoadRun& run, Template& description, LoadChecks checks)
+    : run_(run), t_(description), checks_(checks), paths_(description) {}
 
 void Instantiator::fault(const JsonPath& at, std::string message) {
   Issue issue{LoadError{run_.files[t_.scopes[scope_].file].label, at.str(), std::move(message), {}},
@@ -114,6 +114,48 @@ void Instantiator::writeAllFields() {
       writeFields(erase(c), descs[k].fields);
       // Lists now have their elements: tell every reference its field again.
       bindReferenceSites(erase(c), descs[k].cls->type, descs[k].cls->name.c_str(), &c);
+      if (checks_.required != LoadChecks::Required::Off) checkRequired(descs[k], c);
+    }
+  }
+}
+
+void Instantiator::checkRequired(const ComponentDesc& desc, Component& c) {
+  scope_ = desc.scope;
+  const bool ownPrefab = checks_.required == LoadChecks::Required::PrefabOnItsOwn;
+  checkRequired(desc.cls->type, erase(c), desc.cls->name + ".", JsonPath(*desc.pointer),
+                ownPrefab ? &desc : nullptr);
+}
+
+void Instantiator::checkRequired(const TypeDesc& type, void* owner, const std::string& where,
+                                 const JsonPath& at, const ComponentDesc* leftToInstance) {
+  // A field a prefab writes as null (not the check's own scene, scope 0).
+  auto nullInPrefab = [&](const FieldDesc& f) {
+    if (!leftToInstance) return false;
+    for (const FieldValue& v : leftToInstance->fields) {
+      if (v.field == &f && v.value->is_null() && t_.scopes[v.scope].file != t_.file) return true;
+    }
+    return false;
+  };
+  for (const FieldDesc& f : type.fields) {
+    void* value = f.access(owner);
+    const TypeDesc& t = *f.type;
+    const std::string name = where + f.name;
+    if (t.kind == Kind::Record) {
+      checkRequired(t, value, name + ".", at, nullptr);
+    } else if (t.kind == Kind::List) {
+      for (std::size_t i = 0, n = t.list.size(value); i < n; ++i) {
+        void* element = t.list.at(value, i);
+        const std::string item = name + "[" + std::to_string(i) + "]";
+        if (t.element->kind == Kind::Record) {
+          checkRequired(*t.element, element, item + ".", at, nullptr);
+        } else if (f.required() && t.element->ref.getHandle &&
+                   t.element->ref.getHandle(element).isNull()) {
+          fault(at, "required reference not set: " + item);
+        }
+      }
+    } else if (f.required() && t.ref.getHandle && t.ref.getHandle(value).isNull() &&
+               !nullInPrefab(f)) {
+      fault(at, "required reference not set: " + name);
     }
   }
 }

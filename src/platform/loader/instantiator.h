@@ -17,7 +17,7 @@ namespace gw::loader {
 
 class Instantiator : private ValueResolver {
  public:
-  Instantiator(LoadRun& run, Template& description);
+  Instantiator(LoadRun& run, Template& description, LoadChecks checks = {});
 
   // The scene, not yet awake; null when it could not be built at all.
   std::unique_ptr<Scene> build(std::string sceneName, int buildIndex);
@@ -32,9 +32,13 @@ class Instantiator : private ValueResolver {
   void createObjects(Scene& scene);
   void writeFields(void* owner, const std::vector<FieldValue>& fields);
   void writeAllFields();
+  void checkRequired(const ComponentDesc& desc, Component& c);
+  void checkRequired(const TypeDesc& type, void* owner, const std::string& where,
+                     const JsonPath& at, const ComponentDesc* leftToInstance);
 
   LoadRun& run_;
   Template& t_;
+  LoadChecks checks_;
   PathIndex paths_;
   std::vector<GameObject*> objects_;         // by flat index
   std::vector<std::vector<Asset*>> assets_;  // by file, in declaration order

@@ -283,6 +283,7 @@ void TemplateReader::readComponents(const json& list, const JsonPath& at, int32_
     ComponentDesc d;
     d.cls = cls;
     const std::string* base = run_.keep(ep.str());
+    d.pointer = base;
     for (auto it = entry.begin(); it != entry.end(); ++it) {
       JsonPath kp(ep, it.key());
       if (it.key() == "type") continue;
@@ -330,6 +331,7 @@ int32_t TemplateReader::copyIn(Template& prefab, int32_t parent,
     for (int32_t& c : o.children)
       c += objectOffset;
     for (ComponentDesc& c : o.components) {
+      c.scope += scopeOffset;
       for (FieldValue& f : c.fields)
         f.scope += scopeOffset;
     }

@@ -34,9 +34,25 @@ void AnimatorMotion::describe(ClassBuilder<AnimatorMotion>& c) {
   c.field("duration", &AnimatorMotion::duration);
 }
 
+void AnimatorValue::describe(ClassBuilder<AnimatorValue>& c) {
+  c.field("name", &AnimatorValue::name);
+  c.field("value", &AnimatorValue::value);
+}
+
 void Animator::describe(ClassBuilder<Animator>& c) {
   c.field("parameters", &Animator::parameters_);
   c.field("motions", &Animator::motions_);
+  c.property("values", &Animator::values);
+}
+
+std::vector<AnimatorValue> Animator::values() const {
+  std::vector<AnimatorValue> out;
+  for (std::size_t i = 0; i < parameters_.size(); ++i) {
+    const AnimatorParameter& p = parameters_[i];
+    bool unprepared = p.kind == AnimatorParameterKind::Bool && p.defaultValue;
+    out.push_back(AnimatorValue{p.name, i < values_.size() ? values_[i].current : unprepared});
+  }
+  return out;
 }
 
 void Animator::awake() {

@@ -57,6 +57,14 @@ struct AnimatorMotion {
   static void describe(ClassBuilder<AnimatorMotion>& c);
 };
 
+// A parameter's value now, as scripts read it: a bool's value, or whether a trigger is set and
+// not yet evaluated.
+struct AnimatorValue {
+  std::string name;
+  bool value = false;
+  static void describe(ClassBuilder<AnimatorValue>& c);
+};
+
 class Animator : public Component {
  public:
   static void describe(ClassBuilder<Animator>& c);
@@ -70,6 +78,8 @@ class Animator : public Component {
   void setTrigger(std::string_view name);
   void resetTrigger(std::string_view name);
   bool hasParameter(std::string_view name) const { return indexOf(name) >= 0; }
+  // Every parameter's value, in declaration order.
+  std::vector<AnimatorValue> values() const;
 
   // For scenes built in code.
   void addParameter(std::string name, AnimatorParameterKind kind, bool defaultValue = false);

@@ -1,10 +1,15 @@
 #include "platform/media/audio.h"
+#include "platform/inspect.h"
 
 #include <algorithm>
 
 #include "platform/media/audio_source.h"
 
 namespace gw {
+
+void Audio::describe(ClassBuilder<Audio>& c) {
+  c.property("masterVolume", &Audio::masterVolume);
+}
 
 float clampUnit(float v) {
   return v > 0 ? (v < 1 ? v : 1) : 0;
@@ -38,5 +43,7 @@ void Audio::playingSources(std::vector<AudioSource*>& out) {
     ++i;
   }
 }
+
+GW_REGISTER_SERVICE(Audio)
 
 }  // namespace gw

@@ -6,6 +6,7 @@
 
 #include "platform/handle.h"
 #include "platform/ref.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 #include "platform/transform.h"
 
@@ -15,6 +16,8 @@ class AudioSource;
 
 class Audio : public Service {
  public:
+  static void describe(ClassBuilder<Audio>& c);
+
   explicit Audio(Runtime& runtime) : runtime_(runtime) {}
 
   float masterVolume() const { return master_; }

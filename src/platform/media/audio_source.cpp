@@ -25,6 +25,9 @@ void AudioSource::describe(ClassBuilder<AudioSource>& c) {
   c.field("loop", &AudioSource::loop_);
   c.field("volume", &AudioSource::volume_);
   c.field("pitch", &AudioSource::pitch_);
+  c.property("playing", &AudioSource::isPlaying);
+  c.property("state", &AudioSource::state);
+  c.property("time", &AudioSource::time);
 }
 
 void AudioSource::onEnable() {

@@ -4,6 +4,8 @@
 // (scaled by the pitch) in unscaled time, whatever the game's time scale.
 #pragma once
 
+#include <utility>
+
 #include "platform/component.h"
 #include "platform/media/audio_clip.h"
 #include "platform/ref.h"
@@ -11,9 +13,20 @@
 
 namespace gw {
 
+enum class AudioState { Stopped, Playing, Paused };
+
+template <>
+struct EnumTraits<AudioState> {
+  static constexpr std::pair<const char*, AudioState> values[] = {
+      {"stopped", AudioState::Stopped},
+      {"playing", AudioState::Playing},
+      {"paused", AudioState::Paused},
+  };
+};
+
 class AudioSource : public Component {
  public:
-  enum class State { Stopped, Playing, Paused };
+  using State = AudioState;
 
   static void describe(ClassBuilder<AudioSource>& c);
 

@@ -10,6 +10,7 @@ void ParticleSystem::describe(ClassBuilder<ParticleSystem>& c) {
   c.field("size", &ParticleSystem::size_);
   c.field("lifetime", &ParticleSystem::lifetime_);
   c.field("playOnAwake", &ParticleSystem::playOnAwake_);
+  c.property("playing", &ParticleSystem::isPlaying);
 }
 
 void ParticleSystem::onEnable() {

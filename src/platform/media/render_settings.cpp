@@ -1,8 +1,16 @@
 #include "platform/media/render_settings.h"
+#include "platform/inspect.h"
 
 #include <algorithm>
 
 namespace gw {
+
+void RenderSettings::describe(ClassBuilder<RenderSettings>& c) {
+  c.field("skybox", &RenderSettings::skybox_, kCodeOwned);
+  c.property("qualityLevel", &RenderSettings::qualityLevel);
+  c.property("ambientColor", &RenderSettings::ambientColor);
+  c.property("fog", &RenderSettings::fog);
+}
 
 void RenderSettings::setQualityLevel(int level) {
   quality_ = std::clamp(level, 0, kMaxQualityLevel);
@@ -22,5 +30,7 @@ void SceneRenderSettings::awake() {
 }
 
 GW_REGISTER(SceneRenderSettings)
+
+GW_REGISTER_SERVICE(RenderSettings)
 
 }  // namespace gw

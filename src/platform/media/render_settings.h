@@ -17,6 +17,8 @@ class RenderSettings : public Service {
  public:
   static constexpr int kMaxQualityLevel = 5;
 
+  static void describe(ClassBuilder<RenderSettings>& c);
+
   explicit RenderSettings(Runtime& /*runtime*/) {}
 
   // The sky material, or nullptr when none is set or its scene is gone.

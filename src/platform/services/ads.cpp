@@ -1,31 +1,63 @@
 #include "platform/services/ads.h"
 
+#include <charconv>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "platform/inspect.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/services/json_lines.h"
+
 namespace gw {
+namespace {
+
+constexpr const char* kFileName = "ads.jsonl";
+
+}  // namespace
 
 const char* toString(AdCall call) {
-  switch (call) {
-    case AdCall::ShowInterstitial:
-      return "showInterstitial";
-    case AdCall::ShowAdaptiveTopBanner:
-      return "showAdaptiveTopBanner";
-    case AdCall::HideTopBanner:
-      return "hideTopBanner";
-    case AdCall::ShowTopRightBanner:
-      return "showTopRightBanner";
-    case AdCall::HideTopRightBanner:
-      return "hideTopRightBanner";
-    case AdCall::ShowBottomLeftRectangle:
-      return "showBottomLeftRectangle";
-    case AdCall::HideBottomLeftBanner:
-      return "hideBottomLeftBanner";
+  for (const auto& [name, value] : EnumTraits<AdCall>::values) {
+    if (value == call) return name;
   }
   return "?";
 }
 
+void Ads::describe(ClassBuilder<Ads>& c) {
+  c.property("available", &Ads::available);
+  c.field("calls", &Ads::calls_, kCodeOwned);
+  c.field("topBanner", &Ads::topBanner_, kCodeOwned);
+  c.field("topRightBanner", &Ads::topRightBanner_, kCodeOwned);
+  c.field("bottomLeftRectangle", &Ads::bottomLeft_, kCodeOwned);
+  c.property("interstitialShowing", &Ads::interstitialShowing);
+}
+
 void Ads::record(AdCall call, bool* banner, bool show) {
   calls_.push_back(call);
+  writeDown(call);
   // Hiding works whether or not the service exists, so nothing can stay stuck on screen.
   if (banner && (available() || !show)) *banner = show;
+}
+
+void Ads::writeDown(AdCall call) {
+  std::string line = "{\"call\":";
+  appendJsonString(line, toString(call));
+  line += available() ? ",\"available\":true" : ",\"available\":false";
+  char number[32];
+  char* end = std::to_chars(number, number + sizeof number, runtime_.clock().unscaledTime()).ptr;
+  line += ",\"time\":";
+  line.append(number, end);
+  line += "}\n";
+  try {
+    const std::filesystem::path& given = runtime_.options().dataDir;
+    std::filesystem::path dir = given.empty() ? Prefs::defaultDir() : given;
+    std::filesystem::create_directories(dir);
+    appendLine(dir / kFileName, line, "ads");
+  } catch (const std::exception& e) {
+    if (!writeWarned_) Log::warning(std::string(e.what()) + "; ad calls are kept in memory only");
+    writeWarned_ = true;
+  }
 }
 
 void Ads::showInterstitial() {
@@ -56,5 +88,7 @@ void Ads::showBottomLeftRectangle() {
 void Ads::hideBottomLeftBanner() {
   record(AdCall::HideBottomLeftBanner, &bottomLeft_, false);
 }
+
+GW_REGISTER_SERVICE(Ads)
 
 }  // namespace gw

@@ -2,12 +2,16 @@
 // recorded in order, even when the service is unavailable (then nothing is shown), and the
 // banners and the interstitial card that would be showing are kept for the client to draw as
 // placeholders. Calls may repeat in any order; showing what shows, or hiding what is hidden,
-// changes nothing.
+// changes nothing. Scripts read the record through the reflected fields; each call is also
+// appended to ads.jsonl in the data folder as {"call", "available", "time"} (unscaled seconds),
+// and a folder that cannot be written is warned about once and otherwise ignored.
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace gw {
@@ -22,12 +26,27 @@ enum class AdCall : uint8_t {
   HideBottomLeftBanner,
 };
 
+template <>
+struct EnumTraits<AdCall> {
+  static constexpr std::pair<const char*, AdCall> values[] = {
+      {"showInterstitial", AdCall::ShowInterstitial},
+      {"showAdaptiveTopBanner", AdCall::ShowAdaptiveTopBanner},
+      {"hideTopBanner", AdCall::HideTopBanner},
+      {"showTopRightBanner", AdCall::ShowTopRightBanner},
+      {"hideTopRightBanner", AdCall::HideTopRightBanner},
+      {"showBottomLeftRectangle", AdCall::ShowBottomLeftRectangle},
+      {"hideBottomLeftBanner", AdCall::HideBottomLeftBanner},
+  };
+};
+
 const char* toString(AdCall call);
 
 class Ads : public Service {
  public:
   // How long the interstitial card stays up, in unscaled seconds.
   static constexpr double kInterstitialSeconds = 2.0;
+
+  static void describe(ClassBuilder<Ads>& c);
 
   explicit Ads(Runtime& runtime) : runtime_(runtime) {}
 
@@ -53,6 +72,7 @@ class Ads : public Service {
 
  private:
   void record(AdCall call, bool* banner, bool show);
+  void writeDown(AdCall call);
 
   Runtime& runtime_;
   std::vector<AdCall> calls_;
@@ -60,6 +80,7 @@ class Ads : public Service {
   bool topRightBanner_ = false;
   bool bottomLeft_ = false;
   double interstitialEnds_ = -1;  // unscaled time
+  bool writeWarned_ = false;
 };
 
 }  // namespace gw

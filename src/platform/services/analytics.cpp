@@ -1,19 +1,15 @@
 #include "platform/services/analytics.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/services/json_lines.h"
 
 namespace gw {
 namespace {
@@ -37,61 +33,6 @@ std::string isoWallTime() {
   std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
   std::snprintf(text + n, sizeof text - n, ".%03dZ", static_cast<int>(ms));
   return text;
-}
-
-std::string errnoText(int err) {
-  return std::generic_category().message(err);
-}
-
-// Length of the well-formed UTF-8 sequence at the start of s, or 0.
-std::size_t utf8Length(std::string_view s) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char b = byte(0);
-  if (b < 0x80) return 1;
-  std::size_t n = 0;
-  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
-  if (b >= 0xC2 && b <= 0xDF) {
-    n = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    n = 3;
-    if (b == 0xE0) lo = 0xA0;
-    if (b == 0xED) hi = 0x9F;  // no surrogates
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    n = 4;
-    if (b == 0xF0) lo = 0x90;
-    if (b == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (s.size() < n || byte(1) < lo || byte(1) > hi) return 0;
-  for (std::size_t i = 2; i < n; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  }
-  return n;
-}
-
-// A JSON string literal; bytes that are not UTF-8 become U+FFFD rather than failing the line.
-void appendJsonString(std::string& out, std::string_view s) {
-  out += '"';
-  while (!s.empty()) {
-    std::size_t n = utf8Length(s);
-    char c = s[0];
-    if (n == 0) {
-      out += "\\ufffd";
-      n = 1;
-    } else if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(c));
-      out += esc;
-    } else {
-      out.append(s.substr(0, n));
-    }
-    s.remove_prefix(n);
-  }
-  out += '"';
 }
 
 std::string eventLine(std::string_view name, double time, const std::string& wall) {
@@ -181,26 +122,7 @@ void Analytics::logEvent(std::string_view name) {
 
   std::lock_guard lock(writeMutex_);
   ensureFolder();
-  int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    throw std::runtime_error("analytics: cannot open " + file_.string() + ": " + errnoText(errno));
-  }
-  const char* at = line.data();
-  std::size_t left = line.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, at, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int err = n < 0 ? errno : EIO;
-      ::close(fd);
-      throw std::runtime_error("analytics: cannot write " + file_.string() + ": " + errnoText(err));
-    }
-    at += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) {
-    throw std::runtime_error("analytics: cannot write " + file_.string() + ": " + errnoText(errno));
-  }
+  appendLine(file_, line, "analytics");
 }
 
 }  // namespace gw

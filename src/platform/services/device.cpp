@@ -1,4 +1,5 @@
 #include "platform/services/device.h"
+#include "platform/inspect.h"
 
 #include <unistd.h>
 
@@ -13,6 +14,12 @@
 #include "platform/services/spawn_program.h"
 
 namespace gw {
+
+void Device::describe(ClassBuilder<Device>& c) {
+  c.property("memoryMb", &Device::memoryMb);
+  c.property("targetFrameRate", &Device::targetFrameRate);
+  c.property("vSyncCount", &Device::vSyncCount);
+}
 namespace {
 
 constexpr int kMaxVSyncCount = 4;
@@ -88,5 +95,7 @@ void Device::debug(std::string_view text) {
 void Device::error(std::string_view text) {
   Log::error(text);
 }
+
+GW_REGISTER_SERVICE(Device)
 
 }  // namespace gw

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace gw {
@@ -16,6 +17,8 @@ namespace gw {
 class Device : public Service {
  public:
   static constexpr const char* kOpener = "xdg-open";
+
+  static void describe(ClassBuilder<Device>& c);
 
   explicit Device(Runtime& runtime);
   ~Device() override;

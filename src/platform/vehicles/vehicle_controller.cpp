@@ -33,6 +33,7 @@ void VehicleController::describe(ClassBuilder<VehicleController>& c) {
   c.field("maxSteerAngle", &VehicleController::maxSteerAngle_);
   c.field("wheelBase", &VehicleController::wheelBase_);
   c.field("engineRunning", &VehicleController::engineRunning_);
+  c.property("speed", &VehicleController::forwardSpeed);
   c.op("StartEngine", &VehicleController::startEngine);
   c.op("KillEngine", &VehicleController::killEngine);
 }

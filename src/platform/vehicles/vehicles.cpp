@@ -1,4 +1,5 @@
 #include "platform/vehicles/vehicles.h"
+#include "platform/inspect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,10 @@
 #include "platform/vehicles/vehicle_controller.h"
 
 namespace gw {
+
+void Vehicles::describe(ClassBuilder<Vehicles>& c) {
+  c.property("inputMode", &Vehicles::inputMode);
+}
 namespace {
 
 float clampInput(const char* what, float v, float lo, float hi) {
@@ -67,5 +72,7 @@ void Vehicles::touchVehicle(const VehicleController& v) {
 void Vehicles::touchCharacter(const CharacterController& c) {
   characters_.touch(c);
 }
+
+GW_REGISTER_SERVICE(Vehicles)
 
 }  // namespace gw

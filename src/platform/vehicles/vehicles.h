@@ -16,6 +16,9 @@
 // runtime and so survives scene loads.
 #pragma once
 
+#include <utility>
+
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 #include "platform/vehicles/recency_list.h"
 
@@ -39,8 +42,19 @@ struct FootInput {
 // Which driving controls the client shows.
 enum class VehicleInputMode { TouchButtons, SteeringWheel, Gyro };
 
+template <>
+struct EnumTraits<VehicleInputMode> {
+  static constexpr std::pair<const char*, VehicleInputMode> values[] = {
+      {"touchButtons", VehicleInputMode::TouchButtons},
+      {"steeringWheel", VehicleInputMode::SteeringWheel},
+      {"gyro", VehicleInputMode::Gyro},
+  };
+};
+
 class Vehicles : public Service {
  public:
+  static void describe(ClassBuilder<Vehicles>& c);
+
   explicit Vehicles(Runtime& runtime) : runtime_(runtime) {}
 
   // nullptr when none qualifies.
