@@ -22,14 +22,20 @@ namespace {
 using gw::Vec3;
 
 // What a zone does to itself when something enters it.
-enum class OnEntry { Stays, SwitchesItsColliderOff, HidesItself, DestroysItself };
+enum class OnEntry {
+  Stays,
+  SwitchesItsColliderOff,
+  HidesItself,
+  DestroysItself,
+  SwitchesOffAndPlacesTheMoverAway
+};
 
 // Counts the trigger entries of its zone, as a mission zone of the game would see them, and then
 // does what a one-shot mission zone may do to itself.
 class AppTestZone : public gw::Component {
  public:
   static void describe(gw::ClassBuilder<AppTestZone>&) {}
-  void onTriggerEnter(gw::Collider&) override {
+  void onTriggerEnter(gw::Collider& other) override {
     ++entered;
     switch (onEntry) {
       case OnEntry::Stays:
@@ -42,6 +48,10 @@ class AppTestZone : public gw::Component {
         break;
       case OnEntry::DestroysItself:
         gameObject().scene().destroy(gameObject());
+        break;
+      case OnEntry::SwitchesOffAndPlacesTheMoverAway:
+        gameObject().getComponent<gw::BoxCollider>()->setEnabled(false);
+        other.gameObject().transform().setPosition({30, 0, -30});
         break;
     }
   }
@@ -89,6 +99,7 @@ class DriveToTest : public gw::test::RuntimeTest {
   gw::GameObject* vehicle = nullptr;
   gw::GameObject* walker = nullptr;
   AppTestZone* zone = nullptr;
+  bool clawAhead = false;  // the vehicle carries a "Claw" trigger 8 m ahead of its body
 
   // A scene per zone position: a vehicle at the origin heading +z, a 4 x 3 x 4 trigger zone
   // /Zones/Park there, and a door with no zone at (5, 0, 8); with `onFoot` a character stands at
@@ -106,6 +117,15 @@ class DriveToTest : public gw::test::RuntimeTest {
           vehicle->addComponent<gw::Rigidbody>();
           vehicle->addComponent<gw::BoxCollider>().setSize({2, 1.5f, 4});
           vehicle->addComponent<gw::VehicleController>();
+          if (clawAhead) {
+            vehicle->setTag("Player");
+            gw::GameObject& claw = s.createObject("Claw", vehicle);
+            claw.setTag("Claw");
+            claw.transform().setLocalPosition({0, 0, 8});
+            auto& tool = claw.addComponent<gw::BoxCollider>();
+            tool.setSize({1, 1.5f, 1});
+            tool.setTrigger(true);
+          }
         }
         gw::GameObject& zones = s.createObject("Zones");
         gw::GameObject& park = s.createObject("Park", &zones);
@@ -171,8 +191,9 @@ TEST_F(DriveToTest, EndsOnArrivalWhateverAOneShotZoneDoesToItselfOnEntry) {
       {OnEntry::SwitchesItsColliderOff, "switches its collider off"},
       {OnEntry::HidesItself, "deactivates its object"},
       {OnEntry::DestroysItself, "destroys its object"},
+      {OnEntry::SwitchesOffAndPlacesTheMoverAway, "parks the vehicle elsewhere"},
   };
-  build({{0, 0, 15}, {0, 0, 15}, {0, 0, 15}});
+  build({{0, 0, 15}, {0, 0, 15}, {0, 0, 15}, {0, 0, 15}});
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.what);
@@ -188,14 +209,8 @@ TEST_F(DriveToTest, EndsOnArrivalWhateverAOneShotZoneDoesToItselfOnEntry) {
 }
 
 TEST_F(DriveToTest, ArrivesWithTheVehicleNotWithAToolReachingAheadOfIt) {
+  clawAhead = true;
   build({{0, 0, 15}});
-  vehicle->setTag("Player");
-  gw::GameObject& claw = zone->gameObject().scene().createObject("Claw", vehicle);
-  claw.setTag("Claw");
-  claw.transform().setLocalPosition({0, 0, 8});
-  auto& tool = claw.addComponent<gw::BoxCollider>();
-  tool.setSize({1, 0.5f, 1});
-  tool.setTrigger(true);
   gw::ScriptPlayer p = player(R"([{"driveTo": "/Zones/Park", "timeout": 20}])");
   play(p);
   ASSERT_TRUE(p.finished()) << p.error();
