@@ -57,8 +57,12 @@ std::string failureReason(const RunReport& r, double timeLimit) {
 }  // namespace
 
 std::string WalkthroughOutcome::line() const {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, " (%.1f s)", seconds);
+  char buf[48];
+  if (limit > 0) {
+    std::snprintf(buf, sizeof buf, " (%.1f s of %g s)", seconds, limit);
+  } else {
+    std::snprintf(buf, sizeof buf, " (%.1f s)", seconds);
+  }
   return (passed ? "PASS " : "FAIL ") + name + buf + (passed ? "" : ": " + reason);
 }
 
@@ -96,6 +100,7 @@ WalkthroughOutcome runWalkthroughOn(Walkthrough w, const AppOptions& o,
                                     const std::filesystem::path& dataDir) {
   WalkthroughOutcome out;
   out.name = w.name;
+  out.limit = w.timeLimit;
   RuntimeOptions ro = runtimeOptionsFor(o);
   ro.dataDir = dataDir;
   Runtime rt(ro);

@@ -1,8 +1,9 @@
 // Running walkthroughs headless, one after another, each in a fresh runtime on a fresh
 // preference store of its own (holding only the preferences it declares), one line per
 // walkthrough:
-//   PASS road-level-0 (83.2 s)
-//   FAIL tunnel-level-3 (240.0 s): script unfinished at step 9 of 14 (...): time limit reached
+//   PASS road-level-0 (83.2 s of 300 s)
+//   FAIL tunnel-level-3 (240.0 s of 240 s): script unfinished at step 9 of 14 (...): time limit
+//   reached
 #pragma once
 
 #include <filesystem>
@@ -17,6 +18,7 @@ struct WalkthroughOutcome {
   std::string name;  // the walkthrough's name, or the file's when it cannot be read
   bool passed = false;
   double seconds = 0;  // game time the run took
+  double limit = 0;    // game time the walkthrough allows (a level's own time limit); 0 unread
   std::string reason;  // why it failed
   std::string line() const;
 };

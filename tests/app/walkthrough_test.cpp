@@ -126,9 +126,10 @@ TEST_F(WalkthroughRunTest, OneLinePerWalkthroughAndTheStatusOfAll) {
   };
   const std::string broken = (root() / "walkthroughs/broken.json").string();
   const std::vector<Case> cases = {
-      {"walkthroughs/pass.json", true, "PASS first-panel (1.0 s)"},
+      {"walkthroughs/pass.json", true, "PASS first-panel (1.0 s of 10 s)"},
       {"walkthroughs/slow.json", false,
-       "FAIL too-slow (2.0 s): script unfinished at step 1 of 1 (/steps/0, waitActive /Panel/A): "
+       "FAIL too-slow (2.0 s of 2 s): script unfinished at step 1 of 1 (/steps/0, waitActive "
+       "/Panel/A): "
        "time limit of 2.0 s reached"},
       {"walkthroughs/broken.json", false,
        "FAIL broken (0.0 s): " + broken +
@@ -137,7 +138,7 @@ TEST_F(WalkthroughRunTest, OneLinePerWalkthroughAndTheStatusOfAll) {
            "waitUntil, walkTo (and "
            "1 more)"},
       {"walkthroughs/nowhere.json", false,
-       "FAIL nowhere (0.0 s): no scene \"Third\" in the build list (2 scenes)"},
+       "FAIL nowhere (0.0 s of 2 s): no scene \"Third\" in the build list (2 scenes)"},
       {"walkthroughs/missing.json", false,
        "FAIL missing (0.0 s): " + (root() / "walkthroughs/missing.json").string() +
            ": cannot read the file"},
@@ -152,7 +153,8 @@ TEST_F(WalkthroughRunTest, OneLinePerWalkthroughAndTheStatusOfAll) {
   EXPECT_EQ(gw::runWalkthroughs(options({"walkthroughs/pass.json"})), 0);
   EXPECT_EQ(gw::runWalkthroughs(options({"walkthroughs/pass.json", "walkthroughs/slow.json"})), 1);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-            "PASS first-panel (1.0 s)\nPASS first-panel (1.0 s)\nFAIL too-slow (2.0 s): script "
+            "PASS first-panel (1.0 s of 10 s)\nPASS first-panel (1.0 s of 10 s)\nFAIL too-slow "
+            "(2.0 s of 2 s): script "
             "unfinished at step 1 of 1 (/steps/0, waitActive /Panel/A): time limit of 2.0 s "
             "reached\n1 passed, 1 failed\n");
 }
@@ -175,14 +177,16 @@ TEST_F(WalkthroughRunTest, EachRunStartsFromAFreshStoreHoldingOnlyWhatItDeclares
   const std::vector<Case> cases = {
       {false,
        {"writer", "fresh", "declared"},
-       "PASS writer (0.0 s)\nFAIL fresh (0.0 s): script failed at step 2 of 2 (/steps/1, "
+       "PASS writer (0.0 s of 5 s)\nFAIL fresh (0.0 s of 5 s): script failed at step 2 of 2 "
+       "(/steps/1, "
        "expectPref \"seen\" = 7): expected the stored \"seen\" to be 7, it is not set\n"
-       "PASS declared (0.0 s)\n2 passed, 1 failed\n"},
+       "PASS declared (0.0 s of 5 s)\n2 passed, 1 failed\n"},
       {true,
        {"writer", "fresh", "declared", "writer"},
-       "PASS writer (0.0 s)\nFAIL fresh (0.0 s): script failed at step 2 of 2 (/steps/1, "
+       "PASS writer (0.0 s of 5 s)\nFAIL fresh (0.0 s of 5 s): script failed at step 2 of 2 "
+       "(/steps/1, "
        "expectPref \"seen\" = 7): expected the stored \"seen\" to be 7, it is not set\n"
-       "PASS declared (0.0 s)\nPASS writer (0.0 s)\n3 passed, 1 failed\n"},
+       "PASS declared (0.0 s of 5 s)\nPASS writer (0.0 s of 5 s)\n3 passed, 1 failed\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> files;

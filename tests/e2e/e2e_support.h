@@ -28,7 +28,7 @@ inline WalkthroughOutcome play(const std::string& name) {
 inline WalkthroughOutcome playOnStore(const std::string& name,
                                       const std::filesystem::path& dataDir) {
   WalkthroughRead read = readWalkthroughFile(walkthroughsDir() / (name + ".json"));
-  if (!read.ok()) return WalkthroughOutcome{name, false, 0, read.errors.front().toString()};
+  if (!read.ok()) return WalkthroughOutcome{name, false, 0, 0, read.errors.front().toString()};
   read.walkthrough.prefs.clear();
   return runWalkthroughOn(std::move(read.walkthrough), AppOptions{}, dataDir);
 }

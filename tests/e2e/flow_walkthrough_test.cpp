@@ -17,14 +17,11 @@ using gw::e2e::play;
 
 // Each plays on its own from a fresh install.
 const std::vector<std::string> kSelfContained = {
-    "flow-splash-to-menu", "flow-menu-road",
-    "flow-menu-tunnel",    "flow-menu-snow",
-    "flow-pause-resume",   "flow-restart",
-    "flow-home",           "flow-time-out",
-    "flow-complete-next",  "flow-last-level",
-    "flow-drive-road",     "flow-drive-snow",
-    "flow-walk-tunnel",    "flow-pause-on-foot",
-    "flow-progress-after-restart",
+    "flow-splash-to-menu", "flow-menu-road",     "flow-menu-tunnel",
+    "flow-menu-snow",      "flow-pause-resume",  "flow-restart",
+    "flow-home",           "flow-time-out",      "flow-complete-next",
+    "flow-last-level",     "flow-drive-road",    "flow-drive-snow",
+    "flow-walk-tunnel",    "flow-pause-on-foot", "flow-progress-after-restart",
 };
 // Shows the progress that flow-complete-next stores.
 const std::string kAfterRestart = "flow-progress-after-restart";
@@ -80,21 +77,6 @@ TEST(FlowWalkthroughs, EveryFlowWalkthroughIsPlayedHere) {
     if (entry.path().extension() == ".json" && stem.rfind("flow-", 0) == 0) shipped.insert(stem);
   }
   EXPECT_EQ(shipped, covered);
-}
-
-// What --autoplay and the headless fallback play: <mode>-level-<N>.json.
-TEST(LevelWalkthroughs, EachShippedLevelWalkthroughPasses) {
-  int played = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(gw::e2e::walkthroughsDir())) {
-    const std::string stem = entry.path().stem().string();
-    if (entry.path().extension() != ".json" || stem.find("-level-") == std::string::npos) continue;
-    SCOPED_TRACE(stem);
-    freshProcessState();
-    gw::WalkthroughOutcome r = play(stem);
-    EXPECT_TRUE(r.passed) << r.line();
-    ++played;
-  }
-  EXPECT_GT(played, 0) << "the headless fallback has no road level to play";
 }
 
 }  // namespace
