@@ -94,12 +94,14 @@ int runHeadless(const AppOptions& options) {
               << (startScript.errors.size() == 1 ? "" : "s") << "\n";
     return 1;
   }
+  auto notStarted = [](const StartError& err) {
+    Log::error(err.message);
+    std::cout << "summary: not started, " << err.message << "\n";
+    return err.exitStatus;
+  };
+  if (auto err = prepareStore(ro, startScript)) return notStarted(*err);
   Runtime rt(ro);
-  if (auto err = startGame(rt, options)) {
-    Log::error(err->message);
-    std::cout << "summary: not started, " << err->message << "\n";
-    return err->exitStatus;
-  }
+  if (auto err = startRun(rt, options, startScript)) return notStarted(*err);
   std::optional<ScriptPlayer> player;
   if (startScript.script) player.emplace(std::move(*startScript.script));
   // --max-seconds runs that long, on past the script's end; else the script's end (or the

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <exception>
+#include <system_error>
+#include <variant>
 
 #include "app/json_file.h"
 #include "app/walkthrough.h"
@@ -132,6 +135,9 @@ StartScript loadStartScript(const AppOptions& o, const std::filesystem::path& as
     if (out.errors.empty()) {
       out.script = std::move(w.walkthrough.script);
       out.timeLimit = w.walkthrough.timeLimit;
+      out.start = std::move(w.walkthrough.start);
+      out.prefs = std::move(w.walkthrough.prefs);
+      out.storeName = mode + "-level-" + std::to_string(o.level.value_or(0));
     }
   } else if (!o.script.empty()) {
     auto doc = readJsonFile(o.script, out.errors);
@@ -148,6 +154,37 @@ StartScript loadStartScript(const AppOptions& o, const std::filesystem::path& as
     }
   }
   return out;
+}
+
+std::optional<std::string> storeDeclaredPrefs(Prefs& store, const Prefs::Map& prefs) {
+  try {
+    for (const auto& [key, value] : prefs) {
+      if (const int32_t* n = std::get_if<int32_t>(&value)) {
+        store.setInt(key, *n);
+      } else {
+        store.setFloat(key, std::get<float>(value));
+      }
+    }
+  } catch (const std::exception& e) {
+    return std::string("cannot store the declared preferences: ") + e.what();
+  }
+  return std::nullopt;
+}
+
+std::optional<StartError> prepareStore(RuntimeOptions& ro, const StartScript& s) {
+  if (!s.start) return std::nullopt;
+  const std::filesystem::path base = ro.dataDir.empty() ? Prefs::defaultDir() : ro.dataDir;
+  ro.dataDir = base / "autoplay" / s.storeName;
+  std::error_code ec;
+  std::filesystem::remove_all(ro.dataDir, ec);
+  if (ec) return StartError{"cannot empty the folder " + ro.dataDir.string() + ": " + ec.message()};
+  return std::nullopt;
+}
+
+std::optional<StartError> startRun(Runtime& rt, const AppOptions& o, const StartScript& s) {
+  if (!s.start) return startGame(rt, o);
+  if (auto error = storeDeclaredPrefs(rt.prefs(), s.prefs)) return StartError{*error};
+  return startGame(rt, *s.start);
 }
 
 }  // namespace gw

@@ -10,6 +10,7 @@
 
 #include "app/input_script.h"
 #include "app/options.h"
+#include "platform/prefs.h"
 #include "platform/runtime.h"
 
 namespace gw {
@@ -50,9 +51,26 @@ struct StartScript {
   std::optional<script::Script> script;  // none: the run is not scripted
   std::optional<double> timeLimit;       // a walkthrough's time limit, for --autoplay
   std::vector<LoadError> errors;         // the script cannot be used
+  // --autoplay: where the walkthrough begins (the menu, say), the preferences it declares, and
+  // the name of the store of its own that it plays on.
+  std::optional<StartSpec> start;
+  Prefs::Map prefs;
+  std::string storeName;
 };
 // The script of --script FILE (a script, or a walkthrough whose steps then play from the command
 // line's start), or of the chosen level's walkthrough with --autoplay.
 StartScript loadStartScript(const AppOptions& o, const std::filesystem::path& assetsDir);
+
+// Writes a walkthrough's declared preferences into a store; returns why it could not.
+std::optional<std::string> storeDeclaredPrefs(Prefs& store, const Prefs::Map& prefs);
+
+// Readies the store of a run before its runtime exists. An autoplayed walkthrough plays on a
+// store of its own, <data folder>/autoplay/<walkthrough>, emptied first and then holding only
+// the preferences it declares, so the demo finds the progress it needs and leaves the player's
+// untouched. Returns why that folder cannot be emptied.
+std::optional<StartError> prepareStore(RuntimeOptions& ro, const StartScript& s);
+// Loads the first scene of a run: where an autoplayed walkthrough begins, on the preferences it
+// declares; otherwise the command line's start.
+std::optional<StartError> startRun(Runtime& rt, const AppOptions& o, const StartScript& s);
 
 }  // namespace gw

@@ -16,8 +16,9 @@
 // A walkthrough passes when every step passes within the time limit and no scene error occurs.
 // Each run starts from a fresh preference store holding only the declared preferences, so a
 // walkthrough never depends on what another one stored; one that needs progress declares it
-// instead of playing the earlier levels. A walkthrough played with --script or --autoplay uses
-// the player's own store and writes none of its declared preferences into it.
+// instead of playing the earlier levels. A walkthrough played with --script uses the player's own
+// store and writes none of its declared preferences into it; --autoplay plays it from its own
+// start on a store of its own (startup.h).
 #pragma once
 
 #include <filesystem>

@@ -104,16 +104,8 @@ WalkthroughOutcome runWalkthroughOn(Walkthrough w, const AppOptions& o,
   RuntimeOptions ro = runtimeOptionsFor(o);
   ro.dataDir = dataDir;
   Runtime rt(ro);
-  try {
-    for (const auto& [key, value] : w.prefs) {
-      if (const int32_t* n = std::get_if<int32_t>(&value)) {
-        rt.prefs().setInt(key, *n);
-      } else {
-        rt.prefs().setFloat(key, std::get<float>(value));
-      }
-    }
-  } catch (const std::exception& e) {
-    out.reason = std::string("cannot store the declared preferences: ") + e.what();
+  if (auto error = storeDeclaredPrefs(rt.prefs(), w.prefs)) {
+    out.reason = *error;
     return out;
   }
   if (auto err = startGame(rt, w.start)) {

@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "app_test_assets.h"
 #include "app_test_components.h"
+#include "platform/prefs.h"
 #include "platform/runtime.h"
 #include "platform/scene_error.h"
 #include "platform/sequence.h"
@@ -213,6 +214,32 @@ TEST_F(HeadlessRunTest, AutoplayPlaysTheChosenLevelsWalkthrough) {
   EXPECT_EQ(missingStatus, 1);
   EXPECT_EQ(missing, "summary: not started, the script has 1 error\n");
   EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Error, "tunnel-level-3.json: cannot read the file"));
+}
+
+// A level's walkthrough may begin before the level (in the menu) on the progress that opens it:
+// autoplay plays it from there, on a store of its own holding that progress, and leaves the
+// player's store as it was.
+TEST_F(HeadlessRunTest, AutoplayBeginsWhereTheWalkthroughDoesOnAStoreOfItsOwn) {
+  gw::StartHooks::setModeLevel([](gw::Runtime& rt, const gw::LevelStart&) {
+    rt.scenes().loadNow(1);
+    return std::string();
+  });
+  write("walkthroughs/road-level-4.json", R"({"name": "road-level-4",
+    "start": {"scene": "First"}, "timeLimit": 5,
+    "prefs": {"roadConstructionModePlayedLevels": 4},
+    "steps": [
+      {"expectPref": "roadConstructionModePlayedLevels", "int": 4},
+      {"call": "AppTestSwitch.ShowChild", "on": "/Panel", "arg": 0},
+      {"waitActive": "/Panel/A", "timeout": 1}]})");
+  gw::Prefs(dataDir()).setInt("roadConstructionModePlayedLevels", 9);
+  std::string summary;
+  EXPECT_EQ(run(options({"--mode", "road", "--level", "4", "--autoplay"}), summary), 0);
+  EXPECT_EQ(summary,
+            "summary: 1 frame, 0.0 s game time, 0 scene errors, script passed (3 steps)\n");
+  EXPECT_EQ(gw::Prefs(dataDir()).getInt("roadConstructionModePlayedLevels"), 9);
+  EXPECT_EQ(
+      gw::Prefs(dataDir() / "autoplay" / "road-level-4").getInt("roadConstructionModePlayedLevels"),
+      4);
 }
 
 }  // namespace

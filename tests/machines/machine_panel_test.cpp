@@ -224,6 +224,39 @@ TEST_F(MachinePanelTest, UpBucketRaisesTheBucketAndGivesControlBack) {
   EXPECT_NEAR(localPitch(find("/Level/Vehicle/BladeArm")), -12, 0.01);
 }
 
+// The wheel loader of the concrete levelling level: Down puts its bucket on the ground, and the
+// raise button and the lever's top end both lift it again, however often the player goes round.
+TEST_F(MachinePanelTest, TheWheelLoadersBucketGoesDownWithDownAndUpWithEitherRaiseControl) {
+  enum class Raise { Button, Lever };
+  const std::pair<const char*, std::vector<Raise>> cases[] = {
+      {"raise button", {Raise::Button}},
+      {"lever", {Raise::Lever}},
+      {"two rounds", {Raise::Button, Raise::Lever}},
+  };
+  constexpr float kLowered = 28, kRaised = -15;
+  for (const auto& [name, raises] : cases) {
+    SCOPED_TRACE(name);
+    loadLevel({Modes::roadConstructionMode, 6, machine("wheel_loader")});
+    gw::GameObject& arm = find("/Level/Vehicle/LiftArm");
+    EXPECT_NEAR(localPitch(arm), kRaised, 0.01) << "raised at rest";
+    for (Raise r : raises) {
+      ui().Down();
+      EXPECT_TRUE(sound().enabled());
+      rt().runFor(2);
+      EXPECT_NEAR(localPitch(arm), kLowered, 0.01);
+      if (r == Raise::Button) {
+        ui().UpBucket();
+      } else {
+        component<gw::Scrollbar>("/BucketLever").setValue(1);
+      }
+      rt().runFor(2);
+      EXPECT_NEAR(localPitch(arm), kRaised, 0.01);
+      rt().runFor(1.5);
+    }
+    EXPECT_EQ(sceneErrors(), 0u);
+  }
+}
+
 // From the prefab's own values; the last case lowers the chute and raises it again.
 TEST_F(MachinePanelTest, TheMixerLeverMovesTheChuteOnlyAtItsEnds) {
   struct Case {
@@ -299,13 +332,10 @@ TEST_F(MachinePanelTest, EveryMachineDrivesAndItsToolCarriesItsTag) {
     const char* vehicle;
     const char* toolTag;  // "" when the machine has no tagged tool
   };
-  const Case cases[] = {{"dump_truck", ""},
-                        {"concrete_mixer", ""},
-                        {"road_roller", "Roller"},
-                        {"snow_plough", "Bucket"},
-                        {"rock_cutter", ""},
-                        {"pipe_truck", ""},
-                        {"trailer", ""}};
+  const Case cases[] = {{"dump_truck", ""},         {"concrete_mixer", ""},
+                        {"road_roller", "Roller"},  {"snow_plough", "Bucket"},
+                        {"wheel_loader", "Bucket"}, {"rock_cutter", ""},
+                        {"pipe_truck", ""},         {"trailer", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vehicle);
     loadLevel({Modes::roadConstructionMode, 1, machine(c.vehicle)});

@@ -19,11 +19,31 @@ std::string stretch(const char* name, float z, bool end) {
          (end ? "true" : "false") + "}]}";
 }
 
-class RoadPatchRollerTest : public MachineLevelTest {};
+class RoadPatchRollerTest : public MachineLevelTest {
+ protected:
+  // Drives the roller through a stretch and the last stretch, checking each as it fires.
+  void runStretches(int32_t level);
+};
 
+// In the last level the drum also folds its scraper up once the last stretch is rolled.
 TEST_F(RoadPatchRollerTest, TheDrumRollsBothStretchesAndTheLastArmsTheParking) {
+  struct Case {
+    int32_t level;
+    float scraperPitch;  // at the end: 55 working, -20 folded up
+  };
+  const Case cases[] = {{3, 55}, {9, -20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    runStretches(c.level);
+    rt().runFor(1.1);
+    EXPECT_NEAR(gw::test::localPitch(find("/Level/Vehicle/Drum/Scraper")), c.scraperPitch, 0.01);
+    EXPECT_EQ(sceneErrors(), 0u);
+  }
+}
+
+void RoadPatchRollerTest::runStretches(int32_t level) {
   loadLevel({Modes::roadConstructionMode,
-             3,
+             level,
              machine("road_roller"),
              {stretch("FirstStretch", 15, false), stretch("LastStretch", 30, true),
               R"({"name": "NextParking", "active": false})"}});
@@ -46,7 +66,6 @@ TEST_F(RoadPatchRollerTest, TheDrumRollsBothStretchesAndTheLastArmsTheParking) {
   EXPECT_FLOAT_EQ(vehicleBody().drag(), 0.5f);
   EXPECT_FALSE(last.child(2).activeSelf());
   EXPECT_TRUE(first.child(0).activeSelf());
-  EXPECT_EQ(sceneErrors(), 0u);
 }
 
 }  // namespace

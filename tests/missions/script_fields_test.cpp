@@ -43,6 +43,7 @@ TEST(ScriptFields, EveryScriptIsKnownByNameWithItsFieldsInOrder) {
       {"RoadPatch", {"nextparking", "end"}},
       {"RoadPark", {"instruction", "vehicalPosition"}},
       {"TruckPark", {"truck", "dummyTruck", "slider", "endCam"}},
+      {"Trigger", {"vehicalPosition", "instructions"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

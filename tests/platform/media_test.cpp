@@ -278,6 +278,36 @@ TEST_F(MediaTest, AnimatorTriggerFiresOnceAndBoolsActOnChangeOnly) {
   EXPECT_TRUE(near(t.body->localPosition(), {0, 3, 0})) << "the change is seen once enabled";
 }
 
+// A zone's own animation, kept disabled by the scene until a script enables it, plays its entry
+// motion then, and only once.
+TEST_F(MediaTest, AnimatorEntryMotionPlaysAtTheFirstEvaluationOnly) {
+  Truck t;
+  start([&](gw::Scene& s) {
+    t.build(s);
+    gw::AnimatorMotion entry;
+    entry.target = t.body;
+    entry.localPosition = {0, 0, 0};
+    entry.duration = 1;
+    t.animator->addMotion(entry);
+    t.animator->setEnabled(false);
+  });
+  rt().runFrames(framesFor(2));
+  EXPECT_TRUE(near(t.body->localPosition(), {0, 1, 0})) << "nothing plays while disabled";
+  t.animator->setEnabled(true);
+  rt().runFrames(framesFor(0.5));
+  EXPECT_TRUE(near(t.body->localPosition(), {0, 0.5f, 0}, 0.05f));
+  rt().runFrames(framesFor(0.6));
+  EXPECT_TRUE(near(t.body->localPosition(), {0, 0, 0}));
+
+  t.body->setLocalPosition({0, 1, 0});
+  t.animator->setEnabled(false);
+  rt().frame();
+  t.animator->setEnabled(true);
+  rt().runFrames(framesFor(1.1));
+  EXPECT_TRUE(near(t.body->localPosition(), {0, 1, 0})) << "the entry motion does not replay";
+  EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 0u);
+}
+
 TEST_F(MediaTest, AnimatorReportsUnknownParametersAndBadMotionsAsSceneErrors) {
   Truck t;
   start([&](gw::Scene& s) {

@@ -81,6 +81,12 @@ int runDesktopClient(const AppOptions& options) {
     std::cout << "summary: not started, the script has errors" << std::endl;
     return 1;
   }
+  auto notStarted = [](const StartError& err) {
+    Log::error(err.message);
+    std::cout << "summary: not started, " << err.message << std::endl;
+    return err.exitStatus;
+  };
+  if (auto err = prepareStore(ro, startScript)) return notStarted(*err);
   Runtime rt(ro);
   client::ClientOptions co;
   co.width = options.windowWidth;
@@ -92,11 +98,7 @@ int runDesktopClient(const AppOptions& options) {
   if (!co.maxSeconds && startScript.timeLimit) co.maxSeconds = startScript.timeLimit;
   // A start that cannot be made (a level the mode does not have, say) is refused before any
   // window opens.
-  if (auto err = startGame(rt, options)) {
-    Log::error(err->message);
-    std::cout << "summary: not started, " << err->message << std::endl;
-    return err->exitStatus;
-  }
+  if (auto err = startRun(rt, options, startScript)) return notStarted(*err);
   std::string error;
   auto window = client::DesktopClient::open(rt, co, error);
   if (!window) {

@@ -81,9 +81,9 @@ void Animator::prepare() {
     const AnimatorMotion& m = motions_[i];
     std::string where =
         "Animator on " + gameObject().path() + ": motions[" + std::to_string(i) + "]";
-    int p = indexOf(m.parameter);
+    int p = m.parameter.empty() ? kEntry : indexOf(m.parameter);
     const char* fault = nullptr;
-    if (p < 0) {
+    if (p == -1) {
       fault = "names no parameter of this animator";
     } else if (!m.target.alive()) {
       fault = m.target.isSet() ? "target no longer exists" : "target is not configured";
@@ -154,6 +154,7 @@ void Animator::update() {
   prepare();
   for (std::size_t m = 0; m < motions_.size(); ++m) {
     int p = motionParameter_[m];
+    if (p == kEntry && !entered_) startMotion(m);
     if (p < 0) continue;
     const Value& v = values_[static_cast<std::size_t>(p)];
     bool fires = parameters_[static_cast<std::size_t>(p)].kind == AnimatorParameterKind::Trigger
@@ -161,6 +162,7 @@ void Animator::update() {
                      : v.current != v.seen && v.current == motions_[m].value;
     if (fires) startMotion(m);
   }
+  entered_ = true;
   for (std::size_t p = 0; p < parameters_.size(); ++p) {
     Value& v = values_[p];
     if (parameters_[p].kind == AnimatorParameterKind::Trigger) v.current = false;

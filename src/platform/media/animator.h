@@ -7,6 +7,8 @@
 //    last evaluation (a value set back within one frame starts nothing);
 //  - a motion for a trigger starts when the trigger is set. Every trigger is cleared at the
 //    evaluation that sees it, whether a motion used it or not, so a trigger never fires twice;
+//  - a motion with no parameter is an entry motion: it starts at the animator's first
+//    evaluation, so an animator that a scene keeps disabled plays it when it is first enabled;
 //  - a motion moves its target from its current local pose to the motion's pose over the
 //    duration, in scaled time. A motion that starts on a target replaces the one running there.
 // A disabled animator keeps its parameters; it evaluates what changed when enabled again.
@@ -48,8 +50,8 @@ struct AnimatorParameter {
 };
 
 struct AnimatorMotion {
-  std::string parameter;
-  bool value = true;  // for a bool: the value that starts the motion
+  std::string parameter;  // empty: an entry motion
+  bool value = true;      // for a bool: the value that starts the motion
   Ref<Transform> target;
   std::vector<float> localPosition;  // [x, y, z], or empty to keep the position
   std::vector<float> localEuler;     // degrees [x, y, z], or empty to keep the rotation
@@ -100,6 +102,8 @@ class Animator : public Component {
     double elapsed;
   };
 
+  static constexpr int kEntry = -2;
+
   int indexOf(std::string_view name) const;
   // The parameter of that kind, or -1 after logging a scene error.
   int lookUp(std::string_view name, AnimatorParameterKind kind, const char* call);
@@ -111,7 +115,8 @@ class Animator : public Component {
   std::vector<AnimatorMotion> motions_;
 
   std::vector<Value> values_;         // one per parameter
-  std::vector<int> motionParameter_;  // one per motion: its parameter, -1 when unusable
+  std::vector<int> motionParameter_;  // one per motion: its parameter, kEntry, -1 when unusable
+  bool entered_ = false;              // the entry motions have started
   std::vector<Running> running_;
 };
 
