@@ -30,18 +30,6 @@ void collectColliders(const GameObject& obj, bool triggers, std::vector<Collider
     collectColliders(*child, triggers, out);
 }
 
-// The mover's own colliders: those tagged like the mover. A tool tagged otherwise (an excavator's
-// claw or bucket reaching metres ahead) is not the vehicle, and a zone waiting for the vehicle
-// ignores it.
-void collectOwnColliders(const GameObject& mover, std::vector<Collider*>& out) {
-  std::vector<Collider*> all;
-  collectColliders(mover, false, all);
-  collectColliders(mover, true, all);
-  for (Collider* c : all) {
-    if (c->gameObject().compareTag(mover.tag())) out.push_back(c);
-  }
-}
-
 // How far a vehicle may come in one frame: a zone that went off with the mover this close to it
 // at the previous look was entered.
 constexpr float kEntryReach = 0.5f;
@@ -83,7 +71,8 @@ bool ZoneArrival::reached(const GameObject& mover, const GameObject* target, flo
     if (zone->inWorld()) live.push_back({zone, zone->worldBox()});
   }
   std::vector<Collider*> ownColliders;
-  collectOwnColliders(mover, ownColliders);
+  collectColliders(mover, false, ownColliders);
+  collectColliders(mover, true, ownColliders);
   // The mover's position as a point box, then its colliders.
   OrientedBox point;
   point.center = mover.transform().position();

@@ -27,10 +27,10 @@ float signedGroundAngle(Vec3 forward, Vec3 to);
 SteerCommand steerTowards(Vec3 position, Vec3 forward, Vec3 target, float speed);
 
 // Tells, frame by frame during one step, whether `mover` has arrived in the target's zone: its
-// position inside, or one of its colliders tagged like it touching, one of the trigger colliders
-// on the target or below it. A zone counts while it takes part in physics, and also at the first
-// look after it left: a one-shot zone switches its collider off, deactivates or destroys itself in
-// the very frame the mover enters it. Such a zone may also place the mover somewhere else in that
+// position inside, or one of its colliders touching, one of the trigger colliders on the target or
+// below it. A zone counts while it takes part in physics, and also at the first look after it
+// left: a one-shot zone switches its collider off, deactivates or destroys itself in the very
+// frame the mover enters it. Such a zone may also place the mover somewhere else in that
 // frame (a parking zone does): it counts when the mover was at its edge at the previous look. A
 // zone that was already off at the previous look cannot be entered. A target with no trigger
 // collider at all, active or not, counts as reached within `radius` metres (measured on the

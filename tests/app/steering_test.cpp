@@ -99,7 +99,6 @@ class DriveToTest : public gw::test::RuntimeTest {
   gw::GameObject* vehicle = nullptr;
   gw::GameObject* walker = nullptr;
   AppTestZone* zone = nullptr;
-  bool clawAhead = false;  // the vehicle carries a "Claw" trigger 8 m ahead of its body
 
   // A scene per zone position: a vehicle at the origin heading +z, a 4 x 3 x 4 trigger zone
   // /Zones/Park there, and a door with no zone at (5, 0, 8); with `onFoot` a character stands at
@@ -117,15 +116,6 @@ class DriveToTest : public gw::test::RuntimeTest {
           vehicle->addComponent<gw::Rigidbody>();
           vehicle->addComponent<gw::BoxCollider>().setSize({2, 1.5f, 4});
           vehicle->addComponent<gw::VehicleController>();
-          if (clawAhead) {
-            vehicle->setTag("Player");
-            gw::GameObject& claw = s.createObject("Claw", vehicle);
-            claw.setTag("Claw");
-            claw.transform().setLocalPosition({0, 0, 8});
-            auto& tool = claw.addComponent<gw::BoxCollider>();
-            tool.setSize({1, 1.5f, 1});
-            tool.setTrigger(true);
-          }
         }
         gw::GameObject& zones = s.createObject("Zones");
         gw::GameObject& park = s.createObject("Park", &zones);
@@ -206,16 +196,6 @@ TEST_F(DriveToTest, EndsOnArrivalWhateverAOneShotZoneDoesToItselfOnEntry) {
     EXPECT_LT(took, 15) << "the step ends on arrival, not at its timeout";
     EXPECT_EQ(vehicles().driveInput().throttle, 0) << "the bot lets go on arrival";
   }
-}
-
-TEST_F(DriveToTest, ArrivesWithTheVehicleNotWithAToolReachingAheadOfIt) {
-  clawAhead = true;
-  build({{0, 0, 15}});
-  gw::ScriptPlayer p = player(R"([{"driveTo": "/Zones/Park", "timeout": 20}])");
-  play(p);
-  ASSERT_TRUE(p.finished()) << p.error();
-  // The zone's near face is at z 13 and the body reaches 2 ahead of the vehicle's origin.
-  EXPECT_GT(vehicle->transform().position().z + 2, 12.9f) << "the claw alone does not arrive";
 }
 
 TEST_F(DriveToTest, FailsAtTheTimeoutSayingHowFarItGot) {
