@@ -100,6 +100,7 @@ int runHeadless(const AppOptions& options) {
     return err.exitStatus;
   };
   if (auto err = prepareStore(ro, startScript)) return notStarted(*err);
+  checkDataDir(ro);
   Runtime rt(ro);
   if (auto err = startRun(rt, options, startScript)) return notStarted(*err);
   std::optional<ScriptPlayer> player;

@@ -119,8 +119,8 @@ const std::vector<Flag>& flags() {
        [](AppOptions& o, const std::string& v) {
          double s = 0;
          if (auto e = parseSeconds("--frame-dt", v, s); !e.empty()) return e;
-         if (s <= 0 || s > kMaxFrameDt)
-           return "--frame-dt must be more than 0 and at most 0.1 second, got " + v;
+         if (!(s >= kMinFrameDt && s <= kMaxFrameDt))
+           return "--frame-dt must be from 0.001 to 0.1 second, got " + v;
          o.frameDt = s;
          return std::string();
        }},
@@ -232,6 +232,12 @@ ParsedArgs parseArgs(int argc, const char* const* argv) {
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a.rfind("-", 0) != 0 || a == "-") {
+      if (a.empty() && o.command != Command::Play) {
+        // An empty folder would silently mean the default one.
+        out.error = std::string(commandName(o.command)) + ": an empty name where a " +
+                    (o.command == Command::CheckScenes ? "folder" : "file") + " belongs";
+        return out;
+      }
       if (o.command == Command::Walkthrough) {
         o.walkthroughs.emplace_back(a);
       } else if (o.command == Command::CheckScenes && o.checkDir.empty()) {
@@ -311,8 +317,8 @@ options:
   --autoplay                 play the chosen level with its walkthrough
   --data-dir DIR             where the preference store and analytics live
   --device-memory-mb N       pretend the device has N MB of memory
-  --frame-dt S               game time per frame in seconds, in a window too; at most 0.1
-                             (default 0.016667)
+  --frame-dt S               game time per frame in seconds, in a window too; from 0.001
+                             to 0.1 (default 0.016667)
   --max-seconds S            stop after S seconds of game time (headless default: when the
                              script ends, or 60 s without a script)
   --no-ads                   run as if no ad service existed

@@ -21,6 +21,9 @@ enum class Command {
 // but input scripts, their steering bots and their checks act and look once per frame, and the
 // walkthroughs allow a tenth of a second where they wait for the game.
 inline constexpr double kMaxFrameDt = 0.1;
+// The shortest: a thousand frames per second of game time. Shorter frames make a run of a few
+// minutes take hundreds of millions of frames, which looks like a hang.
+inline constexpr double kMinFrameDt = 0.001;
 
 struct AppOptions {
   Command command = Command::Play;

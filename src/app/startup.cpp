@@ -4,12 +4,14 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <exception>
+#include <stdexcept>
 #include <system_error>
 #include <variant>
 
 #include "app/json_file.h"
 #include "app/walkthrough.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/start_hooks.h"
 
 namespace gw {
@@ -49,7 +51,12 @@ std::optional<StartError> viaHook(Runtime& rt, const StartHooks::Hook& hook, Lev
     return StartError{
         std::string(what) + " is not available yet: the game registers no level start", 2};
   }
+  const std::size_t failedBefore = rt.scenes().failedLoads();
   std::string error = hook(rt, level);
+  // A level scene that does not load is a fault of the scene files, not of the command line.
+  if (rt.scenes().failedLoads() != failedBefore) {
+    return StartError{error.empty() ? "the level's scene could not be loaded" : error, 1};
+  }
   if (!error.empty()) return StartError{error, 2};
   if (!rt.activeScene()) return StartError{"the level's scene could not be loaded", 1};
   return std::nullopt;
@@ -77,6 +84,23 @@ RuntimeOptions runtimeOptionsFor(const AppOptions& o) {
   return r;
 }
 
+std::string checkDataDir(const RuntimeOptions& ro) {
+  std::filesystem::path dir = ro.dataDir;
+  std::string problem;
+  if (dir.empty()) {
+    try {
+      dir = Prefs::defaultDir();
+    } catch (const std::runtime_error& e) {
+      problem = e.what();
+    }
+  }
+  if (problem.empty()) problem = Prefs::checkDir(dir);
+  if (problem.empty()) return {};
+  std::string where = dir.empty() ? "" : " (it would go to " + (dir / "prefs.json").string() + ")";
+  Log::warning("progress will not be saved: " + problem + where);
+  return "Progress will not be saved: " + problem;
+}
+
 std::optional<StartError> startGame(Runtime& rt, const StartSpec& start) {
   // Scenes built in code (tests) come with their build list.
   if (rt.scenes().buildList().empty()) {
@@ -89,8 +113,10 @@ std::optional<StartError> startGame(Runtime& rt, const StartSpec& start) {
                             ": the assets folder holds scenes/build.json",
                         1};
     }
-    // The build list reports its own faults.
-    if (!rt.scenes().loadBuildList(list)) return StartError{"the build list is unusable", 1};
+    if (!rt.scenes().loadBuildList(list)) {
+      return StartError{
+          "the build list " + list.string() + " cannot be used (see the errors above)", 1};
+    }
   }
   if (start.mode == "legacy") {
     if (start.level) {
@@ -157,16 +183,10 @@ StartScript loadStartScript(const AppOptions& o, const std::filesystem::path& as
 }
 
 std::optional<std::string> storeDeclaredPrefs(Prefs& store, const Prefs::Map& prefs) {
-  try {
-    for (const auto& [key, value] : prefs) {
-      if (const int32_t* n = std::get_if<int32_t>(&value)) {
-        store.setInt(key, *n);
-      } else {
-        store.setFloat(key, std::get<float>(value));
-      }
-    }
-  } catch (const std::exception& e) {
-    return std::string("cannot store the declared preferences: ") + e.what();
+  for (const auto& [key, value] : prefs) {
+    const int32_t* n = std::get_if<int32_t>(&value);
+    if (!(n ? store.setInt(key, *n) : store.setFloat(key, std::get<float>(value))))
+      return "cannot store the declared preferences: " + store.writeError();
   }
   return std::nullopt;
 }

@@ -23,6 +23,12 @@ std::filesystem::path defaultAssetsDir();
 // The runtime options for a run; the client sets realTime itself.
 RuntimeOptions runtimeOptionsFor(const AppOptions& o);
 
+// Checks, without writing, that progress can be saved in the run's data folder. When it cannot,
+// logs a warning that says what is wrong and where progress would go, and returns the line to
+// show the player; empty when all is well. The game runs either way, its progress kept for the
+// session only.
+std::string checkDataDir(const RuntimeOptions& ro);
+
 // Where a start went wrong, and how the process should end.
 struct StartError {
   std::string message;

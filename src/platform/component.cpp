@@ -2,17 +2,14 @@
 
 #include "platform/log.h"
 #include "platform/reflect.h"
+#include "platform/sanitizer.h"
 #include "platform/scene.h"
 #include "platform/scene_error.h"
 
 namespace gw {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = !kAddressSanitizer;
 
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kClasses = 64;  // pooled sizes up to 1 KiB

@@ -45,8 +45,9 @@ class Component {
   static void* operator new(std::size_t size, std::align_val_t align) {
     return ::operator new(size, align);
   }
-  static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-    ::operator delete(p, size, align);
+  // The global sized form needs -fsized-deallocation under clang; the size is only a hint.
+  static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
+    ::operator delete(p, align);
   }
 
   GameObject& gameObject() const { return *object_; }

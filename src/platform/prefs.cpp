@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/log.h"
+
 // File format: a small JSON subset a person can read and edit.
 //   {
 //     "version": 1,
@@ -557,6 +559,7 @@ void Prefs::load() {
   std::string why;
   ReadStatus main = tryLoad(file_, values_, why);
   if (main == ReadStatus::kOk) {
+    stored_ = values_;
     mainGood_ = true;
     return;
   }
@@ -607,48 +610,89 @@ bool Prefs::hasKey(std::string_view key) const {
   return find(key) != nullptr;
 }
 
-void Prefs::setInt(std::string_view key, int32_t v) {
-  set(key, v);
+bool Prefs::setInt(std::string_view key, int32_t v) {
+  return set(key, v);
 }
-void Prefs::setFloat(std::string_view key, float v) {
-  set(key, v);
+bool Prefs::setFloat(std::string_view key, float v) {
+  return set(key, v);
 }
 
-void Prefs::set(std::string_view key, Value v) {
-  if (const Value* cur = find(key); cur != nullptr && !unsynced_ && cur->index() == v.index()) {
+bool Prefs::set(std::string_view key, Value v) {
+  if (const Value* cur = find(key); cur != nullptr && saved_ && cur->index() == v.index()) {
     // Bitwise, so 0 vs -0 and NaN still count as changes or no-ops correctly.
     bool same = std::holds_alternative<int32_t>(v)
                     ? std::get<int32_t>(*cur) == std::get<int32_t>(v)
                     : std::memcmp(&std::get<float>(*cur), &std::get<float>(v), sizeof(float)) == 0;
-    if (same) return;
+    if (same) return true;
   }
-  Map next = values_;
-  next.insert_or_assign(std::string(key), v);
-  commit(std::move(next));
+  values_.insert_or_assign(std::string(key), v);
+  return save();
 }
 
-void Prefs::deleteKey(std::string_view key) {
+bool Prefs::deleteKey(std::string_view key) {
   auto it = values_.find(key);
-  if (it == values_.end() && !unsynced_) return;
-  Map next = values_;
-  if (it != values_.end()) next.erase(std::string(key));
-  commit(std::move(next));
+  if (it == values_.end() && saved_) return true;
+  if (it != values_.end()) values_.erase(it);
+  return save();
 }
 
-void Prefs::commit(Map next) {
-  const std::string text = serialize(next);
+bool Prefs::save() {
+  try {
+    commit();
+  } catch (const std::runtime_error& e) {
+    if (writeError_ != e.what()) {
+      writeError_ = e.what();
+      Log::error(writeError_ + "; changes are kept for this session only");
+    }
+    return false;
+  }
+  if (!writeError_.empty()) {
+    writeError_.clear();
+    Log::info("prefs: saved again to '" + file_.string() + "'");
+  }
+  return true;
+}
+
+void Prefs::commit() {
+  saved_ = false;
+  const std::string text = serialize(values_);
   makeDirs(dir_);
   TempFile tmp;
   writeTemp(dir_, text, tmp);
   // Only a known-good main may replace the backup; a bad one left in place is just overwritten.
-  if (mainGood_) refreshBackup(dir_, file_, backup_, values_);
+  if (mainGood_) refreshBackup(dir_, file_, backup_, stored_);
   renameOver(tmp.path, file_);
   tmp.path.clear();
-  values_ = std::move(next);
+  stored_ = values_;
   mainGood_ = true;
-  unsynced_ = true;
+  // Until the folder is synced the new file may not survive a power cut.
   syncDir(dir_);
-  unsynced_ = false;
+  saved_ = true;
+}
+
+std::string Prefs::checkDir(const fs::path& dir) {
+  // The nearest part of the path that exists decides: it must be a folder we may write in.
+  fs::path at = dir.empty() ? fs::path(".") : dir;
+  struct stat st {};
+  while (::stat(at.c_str(), &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR)
+      return "cannot reach '" + at.string() + "': " + std::strerror(errno);
+    fs::path parent = at.parent_path();
+    if (parent.empty()) parent = ".";
+    if (parent == at) return "cannot reach '" + at.string() + "'";
+    at = parent;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    return at == dir ? "'" + at.string() + "' is a file, not a folder"
+                     : "cannot create '" + dir.string() + "': '" + at.string() +
+                           "' is a file, not a folder";
+  }
+  if (::access(at.c_str(), W_OK | X_OK) != 0) {
+    std::string why = errno == EROFS ? "is on a read-only file system" : "is read-only";
+    return at == dir ? "'" + at.string() + "' " + why
+                     : "cannot create '" + dir.string() + "': '" + at.string() + "' " + why;
+  }
+  return {};
 }
 
 fs::path Prefs::defaultDir() {

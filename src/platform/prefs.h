@@ -27,16 +27,26 @@ class Prefs {
   float getFloat(std::string_view key, float def = 0.f) const;
   bool hasKey(std::string_view key) const;
 
-  // Durable on return. On an OS error these throw std::runtime_error and leave
-  // memory as it was, except when the error comes after the new file has been
-  // renamed into place (syncing the folder): then memory holds the new value,
-  // which is what a reopen would read, though it may not survive a power cut.
-  void setInt(std::string_view key, int32_t v);
-  void setFloat(std::string_view key, float v);
-  void deleteKey(std::string_view key);
+  // True when the change is durable on return. A write the disk refuses (read-only, full, the
+  // folder in the way) never throws into the caller: the change is kept in memory for the rest
+  // of the session, the failure is logged once per reason with the file and why, and the call
+  // returns false; the next write that succeeds saves every kept change with it. The game thus
+  // plays on the same whatever the disk does, and a caller can tell what was stored.
+  bool setInt(std::string_view key, int32_t v);
+  bool setFloat(std::string_view key, float v);
+  bool deleteKey(std::string_view key);
+
+  // False while memory holds changes the disk does not; writeError() then says why.
+  bool saved() const { return saved_; }
+  const std::string& writeError() const { return writeError_; }
 
   const std::filesystem::path& file() const { return file_; }
   const std::vector<std::string>& warnings() const { return warnings_; }
+
+  // Why progress could not be saved in dir, or empty when it can be, found without writing:
+  // a file where the folder (or one of its parents) belongs, a folder that cannot be created,
+  // a folder or file system that is read-only.
+  static std::string checkDir(const std::filesystem::path& dir);
 
   // $XDG_DATA_HOME/groundworks, else $HOME/.local/share/groundworks.
   static std::filesystem::path defaultDir();
@@ -46,19 +56,21 @@ class Prefs {
 
  private:
   void load();
-  void set(std::string_view key, Value v);
-  void commit(Map next);
+  bool set(std::string_view key, Value v);
+  bool save();
+  void commit();
   const Value* find(std::string_view key) const;
 
   std::filesystem::path dir_;
   std::filesystem::path file_;
   std::filesystem::path backup_;
   Map values_;
+  Map stored_;  // what the main file holds
   std::vector<std::string> warnings_;
   // The main file holds a state we loaded or wrote, so it may become the backup.
   bool mainGood_ = false;
-  // The last commit renamed its file in but could not sync the folder.
-  bool unsynced_ = false;
+  bool saved_ = true;
+  std::string writeError_;
 };
 
 }  // namespace gw

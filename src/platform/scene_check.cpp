@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 #include <string>
-#include <unordered_map>
 
+#include "platform/build_list.h"
 #include "platform/loader/json_text.h"
 
 namespace gw {
@@ -48,48 +48,6 @@ bool readJson(const fs::path& file, json& out, std::vector<LoadError>& errors) {
   return true;
 }
 
-void checkBuildList(const fs::path& assetsDir, const fs::path& file,
-                    std::vector<LoadError>& errors) {
-  json list;
-  if (!readJson(file, list, errors)) return;
-  auto fault = [&](std::string pointer, std::string message) {
-    errors.push_back(LoadError{file.string(), std::move(pointer), std::move(message), ""});
-  };
-  if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array()) {
-    fault("", "a build list is {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}");
-    return;
-  }
-  const json& scenes = list["scenes"];
-  std::unordered_map<std::string, std::size_t> names;
-  for (std::size_t i = 0; i < scenes.size(); ++i) {
-    const json& e = scenes[i];
-    std::string at = "/scenes/" + std::to_string(i);
-    if (!e.is_object()) {
-      fault(at, "wrong kind: expected an object, got " + loader::describeJson(e));
-      continue;
-    }
-    auto name = e.find("name");
-    if (name == e.end() || !name->is_string()) {
-      fault(at + "/name", "missing or not a string: the scene's name");
-    } else if (auto [it, fresh] = names.emplace(name->get<std::string>(), i); !fresh) {
-      fault(at + "/name", "duplicate scene name " + loader::quote(it->first) +
-                              " (also at /scenes/" + std::to_string(it->second) + ")");
-    }
-    auto path = e.find("file");
-    if (path == e.end() || !path->is_string()) {
-      fault(at + "/file", "missing or not a string: the scene file, relative to the assets folder");
-      continue;
-    }
-    std::string why;
-    const auto& rel = path->get_ref<const std::string&>();
-    if (!loader::isSafeRelativePath(rel, why)) {
-      fault(at + "/file", "bad scene file " + loader::quote(rel) + ": " + why);
-    } else if (!fs::is_regular_file(assetsDir / rel)) {
-      fault(at + "/file", "no such scene file: " + (assetsDir / rel).string());
-    }
-  }
-}
-
 }  // namespace
 
 std::vector<LoadError> checkScenes(const fs::path& assetsDir,
@@ -102,7 +60,8 @@ std::vector<LoadError> checkScenes(const fs::path& assetsDir,
   }
   fs::path buildList = scenes / "build.json";
   if (fs::is_regular_file(buildList)) {
-    checkBuildList(assetsDir, buildList, errors);
+    std::vector<LoadError> found = readBuildList(assetsDir, buildList).errors;
+    errors.insert(errors.end(), found.begin(), found.end());
   } else {
     errors.push_back(LoadError{buildList.string(), "", "no build list", ""});
   }

@@ -1,8 +1,6 @@
 #include "platform/scene_manager.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
+#include "platform/build_list.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/scene_loader.h"
@@ -19,24 +17,12 @@ void SceneManager::setBuildList(std::vector<BuildEntry> entries) {
 }
 
 bool SceneManager::loadBuildList(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) {
-    Log::error("cannot read the build list " + file.string());
-    return false;
-  }
-  try {
-    nlohmann::json j = nlohmann::json::parse(in);
-    std::vector<BuildEntry> entries;
-    for (const auto& e : j.at("scenes")) {
-      entries.push_back(
-          BuildEntry{e.at("name").get<std::string>(), e.at("file").get<std::string>(), nullptr});
-    }
-    entries_ = std::move(entries);
-    return true;
-  } catch (const std::exception& e) {
-    Log::error("bad build list " + file.string() + ": " + e.what());
-    return false;
-  }
+  BuildListRead list = readBuildList(runtime_.options().assetsDir, file);
+  for (const LoadError& e : list.errors)
+    Log::error(e.toString());
+  if (!list.errors.empty()) return false;
+  entries_ = std::move(list.entries);
+  return true;
 }
 
 std::optional<int> SceneManager::indexOf(std::string_view name) const {
@@ -117,7 +103,10 @@ bool SceneManager::loadNow(int buildIndex) {
   // new scene's components register.
   unloadActive();
   active_ = build(buildIndex);
-  if (!active_) return false;
+  if (!active_) {
+    ++failedLoads_;
+    return false;
+  }
   ++switches_;
   Clock& clock = runtime_.clock();
   active_->beginFrame(clock.frameCount(), clock.time());

@@ -31,7 +31,8 @@ class SceneManager {
   ~SceneManager();
 
   void setBuildList(std::vector<BuildEntry> entries);
-  // Reads assets/scenes/build.json: [{"name": "splash", "file": "scenes/splash.json"}, ...].
+  // Reads a build list (build_list.h) whose files are relative to the runtime's assets folder.
+  // False, with each fault logged as an error and the list left as it was, when it has faults.
   bool loadBuildList(const std::filesystem::path& file);
   const std::vector<BuildEntry>& buildList() const { return entries_; }
   // Build index of a scene name, with the legacy alias "maimanu"; nullopt when unknown.
@@ -50,6 +51,8 @@ class SceneManager {
   Scene* active() const { return active_.get(); }
   int activeBuildIndex() const { return active_ ? active_->buildIndex() : -1; }
   std::size_t switches() const { return switches_; }
+  // Loads that failed because the scene's file has faults or cannot be read.
+  std::size_t failedLoads() const { return failedLoads_; }
 
  private:
   friend class Runtime;
@@ -69,6 +72,7 @@ class SceneManager {
   int pendingIndex_ = -1;
   int pendingFrames_ = 0;
   std::size_t switches_ = 0;
+  std::size_t failedLoads_ = 0;
   bool frameRunning_ = false;
 };
 

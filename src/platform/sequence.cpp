@@ -8,15 +8,12 @@
 #include "platform/boundary.h"
 #include "platform/clock.h"
 #include "platform/component.h"
+#include "platform/sanitizer.h"
 
 namespace gw {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kReuseFrames = false;
-#else
-constexpr bool kReuseFrames = true;
-#endif
+constexpr bool kReuseFrames = !kAddressSanitizer;
 
 constexpr std::size_t kGranule = 64;
 constexpr std::size_t kClasses = 64;  // pooled frames up to 4 KiB

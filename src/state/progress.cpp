@@ -18,8 +18,7 @@ bool isLevelOpen(gw::Prefs& prefs, Modes m, int32_t level) {
 
 bool recordCompletion(gw::Prefs& prefs, Modes m, int32_t level) {
   if (read(prefs, m) != level) return false;
-  prefs.setInt(key(m), level + 1);
-  return true;
+  return prefs.setInt(key(m), level + 1);
 }
 
 std::optional<int32_t> advanceControlCycle(gw::Prefs& prefs) {

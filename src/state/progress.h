@@ -23,7 +23,7 @@ int32_t read(gw::Prefs& prefs, Modes m);
 // Open when the progress value is at least the level index.
 bool isLevelOpen(gw::Prefs& prefs, Modes m, int32_t level);
 // Stores level + 1 only when the progress value equals level: never a skip, never a step back.
-// True when something was stored.
+// True when something was stored and reached the disk.
 bool recordCompletion(gw::Prefs& prefs, Modes m, int32_t level);
 
 // The vehicle input mode cycle of the control button: touch buttons (0), steering wheel (1),

@@ -156,6 +156,7 @@ TEST_F(HeadlessRunTest, WithoutAScriptRunsForMaxSeconds) {
 TEST_F(HeadlessRunTest, StartsThatCannotBeMade) {
   write("scenes/second.json", "{\"objects\": [");
   std::string bad = write("bad.json", R"({"steps": [{"wiat": 1}]})").string();
+  std::string folder = root().string();
   struct Case {
     std::vector<const char*> args;
     int status;
@@ -174,6 +175,7 @@ TEST_F(HeadlessRunTest, StartsThatCannotBeMade) {
        "summary: not started, --mode is not available yet: the game registers no level start\n"},
       {{"--script", bad.c_str()}, 1, "summary: not started, the script has 2 errors\n"},
       {{"--script", "/no/such/script.json"}, 1, "summary: not started, the script has 1 error\n"},
+      {{"--script", folder.c_str()}, 1, "summary: not started, the script has 1 error\n"},
   };
   for (const Case& c : cases) {
     std::string summary;
@@ -195,6 +197,57 @@ TEST_F(HeadlessRunTest, ModeStartGoesThroughTheRegisteredHook) {
   EXPECT_EQ(asked.mode, "snow");
   EXPECT_EQ(asked.level, 4);
   EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Info, "scene loaded: Second"));
+}
+
+// A level that the scenes cannot give is a fault of the scene files (1); a level the scene does
+// not have is a fault of the command line (2).
+TEST_F(HeadlessRunTest, ALevelStartRefusedByItsSceneIsAFaultOfTheScene) {
+  write("scenes/second.json", "{\"objects\": [");
+  struct Case {
+    int scene;
+    const char* refusal;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {1, "the level scene could not be loaded", 1},
+      {0, "road has no level 9 (levels 0 to 2)", 2},
+  };
+  for (const Case& c : cases) {
+    gw::StartHooks::setModeLevel([&](gw::Runtime& rt, const gw::LevelStart&) {
+      rt.scenes().loadNow(c.scene);
+      return std::string(c.refusal);
+    });
+    std::string summary;
+    EXPECT_EQ(run(options({"--mode", "road", "--level", "9"}), summary), c.status) << c.refusal;
+    EXPECT_EQ(summary, std::string("summary: not started, ") + c.refusal + "\n");
+  }
+}
+
+TEST_F(HeadlessRunTest, ADataFolderThatCannotHoldProgressIsNamedAtStartAndTheRunGoesOn) {
+  std::string file = write("data-file", "not a folder").string();
+  struct Case {
+    std::string dataDir;
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {file, "progress will not be saved: '" + file + "' is a file, not a folder (it would go to " +
+                 file + "/prefs.json)"},
+      {file + "/sub", "progress will not be saved: cannot create '" + file + "/sub': '" + file +
+                          "' is a file, not a folder (it would go to " + file + "/sub/prefs.json)"},
+      {dataDir().string(), ""},
+  };
+  for (const Case& c : cases) {
+    gw::Log::clear();
+    gw::AppOptions o = options({"--scene", "Second", "--max-seconds", "0.1"});
+    o.dataDir = c.dataDir;
+    std::string summary;
+    EXPECT_EQ(run(o, summary), 0) << summary;
+    EXPECT_EQ(gw::Log::contains(gw::LogLevel::Warning, "progress will not be saved"),
+              !c.warning.empty());
+    if (!c.warning.empty()) {
+      EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Warning, c.warning));
+    }
+  }
 }
 
 TEST_F(HeadlessRunTest, AutoplayPlaysTheChosenLevelsWalkthrough) {

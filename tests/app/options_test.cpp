@@ -43,6 +43,12 @@ TEST(AppOptions, GoodCommandLines) {
                 o.frameDt == 0.02 && o.maxSeconds == 12.5 && o.noAds;
        },
        "every headless option"},
+      {{"--headless", "--frame-dt", "0.001"},
+       [](auto& o) { return o.frameDt == 0.001; },
+       "the shortest frame"},
+      {{"--headless", "--frame-dt", "0.1"},
+       [](auto& o) { return o.frameDt == 0.1; },
+       "the longest frame"},
       {{"--window", "800x600", "--fullscreen", "--screenshot", "a.png", "--at", "3"},
        [](auto& o) {
          return o.windowWidth == 800 && o.windowHeight == 600 && o.fullscreen &&
@@ -94,10 +100,13 @@ TEST(AppOptions, BadCommandLinesSayWhy) {
       {{"--legacy", "--mode", "road", "--level", "1"},
        "--mode and --legacy cannot be used together"},
       {{"--scene", "Menu", "--legacy"}, "--scene cannot be combined with --mode or --legacy"},
-      {{"--frame-dt", "0"}, "--frame-dt must be more than 0 and at most 0.1 second, got 0"},
-      {{"--frame-dt", "-0.01"}, "--frame-dt must be more than 0 and at most 0.1 second, got -0.01"},
-      {{"--frame-dt", "0.5"}, "--frame-dt must be more than 0 and at most 0.1 second, got 0.5"},
-      {{"--frame-dt", "1"}, "--frame-dt must be more than 0 and at most 0.1 second, got 1"},
+      {{"--frame-dt", "0"}, "--frame-dt must be from 0.001 to 0.1 second, got 0"},
+      {{"--frame-dt", "-0.01"}, "--frame-dt must be from 0.001 to 0.1 second, got -0.01"},
+      {{"--frame-dt", "0.5"}, "--frame-dt must be from 0.001 to 0.1 second, got 0.5"},
+      {{"--frame-dt", "1"}, "--frame-dt must be from 0.001 to 0.1 second, got 1"},
+      {{"--frame-dt", "1e-6"}, "--frame-dt must be from 0.001 to 0.1 second, got 1e-6"},
+      {{"--frame-dt", "1e-320"}, "--frame-dt must be from 0.001 to 0.1 second, got 1e-320"},
+      {{"--frame-dt", "0.0009"}, "--frame-dt must be from 0.001 to 0.1 second, got 0.0009"},
       {{"--frame-dt", "fast"}, "--frame-dt: expected a number of seconds, got \"fast\""},
       {{"--frame-dt", "nan"}, "--frame-dt: expected a number of seconds, got \"nan\""},
       {{"--frame-dt", "0.02s"}, "--frame-dt: expected a number of seconds, got \"0.02s\""},
@@ -119,6 +128,9 @@ TEST(AppOptions, BadCommandLinesSayWhy) {
       {{"walkthrough", "a.json", "--scene", "Menu"}, "--scene is not an option of walkthrough"},
       {{"check-scenes", "--no-ads"}, "--no-ads is not an option of check-scenes"},
       {{"check-scenes", "a", "b"}, "unexpected argument \"b\""},
+      {{"check-scenes", ""}, "check-scenes: an empty name where a folder belongs"},
+      {{"walkthrough", "a.json", ""}, "walkthrough: an empty name where a file belongs"},
+      {{""}, "unexpected argument \"\""},
   };
   for (const Case& c : cases) {
     gw::ParsedArgs p = parse(c.args);

@@ -14,12 +14,25 @@ struct CoreCaller : gw::Component {
   static void describe(gw::ClassBuilder<CoreCaller>& c) {
     c.op("Complete", &CoreCaller::Complete);
     c.op("WithArgument", &CoreCaller::WithArgument);
+    c.op("Chain", &CoreCaller::Chain);
+    c.op("Again", &CoreCaller::Again);
   }
   void Complete() {
     ++completed;
     completedAt = gw::Runtime::current().clock().time();
   }
   void WithArgument(int32_t) {}
+  // Asks for Complete at once, from inside the frame that runs it.
+  void Chain() {
+    chainedAt = gw::Runtime::current().clock().frameCount();
+    invoke("Complete", 0);
+  }
+  // Asks for itself again at once, as an operation that repeats until told to stop.
+  void Again() {
+    if (++again < 1000) invoke("Again", 0);
+  }
+  uint64_t chainedAt = 0;
+  int again = 0;
 };
 GW_REGISTER(CoreCaller)
 
@@ -60,6 +73,19 @@ TEST_F(DelayedCalls, ZeroNegativeOrNaNDelayRunsNextFrame) {
   EXPECT_EQ(c.completed, 0);
   rt().frame();
   EXPECT_EQ(c.completed, 3);
+}
+
+TEST_F(DelayedCalls, AskedAtOnceFromInsideAFrameTheyRunInTheNextFrame) {
+  CoreCaller& c = startWithCaller();
+  c.invoke("Chain", 0);
+  c.invoke("Again", 0);
+  rt().frame();
+  EXPECT_EQ(c.chainedAt, rt().clock().frameCount());
+  EXPECT_EQ(c.completed, 0);
+  EXPECT_EQ(c.again, 1) << "an operation that asks for itself runs once a frame";
+  rt().frame();
+  EXPECT_EQ(c.completed, 1);
+  EXPECT_EQ(c.again, 2);
 }
 
 TEST_F(DelayedCalls, OnlyOperationsWithoutArgumentsByTheirRegisteredName) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/ref.h"
 #include "platform/scene_error.h"
 #include "support/runtime_fixture.h"
@@ -64,6 +65,28 @@ struct CoreSeq : gw::Component {
     ++steps;  // the rest of the step still runs
     co_await gw::nextFrame();
     ++steps;
+  }
+  // After a first wait of the given kind (0 seconds, 1 next frame, 2 end of frame), switches
+  // its own object off and carries on.
+  gw::Task SwitchesItselfOffAfterAWait(int kind) {
+    Alive alive;
+    ++steps;
+    if (kind == 0) co_await gw::wait(0.5);
+    if (kind == 1) co_await gw::nextFrame();
+    if (kind == 2) co_await gw::endOfFrame();
+    toDeactivate->setActive(false);
+    ++steps;  // the rest of the step still runs
+    co_await gw::nextFrame();
+    ++steps;
+  }
+  // Waits a frame, so that the second wait begins inside a frame's resumes.
+  gw::Task WaitsInsideAFrame(double seconds) {
+    co_await gw::nextFrame();
+    ++steps;
+    resumedFrame = frameNow();
+    co_await gw::wait(seconds);
+    ++steps;
+    resumedFrame = frameNow() - resumedFrame;
   }
   gw::Task Throws() {
     ++steps;
@@ -357,6 +380,39 @@ TEST_F(Stopping, ASequenceThatDeactivatesItsObjectFinishesItsStepAndIsDropped) {
   s.gameObject().setActive(true);
   rt().runFrames(3);
   EXPECT_EQ(s.steps, 2);
+}
+
+TEST_F(Stopping, AStepResumedAfterAWaitThatDeactivatesItsObjectIsItsLast) {
+  Alive::count = 0;
+  CoreSeq& s = startWith();
+  s.toDeactivate = &s.gameObject();
+  for (int kind : {0, 1, 2}) {
+    SCOPED_TRACE(kind);
+    s.steps = 0;
+    s.gameObject().setActive(true);
+    s.startSequence(s.SwitchesItselfOffAfterAWait(kind));
+    rt().runFor(1);
+    EXPECT_EQ(s.steps, 2);
+    EXPECT_EQ(scene().sequencer().running(), 0u);
+    EXPECT_EQ(Alive::count, 0);
+    s.gameObject().setActive(true);
+    rt().runFrames(3);
+    EXPECT_EQ(s.steps, 2);
+  }
+}
+
+TEST_F(Sequences, AWaitThatIsDueAtOnceLastsAFrameEvenWhenBegunInsideAFrame) {
+  CoreSeq& s = startWith();
+  for (double seconds : {0.0, gw::kTimeTolerance / 10, gw::kTimeTolerance, -1.0}) {
+    SCOPED_TRACE(seconds);
+    s.steps = 0;
+    s.startSequence(s.WaitsInsideAFrame(seconds));
+    rt().frame();
+    EXPECT_EQ(s.steps, 1);
+    rt().frame();
+    EXPECT_EQ(s.steps, 2);
+    EXPECT_EQ(s.resumedFrame, 1u) << "frames between the wait and its end";
+  }
 }
 
 TEST_F(Stopping, DisablingTheComponentDoesNotStopIt) {

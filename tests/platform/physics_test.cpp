@@ -429,6 +429,64 @@ TEST_F(PhysicsTest, TakingAColliderOutEndsItsContactsAsDocumented) {
   }
 }
 
+// A handler of the exit from one zone must run before the handler of the entry into the next,
+// so that a chain of zones never sees the body in two of them.
+TEST_F(PhysicsTest, ABodyMovedFromOneZoneIntoAnotherInOneStepHearsTheExitFirst) {
+  PhysRecorder* truck = nullptr;
+  GameObject* t = nullptr;
+  build([&](gw::Scene& s) {
+    box(object(s, "ZoneA", {0, 0, 0}), Vec3::one(), true);
+    box(object(s, "ZoneB", {10, 0, 0}), Vec3::one(), true);
+    t = &object(s, "Truck", {0, 0, 0});
+    t->addComponent<Rigidbody>().setKinematic(true);
+    box(*t);
+    truck = &t->addComponent<PhysRecorder>();
+  });
+  steps(2);
+  t->transform().setPosition({10, 0, 0});
+  steps(1);
+  ASSERT_EQ(truck->log.size(), 4u);
+  EXPECT_EQ(truck->log[2].what + " " + truck->log[2].other, "trigger exit ZoneA");
+  EXPECT_EQ(truck->log[3].what + " " + truck->log[3].other, "trigger enter ZoneB");
+  EXPECT_EQ(truck->log[2].step, truck->log[3].step);
+}
+
+TEST_F(PhysicsTest, ATouchingPairWhoseKindChangesEndsOneContactAndBeginsTheOther) {
+  struct Case {
+    const char* name;
+    bool triggerBefore;
+    std::vector<std::string> afterTheChange;
+  };
+  const Case cases[] = {
+      {"a solid box made a trigger", false, {"collision exit", "trigger enter"}},
+      {"a trigger made solid", true, {"trigger exit", "collision enter"}},
+  };
+  std::vector<PhysRecorder*> trucks;
+  std::vector<BoxCollider*> walls;
+  build([&](gw::Scene& s) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      float z = 10.f * static_cast<float>(i);
+      walls.push_back(&box(object(s, "Wall", {0.5f, 0, z}), Vec3::one(), cases[i].triggerBefore));
+      GameObject& t = object(s, "Truck", {0, 0, z});
+      t.addComponent<Rigidbody>().setKinematic(true);
+      box(t);
+      trucks.push_back(&t.addComponent<PhysRecorder>());
+    }
+  });
+  steps(2);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_EQ(trucks[i]->log.size(), 2u) << cases[i].name;
+    walls[i]->setTrigger(!cases[i].triggerBefore);
+  }
+  steps(1);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    std::vector<std::string> heard;
+    for (std::size_t e = 2; e < trucks[i]->log.size(); ++e)
+      heard.push_back(trucks[i]->log[e].what);
+    EXPECT_EQ(heard, cases[i].afterTheChange) << cases[i].name;
+  }
+}
+
 TEST_F(PhysicsTest, BadSceneDataIsReportedAndLeftOutOfPhysics) {
   Rigidbody* weightless = nullptr;
   gw::MeshCollider *teapot = nullptr, *pipe = nullptr;

@@ -415,7 +415,7 @@ struct FileSizeLimit {
   }
 };
 
-TEST(PrefsErrors, FailedWritesThrowAndLeaveMemoryAndDiskUnchanged) {
+TEST(PrefsErrors, AFailedWriteLeavesTheDiskAsItWasAndKeepsTheChangeForTheSession) {
   struct Broken {
     fs::path named;               // the error message must name it
     std::shared_ptr<void> guard;  // undoes the breakage after the write attempt
@@ -433,7 +433,9 @@ TEST(PrefsErrors, FailedWritesThrowAndLeaveMemoryAndDiskUnchanged) {
        [](const fs::path& dir) {
          fs::remove(dir / "prefs.json");
          fs::create_directories(dir / "prefs.json" / "inside");
-         return Broken{dir / "prefs.json", nullptr};
+         return Broken{dir / "prefs.json", std::shared_ptr<void>(nullptr, [dir](void*) {
+                         fs::remove_all(dir / "prefs.json");
+                       })};
        }},
   };
   const std::string bigKey(1000, 'x');
@@ -441,38 +443,95 @@ TEST(PrefsErrors, FailedWritesThrowAndLeaveMemoryAndDiskUnchanged) {
     SCOPED_TRACE(c.name);
     TempDir tmp;
     Prefs p(tmp.path());
-    p.setInt("k", 1);
+    EXPECT_TRUE(p.setInt("k", 1));
     Broken broken = c.breakIt(tmp.path());
-    try {
-      p.setInt(bigKey, 2);
-      ADD_FAILURE() << "write reported success";
-    } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find(broken.named.string()), std::string::npos) << e.what();
+    EXPECT_FALSE(p.setInt(bigKey, 2)) << "write reported success";
+    EXPECT_FALSE(p.saved());
+    EXPECT_NE(p.writeError().find(broken.named.string()), std::string::npos) << p.writeError();
+    EXPECT_TRUE(namesStartingWith(tmp.path(), "prefs.json.tmp-").empty());
+    // The session goes on with the change; the disk does not claim it.
+    EXPECT_EQ(p.getInt(bigKey), 2);
+    {
+      Prefs reopened(tmp.path());
+      EXPECT_FALSE(reopened.hasKey(bigKey));
     }
     broken.guard.reset();
-    EXPECT_EQ(p.getInt("k"), 1);
-    EXPECT_FALSE(p.hasKey(bigKey)) << "memory must not claim what the disk lacks";
-    EXPECT_TRUE(namesStartingWith(tmp.path(), "prefs.json.tmp-").empty());
-
+    // The next write that succeeds saves the kept change too.
+    EXPECT_TRUE(p.setInt("k", 3));
+    EXPECT_TRUE(p.saved());
+    EXPECT_TRUE(p.writeError().empty());
     Prefs reopened(tmp.path());
-    EXPECT_EQ(reopened.getInt("k"), 1);
-    EXPECT_FALSE(reopened.hasKey(bigKey));
+    EXPECT_EQ(reopened.getInt("k"), 3);
+    EXPECT_EQ(reopened.getInt(bigKey), 2);
   }
 }
 
-TEST(PrefsErrors, UncreatableFolderThrowsWithItsPath) {
+TEST(PrefsErrors, AnUncreatableFolderFailsEveryWriteWithItsPath) {
   TempDir tmp;
   writeText(tmp.path() / "file", "x");
   Prefs p(tmp.path() / "file" / "sub");
-  try {
-    p.setInt("k", 1);
-    ADD_FAILURE() << "write reported success";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find((tmp.path() / "file").string()), std::string::npos)
-        << e.what();
-    EXPECT_NE(std::string(e.what()).find(std::strerror(ENOTDIR)), std::string::npos) << e.what();
-  }
+  EXPECT_FALSE(p.setInt("k", 1));
+  EXPECT_FALSE(p.setInt("k", 1)) << "an unsaved value is not a no-op";
+  EXPECT_FALSE(p.deleteKey("k"));
+  EXPECT_NE(p.writeError().find((tmp.path() / "file").string()), std::string::npos)
+      << p.writeError();
+  EXPECT_NE(p.writeError().find(std::strerror(ENOTDIR)), std::string::npos) << p.writeError();
   EXPECT_FALSE(p.hasKey("k"));
+}
+
+// Runs f as an unprivileged user, in a child process, and returns what it returned: permission
+// bits do not hold the superuser back.
+std::string asUnprivileged(const std::function<std::string()>& f) {
+  if (::geteuid() != 0) return f();
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return "pipe failed";
+  pid_t child = fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    std::string out = ::setgid(65534) == 0 && ::setuid(65534) == 0 ? f() : "setuid failed";
+    ssize_t written = ::write(pipeFds[1], out.data(), out.size());
+    _exit(written == static_cast<ssize_t>(out.size()) ? 0 : 1);
+  }
+  ::close(pipeFds[1]);
+  std::string out;
+  char buf[512];
+  ssize_t n;
+  while ((n = ::read(pipeFds[0], buf, sizeof buf)) > 0)
+    out.append(buf, static_cast<size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return out;
+}
+
+TEST(PrefsErrors, CheckDirSaysWhyAFolderCannotHoldTheStore) {
+  TempDir tmp;
+  fs::permissions(tmp.path(), fs::perms::all);  // reachable for the unprivileged check
+  writeText(tmp.path() / "file", "x");
+  fs::create_directories(tmp.path() / "locked");
+  fs::create_directories(tmp.path() / "fine");
+  fs::permissions(tmp.path() / "fine", fs::perms::all);
+  fs::permissions(tmp.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                             fs::perms::group_read | fs::perms::group_exec |
+                                             fs::perms::others_read | fs::perms::others_exec);
+  const std::string t = tmp.path().string();
+  struct Case {
+    fs::path dir;
+    std::string problem;
+  };
+  const std::vector<Case> cases = {
+      {tmp.path() / "fine", ""},
+      {tmp.path() / "not" / "yet", ""},
+      {tmp.path() / "file", "'" + t + "/file' is a file, not a folder"},
+      {tmp.path() / "file" / "sub",
+       "cannot create '" + t + "/file/sub': '" + t + "/file' is a file, not a folder"},
+      {tmp.path() / "locked", "'" + t + "/locked' is read-only"},
+      {tmp.path() / "locked" / "sub",
+       "cannot create '" + t + "/locked/sub': '" + t + "/locked' is read-only"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(asUnprivileged([&] { return Prefs::checkDir(c.dir); }), c.problem) << c.dir;
+  }
 }
 
 // ---- default location ----

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "platform/math.h"
+#include "platform/sanitizer.h"
 #include "platform/sequence.h"
 #include "platform/services/ads.h"
 #include "support/level_fixture.h"
@@ -139,7 +140,7 @@ TEST_F(TimerTest, FormatsWholeMinutesAndSeconds) {
 }
 
 TEST_F(TimerTest, ASequenceEveryFrameAllocatesNothingInSteadyState) {
-#if defined(__SANITIZE_ADDRESS__)
+#if GW_ADDRESS_SANITIZER
   GTEST_SKIP() << "sanitizer builds hand every sequence frame back to the heap";
 #endif
   auto& scene = playWithTimer(20);

@@ -338,6 +338,29 @@ TEST_F(UiManagerTest, AnAnalyticsFailureIsADebugLineAndTheLevelEndsAnyway) {
   EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 0u);
 }
 
+// A store the disk refuses (here its folder cannot be made, as on a full or read-only disk)
+// leaves the game's flow as it is: only the stored result is missing, and said to be.
+TEST_F(UiManagerTest, AStoreThatCannotBeWrittenChangesNothingInTheFlow) {
+  std::ofstream(dataDir()) << "a file where the data folder's parent belongs";
+  gw::RuntimeOptions options;
+  options.dataDir = dataDir() / "groundworks";
+  auto& scene = play(Modes::roadConstructionMode, 0, {}, options);
+  auto& vehicles = rt().service<gw::Vehicles>();
+  for (VehicleInputMode applied : {VehicleInputMode::TouchButtons, VehicleInputMode::SteeringWheel,
+                                   VehicleInputMode::Gyro, VehicleInputMode::TouchButtons}) {
+    scene.ui->ChangeControl();
+    EXPECT_EQ(vehicles.inputMode(), applied);
+  }
+  scene.ui->LevelComplete();
+  rt().runFor(5);
+  EXPECT_TRUE(scene.completePanel->activeSelf());
+  EXPECT_EQ(ads().calls(), kResultAds);
+  EXPECT_EQ(progressWrites(), 0u) << "no stored result that was not stored";
+  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::Error, dataDir().string()));
+  EXPECT_FALSE(rt().prefs().saved());
+  EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 0u);
+}
+
 TEST_F(UiManagerTest, LevelFailedRepeatsItsStopButShowsItsAdsOnceAndLeavesLevelCompleteOpen) {
   auto& scene = play(Modes::tunnelConstructionMode, 5);
   for (int i = 0; i < 3; ++i) {

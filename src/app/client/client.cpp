@@ -95,6 +95,7 @@ int runDesktopClient(const AppOptions& options) {
   co.screenshot = options.screenshot;
   co.screenshotAt = options.screenshotAt.value_or(0);
   co.maxSeconds = options.maxSeconds;
+  co.storeProblem = checkDataDir(ro);
   if (!co.maxSeconds && startScript.timeLimit) co.maxSeconds = startScript.timeLimit;
   // A start that cannot be made (a level the mode does not have, say) is refused before any
   // window opens.

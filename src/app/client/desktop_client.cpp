@@ -12,6 +12,7 @@
 #include "app/client/ad_placeholders.h"
 #include "app/client/camera_source.h"
 #include "app/client/gl_api.h"
+#include "app/client/store_notice.h"
 #include "platform/log.h"
 #include "platform/media/render_settings.h"
 #include "platform/services/ads.h"
@@ -471,6 +472,8 @@ void DesktopClient::draw() {
     gl::ClearColor(0.05f, 0.05f, 0.07f, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  if (std::string notice = storeNotice(options_.storeProblem, rt_.prefs()); !notice.empty())
+    drawStoreNotice(notice, s, *ImGui::GetForegroundDrawList(), font_);
   drawHelp();
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -42,6 +42,7 @@ struct ClientOptions {
   // Keep game time with the wall clock, honour the device's target frame rate and vertical
   // sync; off, every step runs one frame as fast as it draws.
   bool frameCap = true;
+  std::string storeProblem;  // why progress cannot be saved, found at start; empty when it can
 };
 
 // Whether a display server is named in the environment (DISPLAY or WAYLAND_DISPLAY).

@@ -56,6 +56,8 @@ class Collider : public Component {
   static void describe(ClassBuilder<Collider>& c);
 
   bool isTrigger() const { return isTrigger_; }
+  // A pair that touches while the flag changes ends its old kind of contact and begins the new
+  // one on the next step (a collision exit and a trigger enter, say), never a stay.
   void setTrigger(bool on);
   // The enabled body on this object or the nearest parent; nullptr when none.
   Rigidbody* attachedRigidbody() const;
