@@ -30,9 +30,9 @@ void collectColliders(const GameObject& obj, bool triggers, std::vector<Collider
     collectColliders(*child, triggers, out);
 }
 
-bool contains(const OrientedBox& box, Vec3 p) {
-  return (box.closestPoint(p) - p).lengthSquared() <= 1e-8f;
-}
+// How far a vehicle may come in one frame: a zone that went off with the mover this close to it
+// at the previous look was entered.
+constexpr float kEntryReach = 0.5f;
 
 }  // namespace
 
@@ -66,27 +66,41 @@ bool ZoneArrival::reached(const GameObject& mover, const GameObject* target, flo
   if (target) collectColliders(*target, true, zones);
   if (target && zones.empty())
     return flat(target->transform().position() - mover.transform().position()).length() <= radius;
-  std::vector<OrientedBox> live;
+  std::vector<SeenZone> live;
   for (Collider* zone : zones) {
-    if (zone->inWorld()) live.push_back(zone->worldBox());
+    if (zone->inWorld()) live.push_back({zone, zone->worldBox()});
   }
-  std::vector<Collider*> own;
-  collectColliders(mover, false, own);
-  collectColliders(mover, true, own);
-  Vec3 at = mover.transform().position();
-  auto inside = [&](const OrientedBox& box) {
-    if (contains(box, at)) return true;
-    for (Collider* c : own) {
-      if (c->inWorld() && overlaps(box, c->worldBox())) return true;
-    }
-    return false;
+  std::vector<Collider*> ownColliders;
+  collectColliders(mover, false, ownColliders);
+  collectColliders(mover, true, ownColliders);
+  // The mover's position as a point box, then its colliders.
+  OrientedBox point;
+  point.center = mover.transform().position();
+  std::vector<OrientedBox> own{point};
+  for (Collider* c : ownColliders) {
+    if (c->inWorld()) own.push_back(c->worldBox());
+  }
+  auto touches = [](const OrientedBox& zone, const std::vector<OrientedBox>& boxes) {
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [&](const OrientedBox& b) { return overlaps(zone, b); });
+  };
+  auto gone = [&](const SeenZone& seen) {
+    return std::none_of(live.begin(), live.end(),
+                        [&](const SeenZone& z) { return z.collider == seen.collider; });
   };
   bool arrived = false;
-  for (const auto* boxes : {&live, &lastLive_}) {
-    for (const OrientedBox& box : *boxes)
-      arrived = arrived || inside(box);
+  for (const SeenZone& z : live)
+    arrived = arrived || touches(z.box, own);
+  for (const SeenZone& z : lastLive_) {
+    arrived = arrived || touches(z.box, own);
+    if (gone(z)) {
+      OrientedBox edge = z.box;
+      edge.halfExtents = edge.halfExtents + Vec3{kEntryReach, kEntryReach, kEntryReach};
+      arrived = arrived || touches(edge, lastOwn_);
+    }
   }
   lastLive_ = std::move(live);
+  lastOwn_ = std::move(own);
   return arrived;
 }
 

@@ -9,6 +9,7 @@
 
 namespace gw {
 
+class Collider;
 class GameObject;
 
 struct SteerCommand {
@@ -29,18 +30,28 @@ SteerCommand steerTowards(Vec3 position, Vec3 forward, Vec3 target, float speed)
 // position inside, or one of its colliders touching, one of the trigger colliders on the target or
 // below it. A zone counts while it takes part in physics, and also at the first look after it
 // left: a one-shot zone switches its collider off, deactivates or destroys itself in the very
-// frame the mover enters it. A zone that was already off at the previous look cannot be entered.
-// A target with no trigger collider at all, active or not, counts as reached within `radius`
-// metres (measured on the ground).
+// frame the mover enters it. Such a zone may also place the mover somewhere else in that
+// frame (a parking zone does): it counts when the mover was at its edge at the previous look. A
+// zone that was already off at the previous look cannot be entered. A target with no trigger
+// collider at all, active or not, counts as reached within `radius` metres (measured on the
+// ground).
 class ZoneArrival {
  public:
-  // Forgets the zones seen so far; call when a step begins.
-  void reset() { lastLive_.clear(); }
+  // Forgets the zones and the mover seen so far; call when a step begins.
+  void reset() {
+    lastLive_.clear();
+    lastOwn_.clear();
+  }
   // `target` is null when the object is gone.
   bool reached(const GameObject& mover, const GameObject* target, float radius);
 
  private:
-  std::vector<OrientedBox> lastLive_;  // the zones in physics at the previous look
+  struct SeenZone {
+    const Collider* collider;  // compared only: it may be gone
+    OrientedBox box;
+  };
+  std::vector<SeenZone> lastLive_;    // the zones in physics at the previous look
+  std::vector<OrientedBox> lastOwn_;  // the mover's own colliders and position at that look
 };
 
 }  // namespace gw

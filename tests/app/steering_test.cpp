@@ -22,14 +22,20 @@ namespace {
 using gw::Vec3;
 
 // What a zone does to itself when something enters it.
-enum class OnEntry { Stays, SwitchesItsColliderOff, HidesItself, DestroysItself };
+enum class OnEntry {
+  Stays,
+  SwitchesItsColliderOff,
+  HidesItself,
+  DestroysItself,
+  SwitchesOffAndPlacesTheMoverAway
+};
 
 // Counts the trigger entries of its zone, as a mission zone of the game would see them, and then
 // does what a one-shot mission zone may do to itself.
 class AppTestZone : public gw::Component {
  public:
   static void describe(gw::ClassBuilder<AppTestZone>&) {}
-  void onTriggerEnter(gw::Collider&) override {
+  void onTriggerEnter(gw::Collider& other) override {
     ++entered;
     switch (onEntry) {
       case OnEntry::Stays:
@@ -42,6 +48,10 @@ class AppTestZone : public gw::Component {
         break;
       case OnEntry::DestroysItself:
         gameObject().scene().destroy(gameObject());
+        break;
+      case OnEntry::SwitchesOffAndPlacesTheMoverAway:
+        gameObject().getComponent<gw::BoxCollider>()->setEnabled(false);
+        other.gameObject().transform().setPosition({30, 0, -30});
         break;
     }
   }
@@ -171,8 +181,9 @@ TEST_F(DriveToTest, EndsOnArrivalWhateverAOneShotZoneDoesToItselfOnEntry) {
       {OnEntry::SwitchesItsColliderOff, "switches its collider off"},
       {OnEntry::HidesItself, "deactivates its object"},
       {OnEntry::DestroysItself, "destroys its object"},
+      {OnEntry::SwitchesOffAndPlacesTheMoverAway, "parks the vehicle elsewhere"},
   };
-  build({{0, 0, 15}, {0, 0, 15}, {0, 0, 15}});
+  build({{0, 0, 15}, {0, 0, 15}, {0, 0, 15}, {0, 0, 15}});
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.what);
