@@ -48,7 +48,7 @@ TEST(CheckScenesOnTheShippedAssets, AFileThatWouldCrashThePlayIsOneFaultAtItsVal
     const char* message;
   };
   const Case cases[] = {
-      {"a truncated prefab no scene places", "prefabs/machines/excavator.json",
+      {"a truncated prefab no scene places", "prefabs/machines/spare_excavator.json",
        excavator.substr(0, excavator.size() / 2), "", "invalid JSON: parse error"},
       {"a walkthrough nested deeper than its printer walks", "walkthroughs/deep.json",
        R"({"timeLimit": 5, "steps": [{"slider": "/A", "value": )" + nested("[", "]", 100000) +
