@@ -122,7 +122,7 @@ bool figuresOf(const Shown* shown, int frames, FrameFigures& out, std::string& e
   {
     gw::Runtime rt(ro);
     if (shown) {
-      if (auto err = gw::startGame(rt, gw::StartSpec{shown->scene, shown->mode, shown->level})) {
+      if (auto err = gw::startGame(rt, gw::StartPoint{shown->scene, shown->mode, shown->level})) {
         error = err->message;
         return false;
       }
@@ -178,7 +178,7 @@ std::size_t instancesDrawn(const gw::test::ShippedLevel& level) {
   std::size_t n = 0;
   {
     gw::Runtime rt(ro);
-    if (!gw::startGame(rt, gw::StartSpec{"", level.mode, level.level})) {
+    if (!gw::startGame(rt, gw::StartPoint{"", level.mode, level.level})) {
       rt.runFor(1);
       gw::client::DrawList list;
       gw::client::gatherScene(*rt.activeScene(), {}, list);

@@ -101,7 +101,7 @@ std::string checkDataDir(const RuntimeOptions& ro) {
   return "Progress will not be saved: " + problem;
 }
 
-std::optional<StartError> startGame(Runtime& rt, const StartSpec& start) {
+std::optional<StartError> startGame(Runtime& rt, const StartPoint& start) {
   // Scenes built in code (tests) come with their build list.
   if (rt.scenes().buildList().empty()) {
     const std::filesystem::path& dir = rt.options().assetsDir;
@@ -143,7 +143,7 @@ std::optional<StartError> startGame(Runtime& rt, const StartSpec& start) {
 }
 
 std::optional<StartError> startGame(Runtime& rt, const AppOptions& o) {
-  return startGame(rt, StartSpec{o.scene, o.legacy ? "legacy" : o.mode, o.level});
+  return startGame(rt, StartPoint{o.scene, o.legacy ? "legacy" : o.mode, o.level});
 }
 
 std::filesystem::path walkthroughFileFor(const std::filesystem::path& assetsDir,

@@ -41,12 +41,12 @@ struct StartError {
 std::optional<StartError> startGame(Runtime& rt, const AppOptions& o);
 
 // What a start means for a walkthrough header and for --autoplay.
-struct StartSpec {
+struct StartPoint {
   std::string scene;  // a scene by name or index
   std::string mode;   // road, tunnel, snow, or "legacy"
   std::optional<int> level;
 };
-std::optional<StartError> startGame(Runtime& rt, const StartSpec& start);
+std::optional<StartError> startGame(Runtime& rt, const StartPoint& start);
 
 // The level's walkthrough file: assetsDir/walkthroughs/<mode>-level-<N>.json ("legacy" as the
 // mode for a legacy level).
@@ -59,7 +59,7 @@ struct StartScript {
   std::vector<LoadError> errors;         // the script cannot be used
   // --autoplay: where the walkthrough begins (the menu, say), the preferences it declares, and
   // the name of the store of its own that it plays on.
-  std::optional<StartSpec> start;
+  std::optional<StartPoint> start;
   Prefs::Map prefs;
   std::string storeName;
 };

@@ -26,8 +26,8 @@ class HeaderReader {
     errors_.push_back(makeError(file_, pointer, message));
   }
 
-  StartSpec start(const json& s) {
-    StartSpec out;
+  StartPoint start(const json& s) {
+    StartPoint out;
     if (!s.is_object()) {
       fail("/start", "expected {\"mode\": M, \"level\": N}, {\"legacy\": true} or {\"scene\": S}");
       return out;

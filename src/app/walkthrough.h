@@ -35,7 +35,7 @@ namespace gw {
 
 struct Walkthrough {
   std::string name;
-  StartSpec start;
+  StartPoint start;
   double timeLimit = 0;
   std::string expect;  // "complete", "failed" or empty
   Prefs::Map prefs;    // the stored preferences it starts from

@@ -104,7 +104,7 @@ class ClientTest : public ::testing::Test {
   }
 
   // The shipped game, started as the command line would start it.
-  client::DesktopClient& openGame(const StartSpec& start) {
+  client::DesktopClient& openGame(const StartPoint& start) {
     client_.reset();
     runtime_.reset();
     RuntimeOptions ro;

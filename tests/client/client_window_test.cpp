@@ -136,7 +136,7 @@ TEST_F(ClientTest, AScriptedPressOpensThePanelWhereItIsDrawn) {
 TEST_F(ClientTest, TheShippedScenesDrawSomethingToSee) {
   struct Case {
     const char* shot;
-    StartSpec start;
+    StartPoint start;
   };
   const Case cases[] = {
       {"game_splash.png", {"Splash", "", std::nullopt}},

@@ -92,7 +92,7 @@ TEST_F(DrivingControlsTest, AfterOkTheKeysMoveWhatThePlayerControlsInTheShippedL
   start(std::vector<std::function<void(Scene&)>>{}, o);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.level));
-    ASSERT_FALSE(startGame(rt(), StartSpec{"", c.mode, c.level}));
+    ASSERT_FALSE(startGame(rt(), StartPoint{"", c.mode, c.level}));
     GameObject* ok = nullptr;
     for (int f = 0; f < 60 * 40 && !(ok && ok->activeInHierarchy()); ++f) {
       rt().frame();

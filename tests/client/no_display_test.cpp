@@ -84,7 +84,7 @@ TEST(StartChecks, AnAssetsFolderWithoutTheGameIsOneErrorNamingTheVariable) {
   ScopedEnv assets("GROUNDWORKS_ASSETS", "/no/such/assets");
   Log::clear();
   Runtime rt(runtimeOptionsFor(AppOptions{}));
-  std::optional<StartError> err = startGame(rt, StartSpec{"", "road", 0});
+  std::optional<StartError> err = startGame(rt, StartPoint{"", "road", 0});
   ASSERT_TRUE(err);
   EXPECT_NE(err->message.find("/no/such/assets (from GROUNDWORKS_ASSETS)"), std::string::npos)
       << err->message;

@@ -23,7 +23,7 @@ TEST_F(PauseReachTest, EscPausesWhicheverControlsThePlayerHas) {
   const ScreenSize screen{1280, 720};
   for (const char* name : canvases) {
     SCOPED_TRACE(name);
-    ASSERT_FALSE(startGame(rt(), StartSpec{"", "tunnel", 2}));
+    ASSERT_FALSE(startGame(rt(), StartPoint{"", "tunnel", 2}));
     GameObject* ok = nullptr;
     for (int f = 0; f < 60 * 40 && !(ok && ok->activeInHierarchy()); ++f) {
       rt().frame();

@@ -41,7 +41,7 @@ TEST_F(StartLevelTest, StartsEachModeInItsSceneAsTheMenuWould) {
     SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.level));
     gw::e2e::freshProcessState();
     gw::Runtime rt(options());
-    auto error = gw::startGame(rt, gw::StartSpec{"", c.mode, c.level});
+    auto error = gw::startGame(rt, gw::StartPoint{"", c.mode, c.level});
     ASSERT_FALSE(error) << error->message;
     EXPECT_EQ(rt.activeScene()->name(), c.scene);
     EXPECT_EQ(CommonInfo::currentMode, c.expected);
@@ -70,7 +70,7 @@ TEST_F(StartLevelTest, RefusesAStartItCannotMake) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.level));
     gw::Runtime rt(options());
-    auto error = gw::startGame(rt, gw::StartSpec{"", c.mode, c.level});
+    auto error = gw::startGame(rt, gw::StartPoint{"", c.mode, c.level});
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message, c.message);
     EXPECT_EQ(error->exitStatus, 2);
@@ -79,7 +79,7 @@ TEST_F(StartLevelTest, RefusesAStartItCannotMake) {
 
 TEST_F(StartLevelTest, WithoutAModeTheRunStartsAtTheSplash) {
   gw::Runtime rt(options());
-  auto error = gw::startGame(rt, gw::StartSpec{});
+  auto error = gw::startGame(rt, gw::StartPoint{});
   ASSERT_FALSE(error) << error->message;
   EXPECT_EQ(rt.activeScene()->buildIndex(), 0);
   EXPECT_EQ(rt.activeScene()->name(), "Splash");

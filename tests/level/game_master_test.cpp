@@ -26,7 +26,7 @@ TEST_F(GameMasterTest, BothSingletonsRegisterOnCreationSoTheStartOrderDoesNotMat
   startLevel(Modes::tunnelConstructionMode, 1);
   for (bool interfaceFirst : {false, true}) {
     SCOPED_TRACE(interfaceFirst ? "UiManager first" : "GameMaster first");
-    spec().interfaceFirst = interfaceFirst;
+    setup().interfaceFirst = interfaceFirst;
     auto& scene = load(Modes::tunnelConstructionMode, 1);
     // No frame yet, so no start step has run.
     EXPECT_EQ(GameMaster::instance.tryGet(), scene.gameMaster);
@@ -40,23 +40,23 @@ TEST_F(GameMasterTest, BothSingletonsRegisterOnCreationSoTheStartOrderDoesNotMat
 }
 
 TEST_F(GameMasterTest, TestModeTakesModeAndLevelFromTheSceneInsteadOfCommonInfo) {
-  gw::test::LevelSceneSpec spec;
-  spec.testing = {{Modes::tunnelConstructionMode, 2}};
-  auto& scene = startLevel(Modes::roadConstructionMode, 5, spec);
+  gw::test::LevelSetup setup;
+  setup.testing = {{Modes::tunnelConstructionMode, 2}};
+  auto& scene = startLevel(Modes::roadConstructionMode, 5, setup);
   EXPECT_EQ(scene.gameMaster->selectedMode, Modes::tunnelConstructionMode);
   EXPECT_EQ(scene.gameMaster->selectedLevel, 2);
 
-  spec.testing.reset();
-  this->spec() = spec;
+  setup.testing.reset();
+  this->setup() = setup;
   auto& plain = load(Modes::roadConstructionMode, 5);
   EXPECT_EQ(plain.gameMaster->selectedMode, Modes::roadConstructionMode);
   EXPECT_EQ(plain.gameMaster->selectedLevel, 5);
 }
 
 TEST_F(GameMasterTest, TestModeRunsTheConfiguredLevelWhileTheLabelShowsCommonInfo) {
-  gw::test::LevelSceneSpec spec;
-  spec.testing = {{Modes::roadConstructionMode, 2}};
-  auto& scene = startLevel(Modes::roadConstructionMode, 5, spec);
+  gw::test::LevelSetup setup;
+  setup.testing = {{Modes::roadConstructionMode, 2}};
+  auto& scene = startLevel(Modes::roadConstructionMode, 5, setup);
   rt().frame();
   EXPECT_TRUE(scene.levels[2].root->activeSelf());
   EXPECT_FALSE(scene.levels[5].root->activeSelf());
@@ -81,9 +81,9 @@ TEST_F(GameMasterTest, TunnelLevelsSetTheChaseCameraByLevel) {
       {10, kSceneChaseDistance, kSceneChaseHeight},
       {11, kSceneChaseDistance, kSceneChaseHeight},
   };
-  gw::test::LevelSceneSpec spec;
-  spec.records = 12;
-  startLevel(Modes::tunnelConstructionMode, 0, spec);
+  gw::test::LevelSetup setup;
+  setup.records = 12;
+  startLevel(Modes::tunnelConstructionMode, 0, setup);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     auto& scene = load(Modes::tunnelConstructionMode, c.level);
@@ -273,10 +273,10 @@ TEST_F(GameMasterTest, RestartRegistersTheNewSceneWhileTheStaticStillNamesTheOld
 }
 
 TEST_F(GameMasterTest, ARecordIndexOutOfRangeIsASceneErrorAndTheGameGoesOn) {
-  gw::test::LevelSceneSpec spec;
-  spec.records = 3;
-  spec.withTimer = true;
-  auto& scene = startLevel(Modes::roadConstructionMode, 7, spec);
+  gw::test::LevelSetup setup;
+  setup.records = 3;
+  setup.withTimer = true;
+  auto& scene = startLevel(Modes::roadConstructionMode, 7, setup);
   rt().frame();
   EXPECT_TRUE(
       gw::Log::contains(gw::LogLevel::SceneError,

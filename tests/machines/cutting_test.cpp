@@ -51,13 +51,13 @@ class CuttingTest : public gw::test::MachineLevelTest {
     const bool cave = cutter == Cutter::Cave;
     pieceName_ = pieceName ? pieceName : (cave ? "Line" : "Stone");
     const std::string piece = cave ? slice(pieceName_, tag) : stone(pieceName_, tag);
-    gw::test::MachineLevelSpec spec{
+    gw::test::MachineLevelSetup setup{
         cave ? Modes::tunnelConstructionMode : Modes::snowMode,
         cave ? 2 : 3,
         cave ? machine("rock_cutter") : machine("rock_cutter", kStoneCutter),
         {piece}};
-    spec.frameDt = 0.02;
-    loadLevel(spec);
+    setup.frameDt = 0.02;
+    loadLevel(setup);
     acceptInstruction();
     // Past the intro, so that the only sequences that come and go are the cutters'.
     rt().runFor(4);

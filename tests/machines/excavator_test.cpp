@@ -45,30 +45,30 @@ const char* const kJoints[] = {
     "mainBody", "firstArm",       "firstArmShafit", "firstArmShaftHolder", "secondArm",
     "armShaft", "armShaftHolder", "bucket",         "bucketShafit",        "bucketHolder"};
 
-struct RigSpec {
+struct RigSetup {
   int32_t speed = 2;
   std::vector<std::string> unsetJoints;  // joint references the scene forgets
   Vec3 jointPose;                        // scene pose (Euler) of every joint
   bool withAudioSource = true;
   std::function<void(ExcivtorControllar&)> prepare;  // tracked state before the first step
 
-  RigSpec& withSpeed(int32_t s) {
+  RigSetup& withSpeed(int32_t s) {
     speed = s;
     return *this;
   }
-  RigSpec& withJointPose(Vec3 pose) {
+  RigSetup& withJointPose(Vec3 pose) {
     jointPose = pose;
     return *this;
   }
-  RigSpec& without(std::string joint) {
+  RigSetup& without(std::string joint) {
     unsetJoints.push_back(std::move(joint));
     return *this;
   }
-  RigSpec& withoutAudioSource() {
+  RigSetup& withoutAudioSource() {
     withAudioSource = false;
     return *this;
   }
-  RigSpec& preparing(std::function<void(ExcivtorControllar&)> f) {
+  RigSetup& preparing(std::function<void(ExcivtorControllar&)> f) {
     prepare = std::move(f);
     return *this;
   }
@@ -88,7 +88,7 @@ struct Rig {
 
 // An excavator with its ten joints, its sound, the two joysticks, and a heap and a dumper load
 // surface for the final load.
-Rig buildRig(gw::Scene& s, const RigSpec& spec) {
+Rig buildRig(gw::Scene& s, const RigSetup& setup) {
   Rig r;
   gw::GameObject& canvas = s.createObject("ExcevatorCanvas");
   r.base = &s.createObject("BaseStick", &canvas).addComponent<gw::Joystick>();
@@ -104,16 +104,16 @@ Rig buildRig(gw::Scene& s, const RigSpec& spec) {
   r.arm = &r.root->addComponent<ExcivtorControllar>();
   for (const char* name : kJoints) {
     gw::GameObject& joint = s.createObject(name, r.root);
-    joint.transform().setLocalEulerAngles(spec.jointPose);
-    if (std::find(spec.unsetJoints.begin(), spec.unsetJoints.end(), name) ==
-        spec.unsetJoints.end()) {
+    joint.transform().setLocalEulerAngles(setup.jointPose);
+    if (std::find(setup.unsetJoints.begin(), setup.unsetJoints.end(), name) ==
+        setup.unsetJoints.end()) {
       *sceneField<gw::Ref<gw::Transform>>(*r.arm, name) = &joint.transform();
     }
   }
-  if (spec.withAudioSource) r.arm->audioSource = r.source;
+  if (setup.withAudioSource) r.arm->audioSource = r.source;
   r.arm->armRotateClip = r.motionClip;
   r.arm->endClip = r.stopClip;
-  r.arm->speed = spec.speed;
+  r.arm->speed = setup.speed;
 
   r.heap = &s.createObject("Heap").transform();
   r.heap->setLocalScale({3, 38, 4});
@@ -122,7 +122,7 @@ Rig buildRig(gw::Scene& s, const RigSpec& spec) {
   r.dumperPatch->setLocalPosition({0.5f, 1.2f, -2.5f});
   r.arm->dumperPatch = r.dumperPatch;
   *sceneField<gw::Ref<gw::Transform>>(*r.arm, "_hexagon") = r.heap;
-  if (spec.prepare) spec.prepare(*r.arm);
+  if (setup.prepare) setup.prepare(*r.arm);
   return r;
 }
 
@@ -151,12 +151,12 @@ float startLandingOn(float target, float delta) {
 class ExcavatorTest : public gw::test::RuntimeTest {
  protected:
   // Builds the rig scene anew (the first call starts the runtime).
-  Rig& startRig(RigSpec spec = {}) {
-    spec_ = std::move(spec);
+  Rig& startRig(RigSetup setup = {}) {
+    setup_ = std::move(setup);
     if (!started_) {
       gw::RuntimeOptions options;
       options.frameDt = kStepFrame;
-      start([this](gw::Scene& s) { rig_ = buildRig(s, spec_); }, options);
+      start([this](gw::Scene& s) { rig_ = buildRig(s, setup_); }, options);
       started_ = true;
     } else {
       rt().scenes().loadNow(0);
@@ -171,12 +171,12 @@ class ExcavatorTest : public gw::test::RuntimeTest {
   gw::Transform& joint(const char* name) { return rig_.root->find(name)->transform(); }
   // Degrees the upper body has turned since the scene posed it.
   float bodyTurn() {
-    return gw::angleBetween(gw::Quat::euler(spec_.jointPose), joint("mainBody").localRotation());
+    return gw::angleBetween(gw::Quat::euler(setup_.jointPose), joint("mainBody").localRotation());
   }
 
  private:
   bool started_ = false;
-  RigSpec spec_;
+  RigSetup setup_;
   Rig rig_;
 };
 
@@ -281,7 +281,7 @@ TEST_F(ExcavatorTest, DeadZoneInSinglePrecisionAndSoundTestInDouble) {
        {Axis::BaseHorizontal, Axis::BaseVertical, Axis::HingeHorizontal, Axis::HingeVertical}) {
     for (const AxisCase& c : cases) {
       SCOPED_TRACE(std::string(toString(axis)) + " at " + std::to_string(c.value));
-      Rig& rig = startRig(RigSpec().preparing(midRange));
+      Rig& rig = startRig(RigSetup().preparing(midRange));
       const float boom = angle("firstArmRotation");
       switch (axis) {
         case Axis::BaseHorizontal:
@@ -350,7 +350,7 @@ TEST_F(ExcavatorTest, OneStepMovesEachJointAtItsRate) {
   const float s = 2;
   for (const RateCase& c : cases) {
     SCOPED_TRACE(c.name);
-    startRig(RigSpec().withSpeed(2).preparing(midRange));
+    startRig(RigSetup().withSpeed(2).preparing(midRange));
     std::vector<float> before;
     for (const auto& [name, rate] : c.rates)
       before.push_back(angle(std::string(name) + "Rotation"));
@@ -365,14 +365,14 @@ TEST_F(ExcavatorTest, OneStepMovesEachJointAtItsRate) {
 }
 
 TEST_F(ExcavatorTest, DiagonalPushMovesBothGroupsOfThatStickInOneStep) {
-  Rig& rig = startRig(RigSpec().preparing(midRange));
+  Rig& rig = startRig(RigSetup().preparing(midRange));
   holdBase(1, -1);  // read back as about 0.71 on both axes
   step();
   EXPECT_NEAR(bodyTurn(), 20 * kDt, 1e-3);
   EXPECT_GT(angle("firstArmRotation"), 0);
   EXPECT_EQ(rig.arm->secondArmRotation, -30);
 
-  startRig(RigSpec().preparing(midRange));
+  startRig(RigSetup().preparing(midRange));
   holdHinge(-1, 1);
   step();
   EXPECT_GT(rig.arm->secondArmRotation, -30);
@@ -396,9 +396,9 @@ TEST_F(ExcavatorTest, GroupsMoveInOrderAndAForgottenJointStopsTheRest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unset ? c.unset : "all configured");
     gw::Log::clear();
-    RigSpec spec = RigSpec().preparing(midRange);
-    if (c.unset) spec.without(c.unset);
-    startRig(spec);
+    RigSetup setup = RigSetup().preparing(midRange);
+    if (c.unset) setup.without(c.unset);
+    startRig(setup);
     holdBase(1, -1);
     holdHinge(1, 1);
     step();
@@ -429,7 +429,7 @@ TEST_F(ExcavatorTest, StickLeftMovesTheCylinderBodyByWhereTheRodLands) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rodLandsOn);
     const float rodStart = startLandingOn(c.rodLandsOn, -(kDt * s * 5.2f));
-    startRig(RigSpec().withJointPose({10, 0, 0}).preparing([&](ExcivtorControllar& arm) {
+    startRig(RigSetup().withJointPose({10, 0, 0}).preparing([&](ExcivtorControllar& arm) {
       tracked(arm, "armShaftRotation") = rodStart;
       tracked(arm, "armShaftHolderRotation") = -5;
       arm.secondArmRotation = -30;
@@ -458,7 +458,7 @@ TEST_F(ExcavatorTest, StickRightSlowsTheCylinderBodyFromMinusSevenAndAHalf) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.holderStart);
-    startRig(RigSpec().preparing(
+    startRig(RigSetup().preparing(
         [&](ExcivtorControllar& arm) { tracked(arm, "armShaftHolderRotation") = c.holderStart; }));
     holdHinge(1, 0);
     step();
@@ -483,7 +483,7 @@ TEST_F(ExcavatorTest, BucketRatesChangeAtMinusFortySevenAndAHalf) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.vertical) + " landing on " + std::to_string(c.bucketLandsOn));
     const float bucketStart = startLandingOn(c.bucketLandsOn, -c.vertical * (kDt * s * 19));
-    startRig(RigSpec().preparing([&](ExcivtorControllar& arm) {
+    startRig(RigSetup().preparing([&](ExcivtorControllar& arm) {
       arm.bucketRotation = bucketStart;
       tracked(arm, "bucketShafitRotation") = 50;
       tracked(arm, "bucketHolderRotation") = 1.5f;
@@ -499,7 +499,7 @@ TEST_F(ExcavatorTest, BucketRatesChangeAtMinusFortySevenAndAHalf) {
 }
 
 TEST_F(ExcavatorTest, SpeedZeroTurnsOnlyTheBodyAndPosesTheTrackedAngles) {
-  Rig& rig = startRig(RigSpec().withSpeed(0).withJointPose({5, 0, 0}));
+  Rig& rig = startRig(RigSetup().withSpeed(0).withJointPose({5, 0, 0}));
   holdBase(1, -1);
   holdHinge(1, 1);
   step(10);
@@ -630,7 +630,7 @@ TEST_F(ExcavatorTest, HingePushWithHorizontalZeroRestartsTheStopSoundEachStepWhi
 
 TEST_F(ExcavatorTest, TheFirstControllerToStartRegistersAndAReloadReplacesIt) {
   ExcivtorControllar* second = nullptr;
-  Rig& rig = startRig(RigSpec().preparing([&](ExcivtorControllar& arm) {
+  Rig& rig = startRig(RigSetup().preparing([&](ExcivtorControllar& arm) {
     arm.setEnabled(false);  // starts only when the digging controls go live
     second = &arm.scene().createObject("SecondExcavator").addComponent<ExcivtorControllar>();
   }));
@@ -668,9 +668,9 @@ TEST_F(ExcavatorTest, ThePhysicsStepAllocatesNothing) {
 
 class FinalLoadTest : public gw::test::LevelTest {
  protected:
-  Rig& startWithRig(RigSpec spec = {}) {
-    rigSpec_ = std::move(spec);
-    gw::test::LevelSceneSpec level;
+  Rig& startWithRig(RigSetup setup = {}) {
+    rigSpec_ = std::move(setup);
+    gw::test::LevelSetup level;
     level.extra = [this](gw::Scene& s, gw::test::LevelScene&) { rig_ = buildRig(s, rigSpec_); };
     startLevel(Modes::roadConstructionMode, 1, level);
     rt().runFor(0.5);
@@ -679,7 +679,7 @@ class FinalLoadTest : public gw::test::LevelTest {
   bool levelCompleted() { return *sceneField<bool>(*level().ui, "isWon"); }
 
  private:
-  RigSpec rigSpec_;
+  RigSetup rigSpec_;
   Rig rig_;
 };
 
@@ -723,7 +723,7 @@ TEST_F(FinalLoadTest, EightStepsLowerTheHeapAndRaiseTheLoadThenTheLevelCompletes
 }
 
 TEST_F(FinalLoadTest, AHeapTheSceneDidNotConfigureStopsTheSequenceBeforeAnythingMoves) {
-  Rig& rig = startWithRig(RigSpec().preparing([](ExcivtorControllar& arm) {
+  Rig& rig = startWithRig(RigSetup().preparing([](ExcivtorControllar& arm) {
     sceneField<gw::Ref<gw::Transform>>(arm, "_hexagon")->reset();
   }));
   ExcivtorControllar::instance->startSequence("FinalLoad");
@@ -738,7 +738,7 @@ TEST_F(FinalLoadTest, AHeapTheSceneDidNotConfigureStopsTheSequenceBeforeAnything
 }
 
 TEST_F(FinalLoadTest, AMissingAudioSourceStillCompletesTheLevel) {
-  startWithRig(RigSpec().withoutAudioSource());
+  startWithRig(RigSetup().withoutAudioSource());
   ExcivtorControllar::instance->startSequence("FinalLoad");
   rt().runFor(3.5);
   EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError, "ExcivtorControllar.audioSource"));
@@ -772,9 +772,9 @@ gw::GameObject* findTagged(gw::GameObject& o, std::string_view tag) {
 class ExcavatorPrefabTest : public gw::test::MachineLevelTest {
  protected:
   void loadExcavatorLevel() {
-    gw::test::MachineLevelSpec spec{Modes::roadConstructionMode, 1, kExcavator, {kHeap, kDumper}};
-    spec.frameDt = kStepFrame;
-    loadLevel(spec);
+    gw::test::MachineLevelSetup setup{Modes::roadConstructionMode, 1, kExcavator, {kHeap, kDumper}};
+    setup.frameDt = kStepFrame;
+    loadLevel(setup);
   }
   ExcivtorControllar& arm() { return vehicle().require<ExcivtorControllar>(); }
   gw::Joystick& stick(const char* name) { return component<gw::Joystick>(name); }

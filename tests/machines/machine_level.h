@@ -42,9 +42,9 @@ inline std::string machine(const std::string& name, const std::string& more = ""
   return R"({"prefab": "machines/)" + name + "\"" + (more.empty() ? "" : ", " + more) + "}";
 }
 
-struct MachineLevelSpec {
-  MachineLevelSpec(Modes mode, int32_t level, std::string vehicle,
-                   std::vector<std::string> objects = {})
+struct MachineLevelSetup {
+  MachineLevelSetup(Modes mode, int32_t level, std::string vehicle,
+                    std::vector<std::string> objects = {})
       : mode(mode), level(level), vehicle(std::move(vehicle)), objects(std::move(objects)) {}
 
   Modes mode;
@@ -61,7 +61,7 @@ struct MachineLevelSpec {
 
 namespace detail {
 
-// The parts of the level that do not change with the spec. GameMaster's lists and the snow
+// The parts of the level that do not change with the setup. GameMaster's lists and the snow
 // scene's looks are filled in by levelScene().
 inline constexpr const char* kLevelTemplate = R"({
   "objects": [
@@ -150,15 +150,15 @@ inline json asset(const char* type, const std::string& name) {
   return a;
 }
 
-inline json levelScene(const MachineLevelSpec& spec) {
+inline json levelScene(const MachineLevelSetup& setup) {
   json scene = json::parse(kLevelTemplate);
   json assets = json::array();
   json& gm = scene["objects"][0]["components"][0];
-  gm["mode"] = std::string(modeName(spec.mode));
-  gm["levelIndex"] = spec.level;
-  gm["constructionModeLevelInfo"] = levelList(spec.level, json::parse(kTunnelRecord));
-  gm["roadconstructionModeLevelInfo"] = levelList(spec.level, roadOrSnowRecord("Road"));
-  gm["snowModeLevelInfo"] = levelList(spec.level, roadOrSnowRecord("Snow"));
+  gm["mode"] = std::string(modeName(setup.mode));
+  gm["levelIndex"] = setup.level;
+  gm["constructionModeLevelInfo"] = levelList(setup.level, json::parse(kTunnelRecord));
+  gm["roadconstructionModeLevelInfo"] = levelList(setup.level, roadOrSnowRecord("Road"));
+  gm["snowModeLevelInfo"] = levelList(setup.level, roadOrSnowRecord("Snow"));
   for (int i = 1; i <= 7; ++i) {
     const std::string n = std::to_string(i);
     gm["texture_" + n] = "New" + n;
@@ -173,12 +173,12 @@ inline json levelScene(const MachineLevelSpec& spec) {
   }
   scene["assets"] = assets;
 
-  json vehicle = json::parse(spec.vehicle);
+  json vehicle = json::parse(setup.vehicle);
   vehicle["name"] = "Vehicle";
   for (json& o : scene["objects"]) {
     if (o["name"] == "Level") o["children"].push_back(vehicle);
   }
-  for (const std::string& o : spec.objects)
+  for (const std::string& o : setup.objects)
     scene["objects"].push_back(json::parse(o));
   return scene;
 }
@@ -201,16 +201,16 @@ class MachineLevelTest : public LevelTest {
   // Writes the level's scene file, loads it and runs until the intro has shown the first
   // instruction; throws when the scene does not load. The first call starts the runtime, so the
   // frame time of that call holds.
-  void loadLevel(const MachineLevelSpec& spec) {
-    std::ofstream(sceneFile()) << detail::levelScene(spec).dump(2);
+  void loadLevel(const MachineLevelSetup& setup) {
+    std::ofstream(sceneFile()) << detail::levelScene(setup).dump(2);
     if (!started_) {
       RuntimeOptions options;
-      options.frameDt = spec.frameDt;
+      options.frameDt = setup.frameDt;
       start(std::vector<std::function<void(Scene&)>>{}, options);
       started_ = true;
     }
-    CommonInfo::currentMode = spec.mode;
-    CommonInfo::currentLevel = spec.level;
+    CommonInfo::currentMode = setup.mode;
+    CommonInfo::currentLevel = setup.level;
     rt().scenes().setBuildList({BuildEntry{"level", sceneFile(), {}}});
     if (!rt().scenes().loadNow(0) || Log::count(LogLevel::Error) != 0) {
       throw std::runtime_error("the level scene did not load:\n" + loadErrors());

@@ -35,9 +35,10 @@ constexpr gw::Vec3 kAway{0, 0, 0};
 class SnowTest : public gw::test::MachineLevelTest {
  protected:
   void loadSnowLevel() {
-    gw::test::MachineLevelSpec spec{Modes::snowMode, 3, machine("snow_plough"), {kHeap, kShelter}};
-    spec.frameDt = 0.02;
-    loadLevel(spec);
+    gw::test::MachineLevelSetup setup{
+        Modes::snowMode, 3, machine("snow_plough"), {kHeap, kShelter}};
+    setup.frameDt = 0.02;
+    loadLevel(setup);
   }
   // Moves the plough; the physics sees it on the next step.
   void moveTo(gw::Vec3 p) {

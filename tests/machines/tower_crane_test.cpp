@@ -165,16 +165,16 @@ const Move kTask[] = {
 class CraneTest : public gw::test::LevelTest {
  protected:
   Crane& startCrane(std::function<void(gw::test::LevelScene&)> adjust = {}) {
-    gw::test::LevelSceneSpec spec;
-    spec.extra = [this, adjust](gw::Scene& s, gw::test::LevelScene& level) {
+    gw::test::LevelSetup setup;
+    setup.extra = [this, adjust](gw::Scene& s, gw::test::LevelScene& level) {
       crane_ = buildCrane(s);
       if (adjust) adjust(level);
     };
     if (!started_) {
-      startLevel(Modes::roadConstructionMode, kLevel, spec);
+      startLevel(Modes::roadConstructionMode, kLevel, setup);
       started_ = true;
     } else {
-      this->spec() = spec;
+      this->setup() = setup;
       load(Modes::roadConstructionMode, kLevel);
     }
     rt().runFor(0.2);

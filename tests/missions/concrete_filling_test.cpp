@@ -14,7 +14,7 @@ using gw::test::MachineLevelTest;
 const char* kDumpTruck = R"("override": {".": {"components": {"DumpsterController":
     {"slider": "/DumpSlider"}}}})";
 
-gw::test::MachineLevelSpec concreteRun() {
+gw::test::MachineLevelSetup concreteRun() {
   return {Modes::roadConstructionMode,
           1,
           machine("dump_truck", kDumpTruck),

@@ -35,8 +35,8 @@ inline std::string concretePlace(const char* name, bool pick, float x, float z) 
          on + "},\n        " + concretePickOn(pick) + "]}]}";
 }
 
-inline MachineLevelSpec excavatorConcreteLevel(Modes mode, int32_t level) {
-  return MachineLevelSpec{
+inline MachineLevelSetup excavatorConcreteLevel(Modes mode, int32_t level) {
+  return MachineLevelSetup{
       mode,
       level,
       machine("dump_truck"),

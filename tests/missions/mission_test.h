@@ -26,12 +26,12 @@ class MissionTest : public LevelTest {
   // Starts the level (the first call starts the runtime, later ones load the level scene anew)
   // and runs its intro far enough that the first instruction is up. Cut-scene levels of the
   // road and snow intros (road 0, 2, 4; snow 0, 4) are not used here.
-  LevelScene& startPlaying(Modes mode, int32_t level, LevelSceneSpec spec = {}) {
+  LevelScene& startPlaying(Modes mode, int32_t level, LevelSetup setup = {}) {
     if (!started_) {
-      startLevel(mode, level, spec);
+      startLevel(mode, level, setup);
       started_ = true;
     } else {
-      this->spec() = spec;
+      this->setup() = setup;
       load(mode, level);
     }
     rt().runFor(0.2);

@@ -10,7 +10,7 @@ namespace {
 using gw::test::machine;
 using gw::test::MachineLevelTest;
 
-gw::test::MachineLevelSpec craneSite() {
+gw::test::MachineLevelSetup craneSite() {
   return {Modes::roadConstructionMode,
           3,
           machine("pipe_truck"),

@@ -95,7 +95,7 @@ struct SnowLook {
 struct LevelScene {
   GameMaster* gameMaster = nullptr;
   UiManager* ui = nullptr;
-  Timer* timer = nullptr;  // with LevelSceneSpec::withTimer
+  Timer* timer = nullptr;  // with LevelSetup::withTimer
   GameObject* rccCamera = nullptr;
   ChaseCamera* chase = nullptr;
   GameObject* loadingPanel = nullptr;
@@ -127,7 +127,7 @@ struct LevelScene {
 inline constexpr float kSceneChaseDistance = 4.5f;
 inline constexpr float kSceneChaseHeight = 1.25f;
 
-struct LevelSceneSpec {
+struct LevelSetup {
   int records = 10;          // records in the list of the scene's mode
   int otherListRecords = 0;  // empty records in each of the other two lists
   float timeInSeconds = 80;  // of every record
@@ -217,7 +217,7 @@ inline void buildSnowLook(Scene& s, GameMaster& gm, SnowLook& look) {
   gm.snow = look.snowfall;
 }
 
-inline void fillRecord(LevelInfo& r, const LevelContent& c, int i, const LevelSceneSpec& spec) {
+inline void fillRecord(LevelInfo& r, const LevelContent& c, int i, const LevelSetup& setup) {
   r.level = c.root;
   r.playerVehicle = c.vehicle;
   r.tpsMan = c.tpsMan;
@@ -226,19 +226,19 @@ inline void fillRecord(LevelInfo& r, const LevelContent& c, int i, const LevelSc
   r.dummyCamera = c.dummyCamera;
   r.instructionFirst = instructionOf(i);
   r.instructionSecond = "Second instruction " + std::to_string(i);
-  r.timeInSeconds = spec.timeInSeconds;
+  r.timeInSeconds = setup.timeInSeconds;
 }
 
-inline void fillRecord(LevelInfos& r, const LevelContent& c, int i, const LevelSceneSpec& spec) {
+inline void fillRecord(LevelInfos& r, const LevelContent& c, int i, const LevelSetup& setup) {
   r.level = c.root;
   r.playerVehicle = c.vehicle;
   r.startAnimation = c.startAnimation;
   r.victoryEffect = c.victoryEffect;
   r.endCamera = c.endCamera;
   r.instructionFirst = instructionOf(i);
-  r.timeInSeconds = spec.timeInSeconds;
-  r.tpsDistance = spec.tpsDistance;
-  r.tpsHeight = spec.tpsHeight;
+  r.timeInSeconds = setup.timeInSeconds;
+  r.tpsDistance = setup.tpsDistance;
+  r.tpsHeight = setup.tpsHeight;
 }
 
 inline void buildInterface(Scene& s, UiManager& ui, LevelScene& out) {
@@ -278,16 +278,16 @@ inline void buildInterface(Scene& s, UiManager& ui, LevelScene& out) {
 }  // namespace detail
 
 // Builds the level scene of `mode` into s and records its objects in out.
-inline void buildLevelScene(Scene& s, Modes mode, const LevelSceneSpec& spec, LevelScene& out) {
+inline void buildLevelScene(Scene& s, Modes mode, const LevelSetup& setup, LevelScene& out) {
   out = LevelScene{};
-  GameObject* uiObject = spec.interfaceFirst ? &s.createObject("Ui") : nullptr;
+  GameObject* uiObject = setup.interfaceFirst ? &s.createObject("Ui") : nullptr;
   GameObject& gmObject = s.createObject("GameMaster");
   GameMaster& gm = gmObject.addComponent<GameMaster>();
   out.gameMaster = &gm;
-  if (spec.testing) {
+  if (setup.testing) {
     setSceneField(gm, "isTesting", true);
-    setSceneField(gm, "mode", spec.testing->first);
-    setSceneField(gm, "levelIndex", spec.testing->second);
+    setSceneField(gm, "mode", setup.testing->first);
+    setSceneField(gm, "levelIndex", setup.testing->second);
   }
 
   GameObject& camera = s.createObject("RccCamera");
@@ -298,17 +298,17 @@ inline void buildLevelScene(Scene& s, Modes mode, const LevelSceneSpec& spec, Le
   out.rccCamera = &camera;
   gm.rccCamera = &camera;
 
-  for (int i = 0; i < spec.records; ++i) {
+  for (int i = 0; i < setup.records; ++i) {
     out.levels.push_back(detail::buildLevelContent(s, mode, i));
   }
   auto fill = [&](auto& list, Modes listMode) {
     if (listMode != mode) {
-      list.resize(static_cast<std::size_t>(spec.otherListRecords));
+      list.resize(static_cast<std::size_t>(setup.otherListRecords));
       return;
     }
     list.resize(out.levels.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
-      detail::fillRecord(list[i], out.levels[i], static_cast<int>(i), spec);
+      detail::fillRecord(list[i], out.levels[i], static_cast<int>(i), setup);
     }
   };
   fill(gm.constructionModeLevelInfo, Modes::tunnelConstructionMode);
@@ -320,12 +320,12 @@ inline void buildLevelScene(Scene& s, Modes mode, const LevelSceneSpec& spec, Le
   out.ui = &uiObject->addComponent<UiManager>();
   detail::buildInterface(s, *out.ui, out);
 
-  if (spec.withTimer) {
+  if (setup.withTimer) {
     out.timerText = &s.createObject("TimerText").addComponent<Text>();
     out.timer = &s.createObject("Timer").addComponent<Timer>();
     out.timer->timerText = out.timerText;
   }
-  if (spec.extra) spec.extra(s, out);
+  if (setup.extra) setup.extra(s, out);
 }
 
 // A headless game: CommonInfo back at its process start values, and helpers for timed checks.
@@ -365,11 +365,11 @@ class GameTest : public RuntimeTest {
 class LevelTest : public GameTest {
  protected:
   // A runtime whose build list holds the three level scenes, with the level of `mode` loaded.
-  LevelScene& startLevel(Modes mode, int32_t level, LevelSceneSpec spec = {},
+  LevelScene& startLevel(Modes mode, int32_t level, LevelSetup setup = {},
                          RuntimeOptions options = {}) {
-    spec_ = std::move(spec);
+    setup_ = std::move(setup);
     auto levelScene = [this](Modes m) {
-      return [this, m](Scene& s) { buildLevelScene(s, m, spec_, level_); };
+      return [this, m](Scene& s) { buildLevelScene(s, m, setup_, level_); };
     };
     start({[](Scene&) {}, [](Scene&) {}, levelScene(Modes::roadConstructionMode),
            levelScene(Modes::tunnelConstructionMode), levelScene(Modes::snowMode)},
@@ -387,7 +387,7 @@ class LevelTest : public GameTest {
   }
 
   // What the next build of a level scene uses.
-  LevelSceneSpec& spec() { return spec_; }
+  LevelSetup& setup() { return setup_; }
   // The scene as last built: a reload builds it anew.
   LevelScene& level() { return level_; }
 
@@ -399,7 +399,7 @@ class LevelTest : public GameTest {
   bool instructionSoundOn() { return level_.instructionSound->enabled(); }
 
  private:
-  LevelSceneSpec spec_;
+  LevelSetup setup_;
   LevelScene level_;
 };
 

@@ -56,7 +56,7 @@ bool startsAsTheMenuWould(const std::filesystem::path& assetsDir, const std::str
   ro.assetsDir = assetsDir;
   ro.dataDir = scratch().fresh();
   Runtime rt(ro);
-  return !startGame(rt, StartSpec{"", mode, level});
+  return !startGame(rt, StartPoint{"", mode, level});
 }
 
 // Sanitizer builds take every coroutine frame from the heap, to catch a use after a sequence's
@@ -103,7 +103,7 @@ LevelPlay playIdle(const ShippedLevel& level, std::optional<std::size_t> stackAt
   ro.assetsDir = defaultAssetsDir();
   ro.dataDir = scratch().fresh();
   Runtime rt(ro);
-  if (auto err = startGame(rt, StartSpec{"", level.mode, level.level})) {
+  if (auto err = startGame(rt, StartPoint{"", level.mode, level.level})) {
     out.reason = err->message;
     return out;
   }

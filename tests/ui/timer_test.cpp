@@ -16,10 +16,10 @@ namespace {
 class TimerTest : public gw::test::LevelTest {
  protected:
   gw::test::LevelScene& playWithTimer(float seconds, Modes mode = Modes::roadConstructionMode) {
-    gw::test::LevelSceneSpec spec;
-    spec.withTimer = true;
-    spec.timeInSeconds = seconds;
-    return startLevel(mode, 1, spec);
+    gw::test::LevelSetup setup;
+    setup.withTimer = true;
+    setup.timeInSeconds = seconds;
+    return startLevel(mode, 1, setup);
   }
   // LevelFailed calls so far: each ends with an interstitial.
   std::size_t failures() {
@@ -71,7 +71,7 @@ TEST_F(TimerTest, ShortLimitsAreRedFromTheFirstFrame) {
   playWithTimer(80);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seconds);
-    spec().timeInSeconds = c.seconds;
+    setup().timeInSeconds = c.seconds;
     load(Modes::roadConstructionMode, 1);
     ads().clearCalls();
     rt().frame();
@@ -117,13 +117,13 @@ TEST_F(TimerTest, AWonLevelKeepsItsTimeOnShowAndCannotRunOutOfIt) {
 }
 
 TEST_F(TimerTest, TheLimitComesFromTheRecordAtCommonInfosLevel) {
-  gw::test::LevelSceneSpec spec;
-  spec.withTimer = true;
-  spec.testing = {{Modes::tunnelConstructionMode, 1}};  // selectedLevel 1, currentLevel 4
-  spec.extra = [](gw::Scene&, gw::test::LevelScene& scene) {
+  gw::test::LevelSetup setup;
+  setup.withTimer = true;
+  setup.testing = {{Modes::tunnelConstructionMode, 1}};  // selectedLevel 1, currentLevel 4
+  setup.extra = [](gw::Scene&, gw::test::LevelScene& scene) {
     scene.gameMaster->constructionModeLevelInfo[4].timeInSeconds = 125;
   };
-  auto& scene = startLevel(Modes::tunnelConstructionMode, 4, spec);
+  auto& scene = startLevel(Modes::tunnelConstructionMode, 4, setup);
   rt().frame();
   EXPECT_EQ(scene.timerText->text(), "02:04");
 }

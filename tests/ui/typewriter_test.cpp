@@ -103,14 +103,14 @@ TEST_F(TextWriterTest, DeactivationStopsTheTypingForGood) {
 class TMPWriterTest : public gw::test::LevelTest {
  protected:
   // A level whose scene has a TMPWriter label showing placeholder text.
-  gw::Text& startLevelWithWriter(Modes mode, int32_t level, gw::test::LevelSceneSpec spec = {}) {
-    spec.extra = [this](gw::Scene& s, gw::test::LevelScene&) {
+  gw::Text& startLevelWithWriter(Modes mode, int32_t level, gw::test::LevelSetup setup = {}) {
+    setup.extra = [this](gw::Scene& s, gw::test::LevelScene&) {
       gw::GameObject& o = s.createObject("Instruction");
       label_ = &o.addComponent<gw::Text>();
       label_->setText("placeholder");
       o.addComponent<TMPWriter>();
     };
-    startLevel(mode, level, spec);
+    startLevel(mode, level, setup);
     return *label_;
   }
   gw::Text* label_ = nullptr;
@@ -134,9 +134,9 @@ TEST_F(TMPWriterTest, TypesTheRunningLevelsFirstInstructionFromStart) {
 }
 
 TEST_F(TMPWriterTest, AModeOutsideTheThreeHasNothingToType) {
-  gw::test::LevelSceneSpec spec;
-  spec.testing = {{static_cast<Modes>(5), 2}};
-  gw::Text& label = startLevelWithWriter(Modes::roadConstructionMode, 2, spec);
+  gw::test::LevelSetup setup;
+  setup.testing = {{static_cast<Modes>(5), 2}};
+  gw::Text& label = startLevelWithWriter(Modes::roadConstructionMode, 2, setup);
   rt().runFor(1);
   EXPECT_EQ(label.text(), "");
 }

@@ -28,9 +28,9 @@ const std::vector<AdCall> kResultAds = {AdCall::HideTopRightBanner, AdCall::Show
 class UiManagerTest : public gw::test::LevelTest {
  protected:
   // Starts a level and runs its first frame.
-  gw::test::LevelScene& play(Modes mode, int32_t level, gw::test::LevelSceneSpec spec = {},
+  gw::test::LevelScene& play(Modes mode, int32_t level, gw::test::LevelSetup setup = {},
                              gw::RuntimeOptions options = {}) {
-    auto& scene = startLevel(mode, level, spec, options);
+    auto& scene = startLevel(mode, level, setup, options);
     rt().frame();
     ads().clearCalls();
     return scene;
@@ -68,10 +68,10 @@ TEST_F(UiManagerTest, LevelLabelShowsTheLevelNumberWithAtLeastTwoDigits) {
     const char* label;
   };
   const Case cases[] = {{0, "01"}, {8, "09"}, {9, "10"}, {99, "100"}};
-  gw::test::LevelSceneSpec spec;
-  spec.records = 1;
-  spec.testing = {{Modes::roadConstructionMode, 0}};  // the label reads CommonInfo only
-  startLevel(Modes::roadConstructionMode, 0, spec);
+  gw::test::LevelSetup setup;
+  setup.records = 1;
+  setup.testing = {{Modes::roadConstructionMode, 0}};  // the label reads CommonInfo only
+  startLevel(Modes::roadConstructionMode, 0, setup);
   for (const Case& c : cases) {
     auto& scene = load(Modes::roadConstructionMode, c.level);
     rt().frame();
@@ -242,8 +242,8 @@ TEST_F(UiManagerTest, NextLoadsTheFollowingLevelOrTheMenuAfterTheLast) {
   startLevel(Modes::roadConstructionMode, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << modeName(c.mode) << " " << c.level);
-    spec().records = c.records;
-    spec().otherListRecords = c.otherListRecords;
+    setup().records = c.records;
+    setup().otherListRecords = c.otherListRecords;
     auto& scene = load(c.mode, c.level);
     rt().frame();
     ads().clearCalls();
@@ -380,9 +380,9 @@ TEST_F(UiManagerTest, LevelFailedRepeatsItsStopButShowsItsAdsOnceAndLeavesLevelC
 }
 
 TEST_F(UiManagerTest, ResultsShowTheirPanelsEvenWithoutAPlayerVehicle) {
-  gw::test::LevelSceneSpec spec;
-  spec.records = 2;
-  auto& scene = play(Modes::roadConstructionMode, 4, spec);  // no record: no player
+  gw::test::LevelSetup setup;
+  setup.records = 2;
+  auto& scene = play(Modes::roadConstructionMode, 4, setup);  // no record: no player
   scene.ui->LevelFailed();
   EXPECT_TRUE(scene.failedPanel->activeSelf());
   scene.ui->LevelComplete();
