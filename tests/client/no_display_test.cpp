@@ -55,7 +55,7 @@ TEST(NoDisplay, TheNewcomersRunSaysItIsAHeadlessDemoAndHowToGetAWindow) {
   for (const char* said : {
            "This is a headless demo of road construction level 1",
            "script passed",
-           "Demo over: the walkthrough played every step it has",
+           "Demo over: the walkthrough won the level",
            "xvfb-run ./run play",
        }) {
     EXPECT_NE(out.find(said), std::string::npos) << said << "\n" << out;

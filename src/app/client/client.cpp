@@ -47,9 +47,7 @@ int runHeadlessInstead(const AppOptions& options, const std::string& why) {
   if (!o.autoplay) {
     std::cout << "Run over." << std::endl;
   } else if (status == 0) {
-    std::cout << "Demo over: the walkthrough played every step it has (see the summary) and "
-                 "stopped there, so the level shows no result."
-              << std::endl;
+    std::cout << "Demo over: the walkthrough won the level (see the summary)." << std::endl;
   } else {
     std::cout << "Demo over: the walkthrough did not get through the level (see the error above)."
               << std::endl;
