@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/layout.h"
@@ -18,9 +19,10 @@ void report(const UiResult& r) {
   if (!r) Log::warning(r.error);
 }
 
-double wallSeconds() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) /
-         static_cast<double>(SDL_GetPerformanceFrequency());
+// Game time, not the wall clock: the flash lasts as many frames on a loaded machine as on a
+// quiet one.
+double now() {
+  return Runtime::current().clock().unscaledTime();
 }
 
 }  // namespace
@@ -30,7 +32,7 @@ void PointerInput::noteRefusal(const Scene& scene, ScreenSize screen, Vec2 point
     if (auto* b = o->getComponent<Button>(); b && b->enabled()) {
       if (!b->interactable()) {
         refused_ = o;
-        refusedAt_ = wallSeconds();
+        refusedAt_ = now();
       }
       return;
     }
@@ -38,7 +40,7 @@ void PointerInput::noteRefusal(const Scene& scene, ScreenSize screen, Vec2 point
 }
 
 bool PointerInput::refusedRecently(const GameObject& obj) const {
-  return refused_.tryGet() == &obj && wallSeconds() - refusedAt_ < kRefusedSeconds;
+  return refused_.tryGet() == &obj && now() - refusedAt_ < kRefusedSeconds;
 }
 
 PointerInput::Contact* PointerInput::find(int64_t id) {

@@ -55,7 +55,7 @@ class PointerInput {
 
   std::array<Contact, 12> contacts_{};
   Ref<GameObject> refused_;
-  double refusedAt_ = 0;  // wall seconds
+  double refusedAt_ = 0;  // unscaled game seconds
 };
 
 // The topmost widget at a point that stops the pointer (what a press there lands on before it is
