@@ -1,7 +1,5 @@
 #include "app/client/pointer_input.h"
 
-#include <SDL.h>
-
 #include <vector>
 
 #include "platform/log.h"
