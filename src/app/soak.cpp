@@ -16,6 +16,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/joystick.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_input.h"
@@ -60,18 +61,29 @@ std::string panelOf(const GameObject& obj) {
   return o->parent() ? o->name() : obj.name();
 }
 
-// What a player could touch now: the shown, clickable widgets of the active scene.
+// What a player could touch now: the shown, clickable widgets of the active scene whose centre a
+// press reaches on the client's default window, so nothing under a panel on top (a loading
+// panel, say) is touched.
 struct Reachable {
   std::vector<GameObject*> buttons, sliders, scrollbars, joysticks;
 };
 
-Reachable reachableWidgets(const Scene& scene) {
+constexpr ScreenSize kScreen{1280, 720};
+
+bool touchable(Scene& scene, GameObject& obj, Selectable& s) {
+  if (!s.reachable()) return false;
+  std::optional<ScreenRect> rect = screenRect(obj, kScreen);
+  return rect && UiInput::hitTest(scene, {rect->x + rect->width / 2, rect->y + rect->height / 2},
+                                  kScreen) == &s;
+}
+
+Reachable reachableWidgets(Scene& scene) {
   Reachable r;
   scene.forEachObject([&](GameObject& obj) {
     if (!obj.activeInHierarchy()) return;
     for (const auto& c : obj.components()) {
       auto* s = dynamic_cast<Selectable*>(c.get());
-      if (!s || !s->reachable()) continue;
+      if (!s || !touchable(scene, obj, *s)) continue;
       if (dynamic_cast<Button*>(s)) r.buttons.push_back(&obj);
       if (dynamic_cast<Slider*>(s)) r.sliders.push_back(&obj);
       if (dynamic_cast<Scrollbar*>(s)) r.scrollbars.push_back(&obj);
