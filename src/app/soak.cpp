@@ -152,7 +152,7 @@ void Monkey::choose(Runtime& rt, Scene& scene, double now) {
   Vehicles& vehicles = rt.service<Vehicles>();
   // Moving about weighs most, as it does for a player; a button now and then.
   const double weights[kKinds] = {
-      r.buttons.empty() ? 0.0 : 2.0,
+      r.buttons.empty() ? 0.0 : 0.4,
       r.sliders.empty() ? 0.0 : 0.5,
       r.scrollbars.empty() ? 0.0 : 0.5,
       r.joysticks.empty() ? 0.0 : 3.0,
