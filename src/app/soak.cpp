@@ -247,6 +247,8 @@ bool SoakReport::clean() const {
 }
 
 RunReport soakFrames(Runtime& rt, Monkey& monkey, double seconds, LevelSoak& out) {
+  // Whatever the monkey held belonged to another runtime or scene.
+  monkey.sceneChanged();
   std::size_t switches = rt.scenes().switches();
   const uint64_t actionsBefore = monkey.actions();
   auto step = [&](Runtime& r) {

@@ -16,6 +16,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/slider.h"
 #include "support/runtime_fixture.h"
 
@@ -144,6 +145,36 @@ TEST_F(SoakTest, CountsEachLoadUnderTheSceneAndThePanelWhosePressLedToIt) {
   EXPECT_EQ(out.endings, (std::map<std::string, int>{{"EndPanel", loads}}));
   ASSERT_TRUE(out.afterFirstLoadKb);
   EXPECT_GE(out.peakKb, *out.afterFirstLoadKb);
+}
+
+// A run that ends with a stick held leaves nothing held for the next run, on a new runtime.
+TEST_F(SoakTest, ANewRunStartsWithNothingHeld) {
+  auto sticks = [](gw::Scene& s) {
+    gw::GameObject& canvas = s.createObject("Canvas");
+    canvas.addComponent<gw::Canvas>();
+    placed<gw::Joystick>(s.createObject("Stick", &canvas), 0.5f, 0.5f);
+  };
+  gw::Monkey monkey(3);
+  gw::LevelSoak out;
+  for (int run = 0; run < 2; ++run) {
+    {
+      gw::RuntimeOptions ro;
+      ro.dataDir = dataDir();
+      ro.assetsDir = gw::defaultAssetsDir();
+      gw::Runtime runtime(ro);
+      runtime.scenes().setBuildList({gw::BuildEntry{"sticks", {}, sticks}});
+      ASSERT_TRUE(runtime.scenes().loadNow(0));
+      // Ends a tenth of a second into a hold of at least 0.2 s.
+      gw::RunReport r = gw::soakFrames(runtime, monkey, 30.1 + run, out);
+      ASSERT_TRUE(r.fatalError.empty()) << r.fatalError;
+      gw::Joystick* stick = gw::Joystick::find("");
+      ASSERT_NE(stick, nullptr);
+      if (run == 0) {
+        ASSERT_NE(stick->horizontal(), 0.f) << "the first run is to end mid-hold";
+      }
+    }
+  }
+  EXPECT_GT(out.actions, 40u);
 }
 
 TEST_F(SoakTest, AButtonWhoseOperationRaisesIsASceneErrorThatFailsTheSoak) {
