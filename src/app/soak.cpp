@@ -34,6 +34,9 @@ constexpr double kMemoryGrowth = 0.05;
 constexpr uint64_t kMemorySampleFrames = 60;
 constexpr std::size_t kErrorLinesKept = 5;
 constexpr const char* kNoPress = "(no press)";
+// In the order of Monkey::Kind.
+constexpr const char* kKindNames[] = {"press", "slider", "scrollbar", "joystick",
+                                      "drive", "walk",   "idle"};
 
 // Resident memory of the process now, in KiB; 0 where it cannot be read.
 std::size_t residentKb() {
@@ -120,7 +123,7 @@ void Monkey::act(Runtime& rt) {
   }
   letGo(rt);
   until_ = now + uniform(kShortestAction, kLongestAction);
-  if (Scene* scene = rt.activeScene()) choose(rt, *scene, now);
+  if (Scene* scene = rt.activeScene()) ++inputs_[kKindNames[choose(rt, *scene, now)]];
   ++actions_;
 }
 
@@ -146,7 +149,7 @@ GameObject* Monkey::pick(const std::vector<GameObject*>& v) {
   return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(rng_)];
 }
 
-void Monkey::choose(Runtime& rt, Scene& scene, double now) {
+Monkey::Kind Monkey::choose(Runtime& rt, Scene& scene, double now) {
   const Reachable r = reachableWidgets(scene);
   PlayerInput& input = rt.service<PlayerInput>();
   Vehicles& vehicles = rt.service<Vehicles>();
@@ -160,7 +163,9 @@ void Monkey::choose(Runtime& rt, Scene& scene, double now) {
       vehicles.activeCharacter() && input.shows(PlayerControls::Walking) ? 4.0 : 0.0,
       1.0,
   };
-  switch (std::discrete_distribution<int>(std::begin(weights), std::end(weights))(rng_)) {
+  const auto kind = static_cast<Kind>(
+      std::discrete_distribution<int>(std::begin(weights), std::end(weights))(rng_));
+  switch (kind) {
     case Press: {
       GameObject* b = pick(r.buttons);
       pressedPanel_ = panelOf(*b);
@@ -199,6 +204,7 @@ void Monkey::choose(Runtime& rt, Scene& scene, double now) {
     default:
       break;
   }
+  return kind;
 }
 
 // Sent again each frame, as a held key is, so a panel shown again finds it held.
@@ -222,9 +228,9 @@ bool LevelSoak::memoryGrew() const {
 
 std::string LevelSoak::playLine() const {
   char time[64];
-  std::snprintf(time, sizeof time, "%.1f s game time, %llu frames, %llu actions", gameSeconds,
+  std::snprintf(time, sizeof time, "%.1f s game time, %llu frames, %llu actions (", gameSeconds,
                 static_cast<unsigned long long>(frames), static_cast<unsigned long long>(actions));
-  std::string s = name + ": " + time + "; loads: " + tally(sceneLoads) +
+  std::string s = name + ": " + time + tally(inputs) + "); loads: " + tally(sceneLoads) +
                   "; led by: " + tally(endings) + "; quits " + std::to_string(quits) + "; " +
                   std::to_string(sceneErrors) + " scene error" + (sceneErrors == 1 ? "" : "s");
   if (!fatalError.empty()) s += "; crashed: " + fatalError;
@@ -267,6 +273,7 @@ RunReport soakFrames(Runtime& rt, Monkey& monkey, double seconds, LevelSoak& out
   };
   RunReport r = runFrames(rt, nullptr, RunUntil{seconds, true}, step);
   out.actions += monkey.actions() - actionsBefore;
+  out.inputs = monkey.inputs();
   return r;
 }
 

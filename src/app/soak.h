@@ -32,6 +32,7 @@ struct LevelSoak {
   double gameSeconds = 0;
   uint64_t frames = 0;
   uint64_t actions = 0;
+  std::map<std::string, int> inputs;      // actions by kind: press, drive, joystick...
   std::map<std::string, int> sceneLoads;  // by the scene loaded
   std::map<std::string, int> endings;     // by the panel whose button led to a load
   int quits = 0;
@@ -62,6 +63,8 @@ class Monkey {
   // The panel that a load happening now is put down to.
   std::string panelFor(double now) const;
   uint64_t actions() const { return actions_; }
+  // Actions by kind since the monkey began: press, slider, scrollbar, joystick, drive, walk, idle.
+  const std::map<std::string, int>& inputs() const { return inputs_; }
 
  private:
   enum class Hold { None, Joystick, Drive, Walk };
@@ -70,12 +73,13 @@ class Monkey {
   float uniform(double from, double to);
   bool chance(double p);
   GameObject* pick(const std::vector<GameObject*>& v);
-  void choose(Runtime& rt, Scene& scene, double now);
+  Kind choose(Runtime& rt, Scene& scene, double now);
   void keepHolding(Runtime& rt);
   void letGo(Runtime& rt);
 
   std::mt19937_64 rng_;
   uint64_t actions_ = 0;
+  std::map<std::string, int> inputs_;
   double until_ = -1;
   Hold hold_ = Hold::None;
   GameObject* joystick_ = nullptr;

@@ -12,12 +12,16 @@
 #include "app/soak.h"
 #include "app/startup.h"
 #include "app_test_components.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/scene_error.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/slider.h"
+#include "platform/vehicles/character_controller.h"
+#include "platform/vehicles/vehicle_controller.h"
+#include "support/controls_panel_fixture.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -175,6 +179,41 @@ TEST_F(SoakTest, ANewRunStartsWithNothingHeld) {
     }
   }
   EXPECT_GT(out.actions, 40u);
+  EXPECT_GT(out.inputs["joystick"], 20);
+}
+
+// Driving and walking go through the player-input router, so only while their panel is shown.
+TEST_F(SoakTest, DrivesAndWalksOnlyWhileTheirControlsAreShown) {
+  struct Case {
+    gw::PlayerControls controls;
+    bool shown;
+    const char* input;
+  };
+  for (const Case& c : std::vector<Case>{{gw::PlayerControls::Driving, true, "drive"},
+                                         {gw::PlayerControls::Driving, false, "drive"},
+                                         {gw::PlayerControls::Walking, true, "walk"},
+                                         {gw::PlayerControls::Walking, false, "walk"}}) {
+    auto build = [&](gw::Scene& s) {
+      gw::GameObject& mover = s.createObject("Mover");
+      mover.addComponent<gw::Rigidbody>();
+      if (c.controls == gw::PlayerControls::Driving) {
+        mover.addComponent<gw::VehicleController>();
+      } else {
+        mover.addComponent<gw::CharacterController>();
+      }
+      gw::test::addControlsPanel(s, "Controls", c.controls).setActive(c.shown);
+    };
+    gw::RuntimeOptions ro;
+    ro.dataDir = dataDir();
+    ro.assetsDir = gw::defaultAssetsDir();
+    gw::Runtime runtime(ro);
+    runtime.scenes().setBuildList({gw::BuildEntry{"mover", {}, build}});
+    ASSERT_TRUE(runtime.scenes().loadNow(0));
+    gw::Monkey monkey(1);
+    gw::LevelSoak out;
+    ASSERT_TRUE(gw::soakFrames(runtime, monkey, 60, out).fatalError.empty());
+    EXPECT_EQ(out.inputs.count(c.input), c.shown ? 1u : 0u) << c.input << " shown " << c.shown;
+  }
 }
 
 TEST_F(SoakTest, AButtonWhoseOperationRaisesIsASceneErrorThatFailsTheSoak) {
