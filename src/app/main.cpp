@@ -1,9 +1,10 @@
-// groundworks: the command line's dispatch to check-scenes, walkthroughs, the headless runner and
-// the desktop client.
+// groundworks: the command line's dispatch to check-scenes, walkthroughs, the soak, the headless
+// runner and the desktop client.
 #include <iostream>
 
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "app/soak.h"
 #include "app/startup.h"
 #include "app/walkthrough.h"
 #include "app/walkthrough_runner.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
       return checkScenes(o);
     case gw::Command::Walkthrough:
       return gw::runWalkthroughs(o);
+    case gw::Command::Soak:
+      return gw::runSoak(o);
     case gw::Command::Play:
       break;
   }

@@ -9,7 +9,7 @@
 namespace gw {
 namespace {
 
-constexpr unsigned kPlay = 1, kWalkthrough = 2;
+constexpr unsigned kPlay = 1, kWalkthrough = 2, kSoak = 4;
 
 struct Flag {
   const char* name;
@@ -102,12 +102,12 @@ const std::vector<Flag>& flags() {
          o.autoplay = true;
          return std::string();
        }},
-      {"--data-dir", true, kPlay | kWalkthrough, false,
+      {"--data-dir", true, kPlay | kWalkthrough | kSoak, false,
        [](AppOptions& o, const std::string& v) {
          o.dataDir = v;
          return std::string();
        }},
-      {"--device-memory-mb", true, kPlay | kWalkthrough, false,
+      {"--device-memory-mb", true, kPlay | kWalkthrough | kSoak, false,
        [](AppOptions& o, const std::string& v) {
          int n = 0;
          if (auto e = parseInt("--device-memory-mb", v, n); !e.empty()) return e;
@@ -115,7 +115,7 @@ const std::vector<Flag>& flags() {
          o.deviceMemoryMb = n;
          return std::string();
        }},
-      {"--frame-dt", true, kPlay | kWalkthrough, false,
+      {"--frame-dt", true, kPlay | kWalkthrough | kSoak, false,
        [](AppOptions& o, const std::string& v) {
          double s = 0;
          if (auto e = parseSeconds("--frame-dt", v, s); !e.empty()) return e;
@@ -132,9 +132,25 @@ const std::vector<Flag>& flags() {
          o.maxSeconds = s;
          return std::string();
        }},
-      {"--no-ads", false, kPlay | kWalkthrough, false,
+      {"--no-ads", false, kPlay | kWalkthrough | kSoak, false,
        [](AppOptions& o, const std::string&) {
          o.noAds = true;
+         return std::string();
+       }},
+      {"--seconds", true, kSoak, false,
+       [](AppOptions& o, const std::string& v) {
+         double s = 0;
+         if (auto e = parseSeconds("--seconds", v, s); !e.empty()) return e;
+         if (s <= 0) return "--seconds must be more than 0, got " + v;
+         o.soakSeconds = s;
+         return std::string();
+       }},
+      {"--seed", true, kSoak, false,
+       [](AppOptions& o, const std::string& v) {
+         const char* end = v.data() + v.size();
+         auto [p, ec] = std::from_chars(v.data(), end, o.seed);
+         if (ec != std::errc() || p != end)
+           return "--seed: expected a whole number, got " + quoted(v);
          return std::string();
        }},
       {"--window", true, kPlay, true,
@@ -174,6 +190,8 @@ const char* commandName(Command c) {
       return "check-scenes";
     case Command::Walkthrough:
       return "walkthrough";
+    case Command::Soak:
+      return "soak";
     default:
       return "groundworks";
   }
@@ -223,16 +241,20 @@ ParsedArgs parseArgs(int argc, const char* const* argv) {
   } else if (!args.empty() && args[0] == "walkthrough") {
     o.command = Command::Walkthrough;
     i = 1;
+  } else if (!args.empty() && args[0] == "soak") {
+    o.command = Command::Soak;
+    i = 1;
   }
   unsigned commandBit = o.command == Command::Walkthrough ? kWalkthrough
                         : o.command == Command::Play      ? kPlay
+                        : o.command == Command::Soak      ? kSoak
                                                           : 0;
 
   std::set<std::string> seen;
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a.rfind("-", 0) != 0 || a == "-") {
-      if (a.empty() && o.command != Command::Play) {
+      if (a.empty() && (o.command == Command::CheckScenes || o.command == Command::Walkthrough)) {
         // An empty folder would silently mean the default one.
         out.error = std::string(commandName(o.command)) + ": an empty name where a " +
                     (o.command == Command::CheckScenes ? "folder" : "file") + " belongs";
@@ -306,6 +328,11 @@ std::string usageText() {
                                         each on a fresh store of its own (kept in DIR/<file
                                         stem> with --data-dir DIR); accepts --data-dir,
                                         --device-memory-mb, --frame-dt, --no-ads
+  groundworks soak [--seconds S] [--seed N]
+                                        play every shipped level headless for S seconds of
+                                        game time (default 60) with random player input from
+                                        seed N (default 1); one report line per level; accepts
+                                        --data-dir, --device-memory-mb, --frame-dt, --no-ads
 
 options:
   --headless                 run without a window, frame by frame
@@ -331,7 +358,7 @@ environment:
   GROUNDWORKS_ASSETS=DIR     the game's assets folder, holding scenes/build.json (default: the
                              assets folder of the source tree)
 
-exit status: 0 clean run, 1 scene error or failed script, 2 bad command line
+exit status: 0 clean run, 1 scene error, failed script or crash, 2 bad command line
 )";
 }
 

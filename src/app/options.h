@@ -3,6 +3,7 @@
 // with status 2.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@ enum class Command {
   Play,         // desktop client, or the headless runner with --headless
   CheckScenes,  // validate every scene and walkthrough
   Walkthrough,  // run walkthrough files headless
+  Soak,         // play every shipped level with random player input
   Help,         // print the usage text
 };
 
@@ -50,6 +52,9 @@ struct AppOptions {
 
   std::filesystem::path checkDir;                   // check-scenes [DIR]; empty: the assets folder
   std::vector<std::filesystem::path> walkthroughs;  // walkthrough FILE...
+
+  double soakSeconds = 60;  // soak --seconds S of game time per level
+  uint64_t seed = 1;        // soak --seed N
 };
 
 struct ParsedArgs {

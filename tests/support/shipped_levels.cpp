@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <regex>
-#include <set>
 #include <system_error>
 #include <utility>
 
@@ -48,15 +46,6 @@ class ScratchDir {
 ScratchDir& scratch() {
   static ScratchDir dir;
   return dir;
-}
-
-bool startsAsTheMenuWould(const std::filesystem::path& assetsDir, const std::string& mode,
-                          int level) {
-  RuntimeOptions ro;
-  ro.assetsDir = assetsDir;
-  ro.dataDir = scratch().fresh();
-  Runtime rt(ro);
-  return !startGame(rt, StartPoint{"", mode, level});
 }
 
 // Sanitizer builds take every coroutine frame from the heap, to catch a use after a sequence's
@@ -118,29 +107,7 @@ LevelPlay playIdle(const ShippedLevel& level, std::optional<std::size_t> stackAt
 }  // namespace
 
 std::vector<ShippedLevel> shippedLevels(const std::filesystem::path& assetsDir) {
-  std::set<std::pair<std::string, int>> found;
-  for (const std::string& mode : kModes) {
-    for (int level = 0; startsAsTheMenuWould(assetsDir, mode, level); ++level)
-      found.insert({mode, level});
-  }
-  const std::regex levelFile("([a-z]+)-level-([0-9]+)\\.json");
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(assetsDir / "walkthroughs", ec)) {
-    std::smatch m;
-    const std::string file = entry.path().filename().string();
-    if (!std::regex_match(file, m, levelFile)) continue;
-    if (std::find(kModes.begin(), kModes.end(), m[1].str()) == kModes.end()) continue;
-    found.insert({m[1].str(), std::stoi(m[2].str())});
-  }
-  std::vector<ShippedLevel> levels;
-  for (const std::string& mode : kModes) {
-    for (const auto& [m, level] : found) {
-      if (m != mode) continue;
-      std::filesystem::path file = walkthroughFileFor(assetsDir, mode, level);
-      levels.push_back({mode, level, std::filesystem::exists(file) ? file : ""});
-    }
-  }
-  return levels;
+  return gw::shippedLevels(assetsDir, scratch().fresh());
 }
 
 std::size_t LevelPlay::allocatingSteadyFrames() const {

@@ -1,8 +1,8 @@
-// The shipped levels and a measured play of each: every level that a mode's scene holds a record
-// for, played headless by its walkthrough (<mode>-level-<N>.json) when one is shipped, else left
-// running with no input for a while, each frame's logic (Runtime::frame, no drawing) timed and its
-// heap allocations counted. Shared by the end-to-end tests and the benchmarks, so both pick up a
-// level as soon as it ships.
+// The shipped levels (app/shipped_levels.h) and a measured play of each: every level that a mode's
+// scene holds a record for, played headless by its walkthrough (<mode>-level-<N>.json) when one is
+// shipped, else left running with no input for a while, each frame's logic (Runtime::frame, no
+// drawing) timed and its heap allocations counted. Shared by the end-to-end tests and the
+// benchmarks, so both pick up a level as soon as it ships.
 #pragma once
 
 #include <cstddef>
@@ -11,17 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/shipped_levels.h"
+
 namespace gw::test {
 
-// The game's modes, as the command line names them.
-inline const std::vector<std::string> kModes = {"road", "tunnel", "snow"};
-
-struct ShippedLevel {
-  std::string mode;
-  int level = 0;
-  std::filesystem::path walkthrough;  // empty: none is shipped
-  std::string name() const { return mode + "-level-" + std::to_string(level); }
-};
+using ::gw::kModes;
+using ::gw::ShippedLevel;
 
 // The levels of every mode in mode and level order: those whose start the game accepts, as the
 // menu would start them, and those a level walkthrough is shipped for.

@@ -1,0 +1,57 @@
+#include "app/shipped_levels.h"
+
+#include <algorithm>
+#include <regex>
+#include <set>
+#include <system_error>
+#include <utility>
+
+#include "app/startup.h"
+#include "platform/runtime.h"
+
+namespace gw {
+namespace {
+
+bool startsAsTheMenuWould(const std::filesystem::path& assetsDir,
+                          const std::filesystem::path& scratchDir, const std::string& mode,
+                          int level) {
+  std::error_code ec;
+  std::filesystem::remove_all(scratchDir, ec);
+  std::filesystem::create_directories(scratchDir, ec);
+  RuntimeOptions ro;
+  ro.assetsDir = assetsDir;
+  ro.dataDir = scratchDir;
+  Runtime rt(ro);
+  return !startGame(rt, StartPoint{"", mode, level});
+}
+
+}  // namespace
+
+std::vector<ShippedLevel> shippedLevels(const std::filesystem::path& assetsDir,
+                                        const std::filesystem::path& scratchDir) {
+  std::set<std::pair<std::string, int>> found;
+  for (const std::string& mode : kModes) {
+    for (int level = 0; startsAsTheMenuWould(assetsDir, scratchDir, mode, level); ++level)
+      found.insert({mode, level});
+  }
+  const std::regex levelFile("([a-z]+)-level-([0-9]+)\\.json");
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(assetsDir / "walkthroughs", ec)) {
+    std::smatch m;
+    const std::string file = entry.path().filename().string();
+    if (!std::regex_match(file, m, levelFile)) continue;
+    if (std::find(kModes.begin(), kModes.end(), m[1].str()) == kModes.end()) continue;
+    found.insert({m[1].str(), std::stoi(m[2].str())});
+  }
+  std::vector<ShippedLevel> levels;
+  for (const std::string& mode : kModes) {
+    for (const auto& [m, level] : found) {
+      if (m != mode) continue;
+      std::filesystem::path file = walkthroughFileFor(assetsDir, mode, level);
+      levels.push_back({mode, level, std::filesystem::exists(file) ? file : ""});
+    }
+  }
+  return levels;
+}
+
+}  // namespace gw
