@@ -9,7 +9,9 @@ constexpr int kMenuScene = 1;
 constexpr int kLowMemoryMb = 3072;
 }  // namespace
 
-void loading::describe(gw::ClassBuilder<loading>& c) { c.sequence("menucall", &loading::menucall); }
+void loading::describe(gw::ClassBuilder<loading>& c) {
+  c.sequence("menucall", &loading::menucall);
+}
 GW_REGISTER(loading)
 
 void loading::start() {

@@ -17,4 +17,6 @@ void TextWriter::awake() {
   startSequence("PlayText");
 }
 
-gw::Task TextWriter::PlayText() { return typeInto(text, story); }
+gw::Task TextWriter::PlayText() {
+  return typeInto(text, story);
+}
