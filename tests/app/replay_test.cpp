@@ -82,6 +82,7 @@ class ReplayTest : public ::testing::Test {
   }
 
   Runtime& rt() { return *runtime_; }
+  void end() { runtime_.reset(); }
   const std::filesystem::path& root() const { return root_; }
 
  private:
@@ -92,23 +93,24 @@ class ReplayTest : public ::testing::Test {
 TEST_F(ReplayTest, ARecordedSessionReplaysHeadlessToTheSameState) {
   // The session: the walkthrough plays (presses, driving from its steering bot) for 90 s, ticked
   // before each frame as the client ticks input; the recorder listens as it does in the client.
-  start(fromMenu("played"));
-  ScriptPlayer player(walkthroughSteps());
-  InputRecorder recorder(rt());
-  for (int f = 0; f < 90 * 60; ++f) {
-    if (player.running()) player.tick(rt());
-    rt().frame();
-  }
-  ASSERT_FALSE(player.failed()) << player.error();
-  const uint64_t played = stateDigest(rt());
-  const nlohmann::json script = recorder.script();
   const std::filesystem::path file = root() / "session.json";
-  std::string error;
-  ASSERT_TRUE(recorder.write(file, error)) << error;
-
-  const std::string text = script.dump();
-  for (const char* kind : {"\"press\"", "\"drive\"", "\"frame\""})
-    EXPECT_NE(text.find(kind), std::string::npos) << kind << " missing from " << text;
+  uint64_t played = 0;
+  {
+    start(fromMenu("played"));
+    ScriptPlayer player(walkthroughSteps());
+    InputRecorder recorder(rt());
+    for (int f = 0; f < 90 * 60; ++f) {
+      if (player.running()) player.tick(rt());
+      rt().frame();
+    }
+    ASSERT_FALSE(player.failed()) << player.error();
+    played = stateDigest(rt());
+    std::string error;
+    ASSERT_TRUE(recorder.write(file, error)) << error;
+    const std::string text = recorder.script().dump();
+    for (const char* kind : {"\"press\"", "\"drive\"", "\"frame\""})
+      EXPECT_NE(text.find(kind), std::string::npos) << kind << " missing from " << text;
+  }
 
   std::optional<script::Script> replay = start(fromMenu("replayed", file));
   ASSERT_TRUE(replay);
@@ -117,6 +119,14 @@ TEST_F(ReplayTest, ARecordedSessionReplaysHeadlessToTheSameState) {
   EXPECT_TRUE(r.scriptPassed) << r.scriptError;
   EXPECT_EQ(r.frames, 90u * 60u);
   EXPECT_EQ(digestText(r.digest), digestText(played));
+
+  // The command line prints the same.
+  end();
+  ::testing::internal::CaptureStdout();
+  const int status = runHeadless(fromMenu("on-the-command-line", file));
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(out.find("\ndigest: " + digestText(played) + "\n"), std::string::npos) << out;
 }
 
 TEST_F(ReplayTest, TheSameScriptTwiceGivesTheSameDigestAtEveryStep) {
