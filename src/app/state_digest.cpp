@@ -50,6 +50,15 @@ class Hasher {
     number(v.y);
     number(v.z);
   }
+  // Every reflected field but those that follow the wall clock. Floats print as the shortest
+  // text that reads back as the same float, so the text is exact.
+  void fields(const TypeDesc& type, void* owner) {
+    for (const FieldDesc& f : type.fields) {
+      if (f.wallClock()) continue;
+      text(f.name);
+      text(valueToJson(*f.type, f.access(owner)).dump());
+    }
+  }
   uint64_t value() const { return h_; }
 
  private:
@@ -76,14 +85,12 @@ uint64_t stateDigest(Runtime& rt) {
       for (const auto& c : obj.components()) {
         h.text(c->classInfo().name);
         h.flag(c->enabled());
-        // Floats print as the shortest text that reads back as the same float, so the text is
-        // exact.
-        h.text(fieldsToJson(c->classInfo().type, erase(*c)).dump());
+        h.fields(c->classInfo().type, erase(*c));
       }
     });
     for (const auto& a : scene->assets()) {
       h.text(a->name());
-      h.text(fieldsToJson(a->classInfo().type, erase(*a)).dump());
+      h.fields(a->classInfo().type, erase(*a));
     }
   }
   for (const auto& [key, value] : rt.prefs().values()) {

@@ -1,7 +1,8 @@
 // The state digest: one number for the state of a run, so two runs (a played session and its
 // replay, or the same script twice) can be compared at a glance. It covers every object of the
 // active scene (name, active flag, transform, each component's enabled flag and reflected
-// fields), the scene's assets' reflected fields and the stored preferences. Equal runs give
+// fields, but those read from the wall clock), the scene's assets' reflected fields and the
+// stored preferences. Equal runs give
 // equal digests on any machine; any difference in those values changes it.
 #pragma once
 

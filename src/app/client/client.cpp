@@ -27,6 +27,14 @@ int runHeadlessInstead(const AppOptions& options, const std::string& why) {
   std::cout << "groundworks: " << why << "; running the game headless instead" << std::endl;
   AppOptions o = options;
   o.headless = true;
+  if (!o.record.empty()) {
+    // Without a window there is no player to record: say so, and do not end as if it had worked.
+    std::cout << "groundworks: nothing is recorded to " << o.record.string()
+              << ": recording needs a window" << std::endl;
+    o.record.clear();
+    const int status = runHeadless(o);
+    return status == 0 ? 1 : status;
+  }
   const bool startChosen = !o.scene.empty() || !o.mode.empty() || o.legacy || !o.script.empty();
   if (startChosen || !StartHooks::modeLevel()) return runHeadless(o);
 
