@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "app/walkthrough.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/ui/text.h"
@@ -157,7 +159,29 @@ TEST_F(ReplayTest, TheSameScriptTwiceGivesTheSameDigestAtEveryStep) {
   EXPECT_NE(runs[0].front().second, runs[0].back().second);
 }
 
+// A deadline read from the wall clock beside a value of the game.
+class AppTestDeadline : public Component {
+ public:
+  static void describe(ClassBuilder<AppTestDeadline>& c) {
+    c.field("deadline", &AppTestDeadline::deadline, kWallClock);
+    c.field("laps", &AppTestDeadline::laps, kCodeOwned);
+  }
+  float deadline = 0;
+  int32_t laps = 0;
+};
+GW_REGISTER(AppTestDeadline)
+
 class DigestTest : public RuntimeTest {};
+
+TEST_F(DigestTest, LeavesOutWhatFollowsTheWallClock) {
+  AppTestDeadline* d = nullptr;
+  start([&](Scene& s) { d = &s.createObject("Cap").addComponent<AppTestDeadline>(); });
+  const uint64_t before = stateDigest(rt());
+  d->deadline = 1.2237f;
+  EXPECT_EQ(stateDigest(rt()), before);
+  d->laps = 1;
+  EXPECT_NE(stateDigest(rt()), before);
+}
 
 TEST_F(DigestTest, ChangesWithOneValue) {
   struct Case {
