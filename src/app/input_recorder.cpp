@@ -28,7 +28,8 @@ bool same(const FootInput& a, const FootInput& b) {
 
 }  // namespace
 
-InputRecorder::InputRecorder(Runtime& rt) : rt_(rt), startFrame_(rt.clock().frameCount()) {
+InputRecorder::InputRecorder(Runtime& rt)
+    : rt_(rt), startFrame_(rt.clock().frameCount()), switches_(rt.scenes().switches()) {
   rt_.service<PlayerInput>().setListener(this);
 }
 
@@ -39,6 +40,15 @@ InputRecorder::~InputRecorder() {
 
 uint64_t InputRecorder::frame() const {
   return rt_.clock().frameCount() - startFrame_;
+}
+
+void InputRecorder::follow() {
+  if (rt_.scenes().switches() == switches_) return;
+  switches_ = rt_.scenes().switches();
+  sticks_.clear();
+  values_.clear();
+  drive_ = {};
+  foot_ = {};
 }
 
 void InputRecorder::add(json step) {
@@ -84,10 +94,12 @@ bool InputRecorder::write(const std::filesystem::path& file, std::string& error)
 }
 
 void InputRecorder::pressed(GameObject& button) {
+  follow();
   add({{"press", button.path()}});
 }
 
 void InputRecorder::valueSet(GameObject& widget, float value, bool scrollbar) {
+  follow();
   const std::string path = widget.path();
   auto held = values_.find(path);
   if (held != values_.end() && held->second == value) return;
@@ -96,6 +108,7 @@ void InputRecorder::valueSet(GameObject& widget, float value, bool scrollbar) {
 }
 
 void InputRecorder::joystickHeld(GameObject& stick, float horizontal, float vertical) {
+  follow();
   const std::string path = stick.path();
   auto held = sticks_.find(path);
   if (held != sticks_.end() && held->second == std::pair{horizontal, vertical}) return;
@@ -104,11 +117,13 @@ void InputRecorder::joystickHeld(GameObject& stick, float horizontal, float vert
 }
 
 void InputRecorder::joystickReleased(GameObject& stick) {
+  follow();
   if (sticks_.erase(stick.path()) == 0) return;
   add({{"release", stick.path()}});
 }
 
 void InputRecorder::driven(const DriveInput& input) {
+  follow();
   if (same(input, drive_)) return;
   drive_ = input;
   add({{"drive",
@@ -120,6 +135,7 @@ void InputRecorder::driven(const DriveInput& input) {
 }
 
 void InputRecorder::walked(const FootInput& input) {
+  follow();
   if (same(input, foot_)) return;
   foot_ = input;
   add({{"walk",

@@ -3,7 +3,8 @@
 // listens where the input reaches the game (PlayerInput and UiInput), so every way in (pointer,
 // keys, the on-screen controls, a script the client plays) is recorded alike. Each input becomes a
 // frame step with the count of frames run before it, then the input; holds stay held until the
-// next input of their kind. Repeats of an input that is already held are left out.
+// next input of their kind. Repeats of an input that is already held are left out; a scene
+// switch forgets what was held, as the game does.
 #pragma once
 
 #include <cstdint>
@@ -43,13 +44,16 @@ class InputRecorder : public InputListener {
 
  private:
   uint64_t frame() const;
+  // Forgets what was held when the scene has switched since the last input.
+  void follow();
   void add(nlohmann::json step);
 
   Runtime& rt_;
   uint64_t startFrame_ = 0;
   std::optional<uint64_t> lastFrame_;  // of the last frame step written
   nlohmann::json steps_ = nlohmann::json::array();
-  // What is held now, to leave out repeats.
+  // What is held now in the scene of this switch count, to leave out repeats.
+  std::size_t switches_ = 0;
   std::map<std::string, std::pair<float, float>> sticks_;
   std::map<std::string, float> values_;
   DriveInput drive_;

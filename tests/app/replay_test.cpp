@@ -27,7 +27,12 @@
 #include "platform/reflect.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_input.h"
+#include "platform/vehicles/player_input.h"
+#include "support/controls_panel_fixture.h"
 #include "support/runtime_fixture.h"
 
 namespace gw::test {
@@ -157,6 +162,35 @@ TEST_F(ReplayTest, TheSameScriptTwiceGivesTheSameDigestAtEveryStep) {
   EXPECT_EQ(runs[0], runs[1]);
   // The digests follow the game: they are not one value throughout.
   EXPECT_NE(runs[0].front().second, runs[0].back().second);
+}
+
+class RecorderTest : public RuntimeTest {};
+
+TEST_F(RecorderTest, AfterASceneSwitchTheSameInputIsRecordedAgain) {
+  start([](Scene& s) {
+    GameObject& canvas = s.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    s.createObject("Volume", &canvas).addComponent<Slider>();
+    addControlsPanel(s, "Drive", PlayerControls::Driving);
+  });
+  InputRecorder recorder(rt());
+  auto play = [&] {
+    ASSERT_TRUE(UiInput::setSliderValue(*scene().find("/Canvas/Volume"), 0.5f));
+    rt().service<PlayerInput>().drive(DriveInput{1, 0, 0, false});
+    rt().service<PlayerInput>().drive(DriveInput{1, 0, 0, false});  // a repeat: left out
+    rt().frame();
+  };
+  play();
+  ASSERT_TRUE(rt().scenes().loadNow(0));
+  play();
+  int sliders = 0, drives = 0;
+  const nlohmann::json script = recorder.script();
+  for (const nlohmann::json& step : script.at("steps")) {
+    sliders += step.contains("slider");
+    drives += step.contains("drive");
+  }
+  EXPECT_EQ(sliders, 2);
+  EXPECT_EQ(drives, 2);
 }
 
 // A deadline read from the wall clock beside a value of the game.
