@@ -7,6 +7,7 @@
 
 #include "app/script_player.h"
 #include "app/startup.h"
+#include "app/state_digest.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 
@@ -78,6 +79,8 @@ RunReport runFrames(Runtime& rt, ScriptPlayer* script, RunUntil until, const Fra
   }
   r.gameSeconds = clock.unscaledTime() - start;
   r.sceneErrors = Log::count(LogLevel::SceneError) - errorsBefore;
+  // Before the script lets go of what it holds: a recorded session ends with its input held.
+  r.digest = stateDigest(rt);
   if (script) {
     r.scripted = true;
     r.scriptSteps = script->stepCount();
@@ -115,7 +118,7 @@ int runHeadless(const AppOptions& options) {
   if (!until.seconds) until.seconds = startScript.timeLimit;
   if (!until.seconds && !player) until.seconds = kDefaultSecondsUnscripted;
   RunReport report = runFrames(rt, player ? &*player : nullptr, until);
-  std::cout << report.summary() << std::endl;
+  std::cout << report.summary() << "\ndigest: " << digestText(report.digest) << std::endl;
   return report.exitStatus();
 }
 

@@ -1,7 +1,8 @@
 // The headless runner: the game with no window, frame by frame, driven by an input script or by
 // nothing. It prints progress through the log (scenes loaded, script steps, failures) and ends
-// with a one-line summary:
+// with a one-line summary and the state digest:
 //   summary: 1234 frames, 20.6 s game time, 0 scene errors, script passed (12 steps)
+//   digest: 9f3c0e1a2b4d5c6e
 // Exit status: 0 for a clean run, 1 for a scene error, a failed or unfinished script or a fatal
 // error, 2 for a start the command line asked for that cannot be made.
 #pragma once
@@ -30,6 +31,7 @@ struct RunReport {
   bool scriptPassed = false;
   std::string scriptError;  // why it failed or where it stopped
   std::size_t scriptSteps = 0;
+  uint64_t digest = 0;  // of the state after the last frame (state_digest.h)
 
   bool clean() const {
     return sceneErrors == 0 && fatalError.empty() && (!scripted || scriptPassed);

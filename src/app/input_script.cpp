@@ -1,5 +1,6 @@
 #include "app/input_script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -38,6 +39,7 @@ class StepReader {
       : step_(step), pointer_(std::move(pointer)), file_(file), errors_(errors) {}
 
   std::string at(const std::string& key) const { return pointer_ + "/" + escapeKey(key); }
+  const std::string& pointer() const { return pointer_; }
   void fail(const std::string& pointer, const std::string& message) {
     errors_.push_back(makeError(file_, pointer, message));
     failed_ = true;
@@ -388,6 +390,58 @@ Action readCall(StepReader& r, std::string& describe) {
   return c;
 }
 
+// Exactly one of "seconds", "frames" and "hold": true.
+HoldFor readHold(StepReader& r, std::string& describe) {
+  HoldFor h;
+  const int given = r.has("seconds") + r.has("frames") + r.has("hold");
+  if (given != 1) {
+    r.fail(r.pointer(), "needs one of \"seconds\", \"frames\" and \"hold\": true");
+    return h;
+  }
+  if (r.has("frames")) {
+    std::optional<double> n = r.number("frames", 0, 1e9, false, "a whole number of frames");
+    if (n && *n != std::floor(*n)) r.fail(r.at("frames"), "expected a whole number of frames");
+    h.frames = static_cast<uint64_t>(n.value_or(0));
+    describe += " for " + r.valueText("frames") + " frames";
+  } else if (r.has("hold")) {
+    h.untilChanged = r.boolean("hold").value_or(false);
+    if (!h.untilChanged) r.fail(r.at("hold"), "expected true (or \"seconds\" or \"frames\")");
+    describe += " held";
+  } else {
+    h.seconds = r.seconds("seconds", 0, true);
+    describe += " for " + r.valueText("seconds") + " s";
+  }
+  return h;
+}
+
+// An object of named inputs: each one known, each a number in its range.
+void readInputs(StepReader& r, const std::string& key,
+                const std::vector<std::pair<const char*, float*>>& axes, const char* shape) {
+  const json& in = r.value(key);
+  if (!in.is_object()) {
+    r.fail(r.at(key), std::string("expected ") + shape);
+    return;
+  }
+  StepReader inputs = r.nested(key);
+  for (auto it = in.begin(); it != in.end(); ++it) {
+    bool known =
+        std::any_of(axes.begin(), axes.end(), [&](const auto& a) { return it.key() == a.first; });
+    if (!known) inputs.fail(inputs.at(it.key()), "unknown input " + inQuotes(it.key()));
+  }
+  for (const auto& [name, value] : axes)
+    *value = inputs.axis(name, -1);
+  if (inputs.failed()) r.markFailed();
+}
+
+Action readWalk(StepReader& r, std::string& describe) {
+  Walk w;
+  readInputs(r, "walk", {{"move", &w.move}, {"strafe", &w.strafe}, {"turn", &w.turn}},
+             "{\"move\": M, \"strafe\": S, \"turn\": T}");
+  describe = "walk " + r.valueText("walk");
+  w.hold = readHold(r, describe);
+  return w;
+}
+
 Action readDrive(StepReader& r, std::string& describe) {
   Drive d;
   const json& in = r.value("drive");
@@ -409,8 +463,8 @@ Action readDrive(StepReader& r, std::string& describe) {
     d.handbrake = inputs.boolean("handbrake").value_or(false);
     if (inputs.failed()) r.markFailed();
   }
-  d.seconds = r.seconds("seconds", 0, true);
-  describe = "drive " + in.dump() + " for " + r.valueText("seconds") + " s";
+  describe = "drive " + in.dump();
+  d.hold = readHold(r, describe);
   return d;
 }
 
@@ -495,20 +549,46 @@ const std::map<std::string, ActionFormat>& actions() {
           return s;
         }}},
       {"joystick",
-       {{"x", "y", "seconds"},
+       {{"x", "y", "seconds", "frames", "hold"},
         [](StepReader& r, const std::string&, std::string& d) -> Action {
           HoldJoystick j;
           j.target = r.text("joystick");
           if (j.target.empty()) r.fail(r.at("joystick"), "expected a path or a joystick name");
           j.x = r.axis("x", -1);
           j.y = r.axis("y", -1);
-          j.seconds = r.seconds("seconds", 0, true);
           d = "joystick " + j.target + " at (" + r.valueText("x") + ", " + r.valueText("y") + ")";
+          j.hold = readHold(r, d);
+          return j;
+        }}},
+      {"release",
+       {{},
+        [](StepReader& r, const std::string&, std::string& d) -> Action {
+          ReleaseJoystick j{r.text("release")};
+          if (j.target.empty()) r.fail(r.at("release"), "expected a path or a joystick name");
+          d = "release " + j.target;
           return j;
         }}},
       {"drive",
-       {{"seconds"},
+       {{"seconds", "frames", "hold"},
         [](StepReader& r, const std::string&, std::string& d) { return readDrive(r, d); }}},
+      {"walk",
+       {{"seconds", "frames", "hold"},
+        [](StepReader& r, const std::string&, std::string& d) { return readWalk(r, d); }}},
+      {"frame",
+       {{},
+        [](StepReader& r, const std::string&, std::string& d) -> Action {
+          std::optional<double> n = r.number("frame", 0, 1e12, false, "a whole number of frames");
+          if (n && *n != std::floor(*n)) r.fail(r.at("frame"), "expected a whole number of frames");
+          d = "frame " + r.valueText("frame");
+          return Frame{static_cast<uint64_t>(n.value_or(0))};
+        }}},
+      {"digest",
+       {{},
+        [](StepReader& r, const std::string&, std::string& d) -> Action {
+          if (r.boolean("digest") != true) r.fail(r.at("digest"), "expected true");
+          d = "digest";
+          return Digest{};
+        }}},
       {"driveTo",
        {{"timeout", "radius"},
         [](StepReader& r, const std::string& name, std::string& d) -> Action {

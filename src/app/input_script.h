@@ -62,12 +62,31 @@
 //   {"press": "/path"}                           clicks a button as a player would
 //   {"slider": "/path", "value": X}              sets a slider as a player would
 //   {"scrollbar": "/path", "value": X}           sets a scrollbar (0..1)
-//   {"joystick": "/path" | "Name", "x": H, "y": V, "seconds": S}
+//   {"joystick": "/path" | "Name", "x": H, "y": V, HOLD}
 //                                                holds an on-screen joystick (by path, or by its
 //                                                joystick name) at the axes (-1..1), then lets go
-//   {"drive": {"throttle": T, "steer": S, "brake": B, "handbrake": bool}, "seconds": S}
+//   {"release": "/path" | "Name"}                lets go of a joystick held with "hold": true
+//   {"drive": {"throttle": T, "steer": S, "brake": B, "handbrake": bool}, HOLD}
 //                                                holds the active vehicle's driving input, then
 //                                                releases it (left-out inputs are 0)
+//   {"walk": {"move": M, "strafe": S, "turn": T}, HOLD}
+//                                                the same for the on-foot character's input
+//                                                (-1..1; forward and right positive)
+//     HOLD is how long: "seconds": S, or "frames": N (N frames run with the input held), or
+//     "hold": true: set it and go on at once, holding it until a later step sets the same
+//     input again (or, for a joystick, releases it); the end of the script lets go. Held driving
+//     and walking input goes to the player's input router as a player's does, so where its
+//     controls are hidden it is let go instead of failing the step (as a timed one does).
+//     {"joystick": "BaseController", "x": 0, "y": 1, "frames": 30}
+//     {"drive": {"throttle": 1}, "hold": true}
+//   {"frame": N}                                 until N frames have run since the script's
+//                                                first frame; a recorded session is written as
+//                                                frame steps, each followed by the input that
+//                                                reached the game before that frame:
+//     {"frame": 120}, {"press": "/Canvas/Menu/Play"}, {"frame": 121},
+//     {"drive": {"throttle": 0.5}, "hold": true}, {"frame": 300}
+//   {"digest": true}                             prints the state digest (state_digest.h) with
+//                                                the step's number
 //   {"driveTo": "/path", "timeout": S, "radius": R}
 //                                                steers the active vehicle to the object until
 //                                                the vehicle is inside one of the object's
@@ -81,7 +100,8 @@
 //   {"log": "text"}                              prints the text
 //
 // A step that acts on the game (call, press, slider, scrollbar) lets one frame run before the
-// next step starts, so the next step sees what the action caused; checks and logs take no frame.
+// next step starts, so the next step sees what the action caused, unless the next step is a frame
+// step, which keeps the time itself; checks, logs, digests and releases take no frame.
 // Every fault in a script (an unknown action or key, a value of the wrong kind, an unknown class
 // or operation) is found when the script is read, each reported with its JSON pointer.
 #pragma once
@@ -162,16 +182,33 @@ struct SetValue {
   float value = 0;
   bool scrollbar = false;  // false: a slider
 };
+// How long a hold step holds its input.
+struct HoldFor {
+  double seconds = 0;
+  std::optional<uint64_t> frames;  // counted in frames instead
+  bool untilChanged = false;       // "hold": true
+};
 struct HoldJoystick {
   std::string target;  // a path (starts with '/') or a joystick name
   float x = 0, y = 0;
-  double seconds = 0;
+  HoldFor hold;
+};
+struct ReleaseJoystick {
+  std::string target;
 };
 struct Drive {
   float throttle = 0, steer = 0, brake = 0;
   bool handbrake = false;
-  double seconds = 0;
+  HoldFor hold;
 };
+struct Walk {
+  float move = 0, strafe = 0, turn = 0;
+  HoldFor hold;
+};
+struct Frame {
+  uint64_t frame = 0;
+};
+struct Digest {};
 struct GoTo {
   std::string path;
   bool walk = false;  // false: drive the active vehicle
@@ -182,8 +219,9 @@ struct Print {
   std::string text;
 };
 
-using Action = std::variant<Wait, WaitActive, Expect, WaitUntil, Never, ExpectPref, Call, Press,
-                            SetValue, HoldJoystick, Drive, GoTo, Print>;
+using Action =
+    std::variant<Wait, WaitActive, Expect, WaitUntil, Never, ExpectPref, Call, Press, SetValue,
+                 HoldJoystick, ReleaseJoystick, Drive, Walk, GoTo, Print, Frame, Digest>;
 
 struct Step {
   std::string pointer;   // "/steps/3", for messages

@@ -155,6 +155,11 @@ const std::vector<Flag>& flags() {
        }},
       {"--window", true, kPlay, true,
        [](AppOptions& o, const std::string& v) { return parseWindow(v, o); }},
+      {"--record", true, kPlay, true,
+       [](AppOptions& o, const std::string& v) {
+         o.record = v;
+         return std::string();
+       }},
       {"--fullscreen", false, kPlay, true,
        [](AppOptions& o, const std::string&) {
          o.fullscreen = true;
@@ -352,6 +357,8 @@ options:
   --window WxH               desktop window size (default 1280x720)
   --fullscreen               desktop client in full screen
   --screenshot FILE --at S   desktop client: save a PNG of the window at S seconds of game time
+  --record FILE              desktop client: write what the player does to FILE as an input
+                             script; --headless --script FILE from the same start replays it
   --help                     this text
 
 environment:

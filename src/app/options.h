@@ -49,6 +49,7 @@ struct AppOptions {
   bool fullscreen = false;             // --fullscreen
   std::filesystem::path screenshot;    // --screenshot FILE
   std::optional<double> screenshotAt;  // --at SECONDS of game time
+  std::filesystem::path record;        // --record FILE
 
   std::filesystem::path checkDir;                   // check-scenes [DIR]; empty: the assets folder
   std::vector<std::filesystem::path> walkthroughs;  // walkthrough FILE...

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "app/state_digest.h"
 #include "app/steering.h"
 #include "platform/inspect.h"
 #include "platform/log.h"
@@ -83,12 +84,31 @@ GameObject* ScriptPlayer::findJoystick(Runtime& rt, const std::string& target) c
   return j ? &j->gameObject() : nullptr;
 }
 
+uint64_t ScriptPlayer::framesRun(Runtime& rt) const {
+  return rt.clock().frameCount() - startFrame_;
+}
+
+bool ScriptPlayer::holdOver(Runtime& rt, const script::HoldFor& h) const {
+  if (h.frames) return rt.clock().frameCount() - stepStartFrame_ >= *h.frames;
+  return elapsed(rt) + kTimeEpsilon >= h.seconds;
+}
+
+bool ScriptPlayer::nextIsFrame() const {
+  return index_ < script_.steps.size() &&
+         std::holds_alternative<script::Frame>(script_.steps[index_].action);
+}
+
 bool ScriptPlayer::tick(Runtime& rt) {
+  if (!started_) {
+    started_ = true;
+    startFrame_ = rt.clock().frameCount();
+  }
   while (running() && index_ < script_.steps.size()) {
     const script::Step& step = script_.steps[index_];
     if (!stepBegun_) {
       stepBegun_ = true;
       stepStart_ = rt.clock().unscaledTime();
+      stepStartFrame_ = rt.clock().frameCount();
       firstTick_ = true;
       Log::info("script step " + std::to_string(index_ + 1) + "/" +
                 std::to_string(script_.steps.size()) + ": " + step.describe);
@@ -105,7 +125,7 @@ bool ScriptPlayer::tick(Runtime& rt) {
     if (o == Outcome::Waiting) return true;
     ++index_;
     stepBegun_ = false;
-    if (o == Outcome::DoneAfterFrame) return true;
+    if (o == Outcome::DoneAfterFrame && !nextIsFrame()) return true;
   }
   if (running()) {
     finished_ = true;
@@ -130,11 +150,16 @@ std::string ScriptPlayer::position() const {
   return s;
 }
 
+void ScriptPlayer::releaseJoystick(Runtime& rt, const std::string& target) {
+  auto held = std::find(heldJoysticks_.begin(), heldJoysticks_.end(), target);
+  if (held == heldJoysticks_.end()) return;
+  heldJoysticks_.erase(held);
+  if (GameObject* obj = findJoystick(rt, target)) (void)UiInput::releaseJoystick(*obj);
+}
+
 void ScriptPlayer::release(Runtime& rt) {
-  if (!heldJoystick_.empty()) {
-    if (GameObject* obj = findJoystick(rt, heldJoystick_)) (void)UiInput::releaseJoystick(*obj);
-    heldJoystick_.clear();
-  }
+  while (!heldJoysticks_.empty())
+    releaseJoystick(rt, heldJoysticks_.back());
   if (holdingDrive_) rt.service<PlayerInput>().drive({});
   if (holdingWalk_) rt.service<PlayerInput>().walk({});
   holdingDrive_ = holdingWalk_ = false;
@@ -146,28 +171,42 @@ ScriptPlayer::Outcome ScriptPlayer::fail(std::string reason) {
 }
 
 ScriptPlayer::Outcome ScriptPlayer::run(Runtime& rt, const script::Step& step) {
-  return std::visit(Overloaded{
-                        [&](const script::Wait& w) {
-                          return elapsed(rt) + kTimeEpsilon >= w.seconds ? Outcome::Done
-                                                                         : Outcome::Waiting;
-                        },
-                        [&](const script::WaitActive& w) { return waitActive(rt, w); },
-                        [&](const script::Expect& e) { return expect(rt, e); },
-                        [&](const script::WaitUntil& w) { return waitUntil(rt, w); },
-                        [&](const script::Never& n) { return never(rt, n); },
-                        [&](const script::ExpectPref& e) { return expectPref(rt, e); },
-                        [&](const script::Call& c) { return call(rt, c); },
-                        [&](const script::Press& p) { return press(rt, p); },
-                        [&](const script::SetValue& s) { return setValue(rt, s); },
-                        [&](const script::HoldJoystick& j) { return joystick(rt, j); },
-                        [&](const script::Drive& d) { return drive(rt, d); },
-                        [&](const script::GoTo& g) { return goTo(rt, g); },
-                        [&](const script::Print& p) {
-                          Log::info("script: " + p.text);
-                          return Outcome::Done;
-                        },
-                    },
-                    step.action);
+  return std::visit(
+      Overloaded{
+          [&](const script::Wait& w) {
+            return elapsed(rt) + kTimeEpsilon >= w.seconds ? Outcome::Done : Outcome::Waiting;
+          },
+          [&](const script::WaitActive& w) { return waitActive(rt, w); },
+          [&](const script::Expect& e) { return expect(rt, e); },
+          [&](const script::WaitUntil& w) { return waitUntil(rt, w); },
+          [&](const script::Never& n) { return never(rt, n); },
+          [&](const script::ExpectPref& e) { return expectPref(rt, e); },
+          [&](const script::Call& c) { return call(rt, c); },
+          [&](const script::Press& p) { return press(rt, p); },
+          [&](const script::SetValue& s) { return setValue(rt, s); },
+          [&](const script::HoldJoystick& j) { return joystick(rt, j); },
+          [&](const script::ReleaseJoystick& j) {
+            releaseJoystick(rt, j.target);
+            return Outcome::Done;
+          },
+          [&](const script::Drive& d) { return drive(rt, d); },
+          [&](const script::Walk& w) { return walk(rt, w); },
+          [&](const script::GoTo& g) { return goTo(rt, g); },
+          [&](const script::Print& p) {
+            Log::info("script: " + p.text);
+            return Outcome::Done;
+          },
+          [&](const script::Frame& f) {
+            return framesRun(rt) >= f.frame ? Outcome::Done : Outcome::Waiting;
+          },
+          [&](const script::Digest&) {
+            const uint64_t d = stateDigest(rt);
+            digests_.push_back({index_ + 1, d});
+            Log::info("digest at step " + std::to_string(index_ + 1) + ": " + digestText(d));
+            return Outcome::Done;
+          },
+      },
+      step.action);
 }
 
 ScriptPlayer::Outcome ScriptPlayer::waitActive(Runtime& rt, const script::WaitActive& w) {
@@ -330,25 +369,49 @@ ScriptPlayer::Outcome ScriptPlayer::joystick(Runtime& rt, const script::HoldJoys
                                      : "no joystick named " + inQuotes(j.target) + " is shown");
     }
     if (UiResult r = UiInput::dragJoystick(*obj, j.x, j.y); !r) return fail(r.error);
-    heldJoystick_ = j.target;
+    if (std::find(heldJoysticks_.begin(), heldJoysticks_.end(), j.target) == heldJoysticks_.end())
+      heldJoysticks_.push_back(j.target);
   }
-  if (elapsed(rt) + kTimeEpsilon < j.seconds) return Outcome::Waiting;
-  release(rt);
+  if (j.hold.untilChanged) return Outcome::Done;
+  if (!holdOver(rt, j.hold)) return Outcome::Waiting;
+  releaseJoystick(rt, j.target);
   return Outcome::Done;
 }
 
 ScriptPlayer::Outcome ScriptPlayer::drive(Runtime& rt, const script::Drive& d) {
   Vehicles& vehicles = rt.service<Vehicles>();
-  if (elapsed(rt) + kTimeEpsilon >= d.seconds) {
-    release(rt);
+  PlayerInput& input = rt.service<PlayerInput>();
+  if (!d.hold.untilChanged && holdOver(rt, d.hold)) {
+    if (holdingDrive_) input.drive({});
+    holdingDrive_ = false;
     return Outcome::Done;
   }
-  if (!vehicles.active()) return fail("there is no active vehicle");
-  if (firstTick_ && !rt.service<PlayerInput>().shows(PlayerControls::Driving))
-    return fail(kNoDrivingControls);
-  rt.service<PlayerInput>().drive(DriveInput{d.throttle, d.brake, d.steer, d.handbrake});
+  // A held input goes to the router as a player's would, which lets go where its controls are
+  // hidden; a timed one is a scripted test of driving, so it fails there.
+  if (!d.hold.untilChanged) {
+    if (!vehicles.active()) return fail("there is no active vehicle");
+    if (firstTick_ && !input.shows(PlayerControls::Driving)) return fail(kNoDrivingControls);
+  }
+  input.drive(DriveInput{d.throttle, d.brake, d.steer, d.handbrake});
   holdingDrive_ = true;
-  return Outcome::Waiting;
+  return d.hold.untilChanged ? Outcome::Done : Outcome::Waiting;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::walk(Runtime& rt, const script::Walk& w) {
+  PlayerInput& input = rt.service<PlayerInput>();
+  if (!w.hold.untilChanged && holdOver(rt, w.hold)) {
+    if (holdingWalk_) input.walk({});
+    holdingWalk_ = false;
+    return Outcome::Done;
+  }
+  if (!w.hold.untilChanged) {
+    if (!rt.service<Vehicles>().activeCharacter())
+      return fail("there is no active on-foot character");
+    if (firstTick_ && !input.shows(PlayerControls::Walking)) return fail(kNoWalkingControls);
+  }
+  input.walk(FootInput{w.move, w.strafe, w.turn});
+  holdingWalk_ = true;
+  return w.hold.untilChanged ? Outcome::Done : Outcome::Waiting;
 }
 
 ScriptPlayer::Outcome ScriptPlayer::goTo(Runtime& rt, const script::GoTo& g) {

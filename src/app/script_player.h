@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/input_script.h"
 #include "app/steering.h"
@@ -37,6 +40,8 @@ class ScriptPlayer {
   std::string position() const;
   // Lets go of any held input (joystick, driving) and ends the script early, unfinished.
   void stop(Runtime& rt);
+  // The digests its digest steps printed: (step number, digest).
+  const std::vector<std::pair<std::size_t, uint64_t>>& digests() const { return digests_; }
 
  private:
   enum class Outcome { Waiting, Done, DoneAfterFrame, Failed };
@@ -58,12 +63,17 @@ class ScriptPlayer {
   Outcome setValue(Runtime& rt, const script::SetValue& s);
   Outcome joystick(Runtime& rt, const script::HoldJoystick& j);
   Outcome drive(Runtime& rt, const script::Drive& d);
+  Outcome walk(Runtime& rt, const script::Walk& w);
   Outcome goTo(Runtime& rt, const script::GoTo& g);
 
   Outcome fail(std::string reason);
   GameObject* find(Runtime& rt, const std::string& path) const;
   GameObject* findJoystick(Runtime& rt, const std::string& target) const;
   double elapsed(Runtime& rt) const;
+  uint64_t framesRun(Runtime& rt) const;
+  bool holdOver(Runtime& rt, const script::HoldFor& h) const;
+  bool nextIsFrame() const;
+  void releaseJoystick(Runtime& rt, const std::string& target);
   void release(Runtime& rt);
 
   script::Script script_;
@@ -71,6 +81,9 @@ class ScriptPlayer {
   bool stepBegun_ = false;
   bool firstTick_ = false;  // the running step's first tick
   double stepStart_ = 0;
+  uint64_t stepStartFrame_ = 0;
+  bool started_ = false;
+  uint64_t startFrame_ = 0;  // the clock's frame count at the first tick
   std::string reason_;
   bool finished_ = false;
   bool failed_ = false;
@@ -78,7 +91,7 @@ class ScriptPlayer {
   std::string error_;
 
   // Held input, let go at the end of its step, on failure and on stop.
-  std::string heldJoystick_;
+  std::vector<std::string> heldJoysticks_;
   bool holdingDrive_ = false;
   bool holdingWalk_ = false;
 
@@ -87,6 +100,7 @@ class ScriptPlayer {
   double progressTime_ = 0;
   double reverseUntil_ = -1;
   ZoneArrival arrival_;
+  std::vector<std::pair<std::size_t, uint64_t>> digests_;
 };
 
 }  // namespace gw

@@ -10,7 +10,7 @@
 void FrameRateManager::describe(gw::ClassBuilder<FrameRateManager>& c) {
   c.field("MaxRate", &FrameRateManager::MaxRate);
   c.field("TargetFrameRate", &FrameRateManager::TargetFrameRate);
-  c.field("CurrentFrameTime", &FrameRateManager::CurrentFrameTime, gw::kCodeOwned);
+  c.field("CurrentFrameTime", &FrameRateManager::CurrentFrameTime, gw::kWallClock);
   c.sequence("WaitForNextFrame", &FrameRateManager::WaitForNextFrame);
 }
 GW_REGISTER(FrameRateManager)

@@ -53,6 +53,8 @@ class Prefs {
 
   using Value = std::variant<int32_t, float>;
   using Map = std::map<std::string, Value, std::less<>>;
+  // Every key with its value, as the game reads them now.
+  const Map& values() const { return values_; }
 
  private:
   void load();

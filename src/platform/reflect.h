@@ -62,6 +62,9 @@ enum FieldFlags : uint32_t {
   // A reference that the component's steps use without a test: a placed component must have it
   // set (check-scenes reports it when not). Implies kConfigurable.
   kRequired = 2 | kConfigurable,
+  // Code-owned and read from the wall clock, so it differs between runs that play alike (a
+  // frame-rate cap's deadline, say): the state digest leaves it out.
+  kWallClock = 4,
 };
 
 struct FieldDesc {
@@ -71,6 +74,7 @@ struct FieldDesc {
   uint32_t flags = kConfigurable;
   bool configurable() const { return (flags & kConfigurable) != 0; }
   bool required() const { return (flags & kRequired) == kRequired; }
+  bool wallClock() const { return (flags & kWallClock) != 0; }
 };
 
 struct PropertyDesc {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -118,11 +119,15 @@ class HeadlessRunTest : public gw::test::TempAssets {
     p.options.dataDir = dataDir();
     return p.options;
   }
-  // The exit status; the summary line in `summary`.
+  // The exit status; the summary line in `summary`. The digest line that follows the summary of
+  // a run is checked for its form and left out.
   int run(const gw::AppOptions& o, std::string& summary) {
     ::testing::internal::CaptureStdout();
     int status = gw::runHeadless(o);
     summary = ::testing::internal::GetCapturedStdout();
+    static const std::regex digestLine("digest: [0-9a-f]{16}\n$");
+    std::smatch m;
+    if (std::regex_search(summary, m, digestLine)) summary.erase(m.position(0));
     return status;
   }
 

@@ -76,10 +76,9 @@ TEST(InputScript, FaultsAreFoundWhenReadWithTheirPointers) {
       {R"({"steps": {}})", {"s.json:/steps: expected a list of steps"}},
       {R"({"steps": [3]})", {"s.json:/steps/0: a step is an object such as {\"wait\": 1}"}},
       {R"({"steps": [{"wait": 1}, {"presss": "/A"}]})",
-       {"s.json:/steps/1: a step needs one action: call, drive, driveTo, expect, expectPref, "
-        "joystick, log, never, press, scrollbar, slider, wait, waitActive, waitInactive, "
-        "waitUntil, "
-        "walkTo",
+       {"s.json:/steps/1: a step needs one action: call, digest, drive, driveTo, expect, "
+        "expectPref, frame, joystick, log, never, press, release, scrollbar, slider, wait, "
+        "waitActive, waitInactive, waitUntil, walk, walkTo",
         "s.json:/steps/1/presss: unknown step key \"presss\""}},
       {R"({"steps": [{"wait": 1, "press": "/A"}]})",
        {"s.json:/steps/0: a step has one action, found \"press\" and \"wait\""}},
@@ -122,7 +121,21 @@ TEST(InputScript, FaultsAreFoundWhenReadWithTheirPointers) {
        {"s.json:/steps/0/value: expected a number from 0 to 1"}},
       {R"({"steps": [{"joystick": "Base", "x": 2}]})",
        {"s.json:/steps/0/x: expected a number from -1 to 1",
-        "s.json:/steps/0: needs \"seconds\" (seconds)"}},
+        "s.json:/steps/0: needs one of \"seconds\", \"frames\" and \"hold\": true"}},
+      {R"({"steps": [{"joystick": "Base", "x": 1, "frames": 1.5}]})",
+       {"s.json:/steps/0/frames: expected a whole number of frames"}},
+      {R"({"steps": [{"drive": {"throttle": 1}, "seconds": 1, "frames": 60}]})",
+       {"s.json:/steps/0: needs one of \"seconds\", \"frames\" and \"hold\": true"}},
+      {R"({"steps": [{"drive": {"throttle": 1}, "hold": false}]})",
+       {"s.json:/steps/0/hold: expected true (or \"seconds\" or \"frames\")"}},
+      {R"({"steps": [{"walk": {"move": 2, "jump": 1}, "hold": true}]})",
+       {"s.json:/steps/0/walk/jump: unknown input \"jump\"",
+        "s.json:/steps/0/walk/move: expected a number from -1 to 1"}},
+      {R"({"steps": [{"frame": -1}, {"frame": 2.5}, {"digest": false}, {"release": ""}]})",
+       {"s.json:/steps/0/frame: expected a whole number of frames",
+        "s.json:/steps/1/frame: expected a whole number of frames",
+        "s.json:/steps/2/digest: expected true",
+        "s.json:/steps/3/release: expected a path or a joystick name"}},
       {R"({"steps": [{"drive": {"throttle": 1, "gas": 1}, "seconds": 1}]})",
        {"s.json:/steps/0/drive/gas: unknown driving input \"gas\": expected throttle, steer, "
         "brake, handbrake"}},

@@ -361,6 +361,39 @@ TEST_F(ScriptPlayerTest, JoystickIsHeldForItsTimeThenLetGo) {
   EXPECT_EQ(stick->vertical(), 0);
 }
 
+TEST_F(ScriptPlayerTest, FrameTimedStepsHoldForExactlyTheirFrames) {
+  struct Case {
+    const char* steps;
+    int heldFrames;
+  };
+  const std::vector<Case> cases = {
+      {R"([{"joystick": "BaseController", "x": -1, "y": 0.5, "frames": 7}])", 7},
+      {R"([{"joystick": "BaseController", "x": -1, "y": 0.5, "hold": true}, {"frame": 5},
+           {"release": "BaseController"}, {"frame": 9}])",
+       5},
+      {R"([{"frame": 3}, {"joystick": "/Canvas/Stick", "x": -1, "y": 0, "hold": true},
+           {"frame": 10}])",
+       7},
+      // A press followed by a frame step takes no frame of its own: both inputs of frame 3
+      // reach it.
+      {R"([{"frame": 2}, {"press": "/Canvas/Play"}, {"frame": 2},
+           {"joystick": "BaseController", "x": -1, "y": 0, "hold": true}, {"frame": 4}])",
+       2},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    start(buildScene);
+    gw::ScriptPlayer p = player(c.steps);
+    int held = 0;
+    while (p.tick(rt())) {
+      rt().frame();
+      if (gw::readJoystick("BaseController").horizontal < 0) ++held;
+    }
+    EXPECT_TRUE(p.finished()) << p.error();
+    EXPECT_EQ(held, c.heldFrames) << c.steps;
+  }
+}
+
 TEST_F(ScriptPlayerTest, RunnerStopsAtTheTimeLimitAndReportsTheScriptUnfinished) {
   start(buildScene);
   gw::ScriptPlayer p = player(R"([{"wait": 10}])");

@@ -8,8 +8,10 @@
 
 #include "app/client/desktop_client.h"
 #include "app/headless_runner.h"
+#include "app/input_recorder.h"
 #include "app/script_player.h"
 #include "app/startup.h"
+#include "app/state_digest.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/start_hooks.h"
@@ -25,6 +27,14 @@ int runHeadlessInstead(const AppOptions& options, const std::string& why) {
   std::cout << "groundworks: " << why << "; running the game headless instead" << std::endl;
   AppOptions o = options;
   o.headless = true;
+  if (!o.record.empty()) {
+    // Without a window there is no player to record: say so, and do not end as if it had worked.
+    std::cout << "groundworks: nothing is recorded to " << o.record.string()
+              << ": recording needs a window" << std::endl;
+    o.record.clear();
+    const int status = runHeadless(o);
+    return status == 0 ? 1 : status;
+  }
   const bool startChosen = !o.scene.empty() || !o.mode.empty() || o.legacy || !o.script.empty();
   if (startChosen || !StartHooks::modeLevel()) return runHeadless(o);
 
@@ -110,7 +120,19 @@ int runDesktopClient(const AppOptions& options) {
     player.emplace(std::move(*startScript.script));
     window->setScript(&*player, &*steps);
   }
+  std::optional<InputRecorder> recorder;
+  if (!options.record.empty()) recorder.emplace(rt);
   int status = window->run();
+  if (recorder) {
+    std::string why;
+    if (recorder->write(options.record, why)) {
+      std::cout << "recorded to " << options.record.string()
+                << "\ndigest: " << digestText(stateDigest(rt)) << std::endl;
+    } else {
+      Log::error("the recording was lost: " + why);
+      status = 1;
+    }
+  }
   if (player) {
     player->stop(rt);
     std::cout << "script " << (player->finished() ? "passed" : "did not pass") << " ("

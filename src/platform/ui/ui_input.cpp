@@ -4,12 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/slider.h"
+#include "platform/vehicles/player_input.h"
 
 namespace gw {
 namespace {
@@ -54,6 +56,14 @@ UiResult setting(F&& set) {
   return {};
 }
 
+// Tells the runtime's input listener of an input that reached the game.
+template <class F>
+UiResult told(UiResult r, F&& tell) {
+  if (!r || !Runtime::exists()) return r;
+  if (InputListener* l = Runtime::current().service<PlayerInput>().listener()) tell(*l);
+  return r;
+}
+
 bool catchesPointer(const GameObject& obj) {
   for (const auto& c : obj.components()) {
     auto* w = dynamic_cast<const Widget*>(c.get());
@@ -68,7 +78,7 @@ UiResult UiInput::press(GameObject& obj) {
   UiResult r;
   Button* b = reach<Button>(obj, "button", r);
   if (b && !b->click()) return raised("button", obj, "onClick");
-  return r;
+  return told(std::move(r), [&](InputListener& l) { l.pressed(obj); });
 }
 
 UiResult UiInput::pointerDown(GameObject& obj) {
@@ -93,7 +103,7 @@ UiResult UiInput::setSliderValue(GameObject& obj, float value) {
   bool notified = true;
   r = setting([&] { notified = s->setValue(value); });
   if (r && !notified) return raised("slider", obj, "onValueChanged");
-  return r;
+  return told(std::move(r), [&](InputListener& l) { l.valueSet(obj, value, false); });
 }
 
 UiResult UiInput::setScrollbarValue(GameObject& obj, float value) {
@@ -103,21 +113,22 @@ UiResult UiInput::setScrollbarValue(GameObject& obj, float value) {
   bool notified = true;
   r = setting([&] { notified = s->setValue(value); });
   if (r && !notified) return raised("scrollbar", obj, "onValueChanged");
-  return r;
+  return told(std::move(r), [&](InputListener& l) { l.valueSet(obj, value, true); });
 }
 
 UiResult UiInput::dragJoystick(GameObject& obj, float horizontal, float vertical) {
   UiResult r;
   Joystick* j = reach<Joystick>(obj, "joystick", r);
   if (!j) return r;
-  return setting([&] { j->setAxes(horizontal, vertical); });
+  return told(setting([&] { j->setAxes(horizontal, vertical); }),
+              [&](InputListener& l) { l.joystickHeld(obj, horizontal, vertical); });
 }
 
 UiResult UiInput::releaseJoystick(GameObject& obj) {
   Joystick* j = obj.getComponent<Joystick>();
   if (!j) return failure(obj.path() + " is not a joystick");
   j->release();
-  return {};
+  return told({}, [&](InputListener& l) { l.joystickReleased(obj); });
 }
 
 Selectable* UiInput::hitTest(Scene& scene, Vec2 point, ScreenSize screen) {

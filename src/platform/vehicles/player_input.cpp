@@ -16,10 +16,12 @@ bool PlayerInput::shows(PlayerControls controls) const {
 }
 
 void PlayerInput::drive(DriveInput input) {
+  if (listener_) listener_->driven(input);
   runtime_.service<Vehicles>().setDriveInput(shows(PlayerControls::Driving) ? input : DriveInput{});
 }
 
 void PlayerInput::walk(FootInput input) {
+  if (listener_) listener_->walked(input);
   runtime_.service<Vehicles>().setFootInput(shows(PlayerControls::Walking) ? input : FootInput{});
 }
 

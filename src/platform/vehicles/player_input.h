@@ -9,6 +9,7 @@
 // the walking keys. Machine sticks, sliders and buttons are widgets and need no routing.
 #pragma once
 
+#include "platform/input_listener.h"
 #include "platform/runtime.h"
 #include "platform/vehicles/recency_list.h"
 #include "platform/vehicles/vehicles.h"
@@ -41,8 +42,14 @@ class PlayerInput : public Service {
   // Called by a ControlsPanel when it is enabled.
   void touchPanel(const ControlsPanel& panel);
 
+  // Told of the driving and walking input sent here and of widget input (ui_input.h); nullptr
+  // for none.
+  void setListener(InputListener* listener) { listener_ = listener; }
+  InputListener* listener() const { return listener_; }
+
  private:
   Runtime& runtime_;
+  InputListener* listener_ = nullptr;
   RecencyList panels_[2];
 };
 
