@@ -30,7 +30,7 @@ class RecordingTest : public RuntimeTest {
     o.assetsDir = defaultAssetsDir();
     o.dataDir = dataDir();
     start(std::vector<std::function<void(Scene&)>>{}, o);
-    ASSERT_FALSE(startGame(rt(), StartSpec{"", "road", 0}));
+    ASSERT_FALSE(startGame(rt(), StartPoint{"", "road", 0}));
   }
 };
 
