@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
-#include <variant>
 
 #include "app/json_file.h"
 #include "app/walkthrough.h"
@@ -183,11 +182,8 @@ StartScript loadStartScript(const AppOptions& o, const std::filesystem::path& as
 }
 
 std::optional<std::string> storeDeclaredPrefs(Prefs& store, const Prefs::Map& prefs) {
-  for (const auto& [key, value] : prefs) {
-    const int32_t* n = std::get_if<int32_t>(&value);
-    if (!(n ? store.setInt(key, *n) : store.setFloat(key, std::get<float>(value))))
-      return "cannot store the declared preferences: " + store.writeError();
-  }
+  if (!store.setValues(prefs))
+    return "cannot store the declared preferences: " + store.writeError();
   return std::nullopt;
 }
 
