@@ -222,7 +222,10 @@ void BM_SceneLoad(benchmark::State& state, int index) {
 }
 
 std::vector<std::string> buildListNames() {
-  Runtime rt;
+  // The list names its files below the assets folder, so the runtime must know it.
+  RuntimeOptions ro;
+  ro.assetsDir = defaultAssetsDir();
+  Runtime rt(ro);
   if (!rt.scenes().loadBuildList(defaultAssetsDir() / "scenes" / "build.json")) return {};
   std::vector<std::string> names;
   for (const BuildEntry& e : rt.scenes().buildList())
