@@ -98,6 +98,20 @@ void BM_LevelLogicFrame(benchmark::State& state, const test::ShippedLevel& level
   for (const test::FrameSample& f : play.frames)
     frameSeconds += f.micros * 1e-6;
   counter(state, "x_real_time_frames", frameSeconds > 0 ? play.gameSeconds / frameSeconds : 0);
+  // The rest of the wall time: the start before the first frame, then the script's ticks and the
+  // store's writes between frames.
+  counter(state, "start_ms", play.startSeconds * 1e3);
+  // Frames past 100 µs: scene loads, store writes and other one-off work inside a frame.
+  double eventSeconds = 0;
+  std::size_t eventFrames = 0;
+  for (const test::FrameSample& f : play.frames) {
+    if (f.micros <= 100) continue;
+    eventSeconds += f.micros * 1e-6;
+    ++eventFrames;
+  }
+  counter(state, "event_frames", static_cast<double>(eventFrames));
+  counter(state, "event_frames_ms", eventSeconds * 1e3);
+  counter(state, "between_frames_ms", (play.wallSeconds - play.startSeconds - frameSeconds) * 1e3);
   counter(state, "floor_x_real_time", floor > 0 ? 1e6 / 60 / floor : 0);
 }
 
@@ -208,7 +222,10 @@ void BM_SceneLoad(benchmark::State& state, int index) {
 }
 
 std::vector<std::string> buildListNames() {
-  Runtime rt;
+  // The list names its files below the assets folder, so the runtime must know it.
+  RuntimeOptions ro;
+  ro.assetsDir = defaultAssetsDir();
+  Runtime rt(ro);
   if (!rt.scenes().loadBuildList(defaultAssetsDir() / "scenes" / "build.json")) return {};
   std::vector<std::string> names;
   for (const BuildEntry& e : rt.scenes().buildList())

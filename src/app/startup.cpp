@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
-#include <variant>
 
 #include "app/json_file.h"
 #include "app/walkthrough.h"
@@ -183,21 +182,31 @@ StartScript loadStartScript(const AppOptions& o, const std::filesystem::path& as
 }
 
 std::optional<std::string> storeDeclaredPrefs(Prefs& store, const Prefs::Map& prefs) {
-  for (const auto& [key, value] : prefs) {
-    const int32_t* n = std::get_if<int32_t>(&value);
-    if (!(n ? store.setInt(key, *n) : store.setFloat(key, std::get<float>(value))))
-      return "cannot store the declared preferences: " + store.writeError();
-  }
+  if (!store.setValues(prefs))
+    return "cannot store the declared preferences: " + store.writeError();
   return std::nullopt;
+}
+
+std::error_code emptyDataDir(const std::filesystem::path& dir) {
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(dir, ec);
+  if (status.type() != std::filesystem::file_type::directory) {
+    std::filesystem::remove_all(dir, ec);
+    return ec;
+  }
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::filesystem::remove_all(it->path(), ec);
+    if (ec) return ec;
+  }
+  return ec;
 }
 
 std::optional<StartError> prepareStore(RuntimeOptions& ro, const StartScript& s) {
   if (!s.start) return std::nullopt;
   const std::filesystem::path base = ro.dataDir.empty() ? Prefs::defaultDir() : ro.dataDir;
   ro.dataDir = base / "autoplay" / s.storeName;
-  std::error_code ec;
-  std::filesystem::remove_all(ro.dataDir, ec);
-  if (ec) return StartError{"cannot empty the folder " + ro.dataDir.string() + ": " + ec.message()};
+  if (std::error_code ec = emptyDataDir(ro.dataDir))
+    return StartError{"cannot empty the folder " + ro.dataDir.string() + ": " + ec.message()};
   return std::nullopt;
 }
 

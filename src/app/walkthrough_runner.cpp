@@ -86,9 +86,7 @@ WalkthroughOutcome runWalkthrough(const std::filesystem::path& file, const AppOp
     dataDir = temp.emplace().path();
   } else {
     dataDir = o.dataDir / file.stem();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
-    if (ec) {
+    if (std::error_code ec = emptyDataDir(dataDir)) {
       out.name = read.walkthrough.name;
       out.reason = "cannot empty the data folder " + dataDir.string() + ": " + ec.message();
       return out;

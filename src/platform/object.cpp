@@ -120,6 +120,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
   }
   parent_ = target;
   target->children_.push_back(std::move(self));
+  transform_.parentChanged();
   if (keepWorldPose) {
     transform_.setPosition(worldPos);
     transform_.setRotation(worldRot);

@@ -617,15 +617,28 @@ bool Prefs::setFloat(std::string_view key, float v) {
   return set(key, v);
 }
 
+bool Prefs::holds(std::string_view key, const Value& v) const {
+  const Value* cur = find(key);
+  if (cur == nullptr || !saved_ || cur->index() != v.index()) return false;
+  // Bitwise, so 0 vs -0 and NaN still count as changes or no-ops correctly.
+  return std::holds_alternative<int32_t>(v)
+             ? std::get<int32_t>(*cur) == std::get<int32_t>(v)
+             : std::memcmp(&std::get<float>(*cur), &std::get<float>(v), sizeof(float)) == 0;
+}
+
 bool Prefs::set(std::string_view key, Value v) {
-  if (const Value* cur = find(key); cur != nullptr && saved_ && cur->index() == v.index()) {
-    // Bitwise, so 0 vs -0 and NaN still count as changes or no-ops correctly.
-    bool same = std::holds_alternative<int32_t>(v)
-                    ? std::get<int32_t>(*cur) == std::get<int32_t>(v)
-                    : std::memcmp(&std::get<float>(*cur), &std::get<float>(v), sizeof(float)) == 0;
-    if (same) return true;
-  }
+  if (holds(key, v)) return true;
   values_.insert_or_assign(std::string(key), v);
+  return save();
+}
+
+bool Prefs::setValues(const Map& values) {
+  bool change = false;
+  for (const auto& [key, v] : values)
+    change = change || !holds(key, v);
+  if (!change) return true;
+  for (const auto& [key, v] : values)
+    values_.insert_or_assign(key, v);
   return save();
 }
 

@@ -20,6 +20,9 @@ namespace gw {
 // saturating at the int32 limits, and NaN yields `def`.
 class Prefs {
  public:
+  using Value = std::variant<int32_t, float>;
+  using Map = std::map<std::string, Value, std::less<>>;
+
   // Loads dir/prefs.json (or its backup); never throws for a bad file, see warnings().
   explicit Prefs(std::filesystem::path dir);
 
@@ -35,6 +38,9 @@ class Prefs {
   bool setInt(std::string_view key, int32_t v);
   bool setFloat(std::string_view key, float v);
   bool deleteKey(std::string_view key);
+  // Sets every value of the map in one write, as durable and atomic as a single set: a crash
+  // leaves the state before the call or the state with all of them.
+  bool setValues(const Map& values);
 
   // False while memory holds changes the disk does not; writeError() then says why.
   bool saved() const { return saved_; }
@@ -51,14 +57,14 @@ class Prefs {
   // $XDG_DATA_HOME/groundworks, else $HOME/.local/share/groundworks.
   static std::filesystem::path defaultDir();
 
-  using Value = std::variant<int32_t, float>;
-  using Map = std::map<std::string, Value, std::less<>>;
   // Every key with its value, as the game reads them now.
   const Map& values() const { return values_; }
 
  private:
   void load();
   bool set(std::string_view key, Value v);
+  // Whether the store already holds exactly v under key, on disk as well as in memory.
+  bool holds(std::string_view key, const Value& v) const;
   bool save();
   void commit();
   const Value* find(std::string_view key) const;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/loader/description.h"
+#include "platform/loader/document_cache.h"
 #include "platform/loader/instantiator.h"
 #include "platform/loader/json_text.h"
 #include "platform/loader/prefab_library.h"
@@ -52,7 +53,8 @@ LoadResult SceneLoader::loadText(std::string_view json, std::string fileLabel,
   loader::FileInfo& file = run.files.emplace_back();
   file.label = std::move(fileLabel);
   loader::JsonFault fault;
-  if (!loader::parseJson(json, file.doc, fault)) {
+  file.doc = loader::parseJsonOnce(file.label, json, fault);
+  if (!file.doc) {
     return {nullptr, {LoadError{file.label, fault.pointer, fault.message, ""}}};
   }
 
@@ -60,7 +62,7 @@ LoadResult SceneLoader::loadText(std::string_view json, std::string fileLabel,
   description.file = 0;
   description.scopes.push_back(loader::Scope{});
   loader::PrefabLibrary prefabs(run, assetsDir_);
-  loader::TemplateReader(run, prefabs, description).readScene(file.doc);
+  loader::TemplateReader(run, prefabs, description).readScene(*file.doc);
 
   loader::Instantiator instantiator(run, description, checks_);
   LoadResult result;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/math.h"
 
@@ -27,13 +28,25 @@ class Transform {
   void setParent(Transform* parent, bool keepWorldPose = true);
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    ++writes_;
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(Quat q) {
+    localRotation_ = q.normalized();
+    ++writes_;
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    ++writes_;
+  }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
+  void setLocalEulerAngles(Vec3 degrees) {
+    localRotation_ = Quat::euler(degrees);
+    ++writes_;
+  }
 
   Vec3 position() const;
   void setPosition(Vec3 world);
@@ -60,11 +73,20 @@ class Transform {
   Vec3 transformDirection(Vec3 local) const { return rotation().rotate(local); }
   Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse().rotate(world); }
 
+  // How many times its local pose was set, rising with every write: a reader that kept the count
+  // (and the parents') knows the pose unchanged without recomputing it.
+  uint64_t writes() const { return writes_; }
+
  private:
+  friend class GameObject;
+  // A new parent is a new frame for the local pose: counted as a write.
+  void parentChanged() { ++writes_; }
+
   GameObject* owner_;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
+  uint64_t writes_ = 0;
 };
 
 }  // namespace gw

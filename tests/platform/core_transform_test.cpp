@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 #include "platform/math.h"
 #include "platform/scene.h"
@@ -99,6 +101,81 @@ TEST_F(Transforms, SetParentKeepsTheWorldPoseUnlessAskedNotTo) {
 
     o.setParent(&parent, false);
     expectNear(o.transform().localPosition(), pos, 2e-4f);
+  }
+}
+
+TEST_F(Transforms, EveryPoseWriteIsCountedAndNoRead) {
+  auto& other = scene.createObject("Other");
+  auto& o = scene.createObject("O");
+  gw::Transform& t = o.transform();
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    bool counts;
+  };
+  const Case cases[] = {
+      {"setLocalPosition",
+       [&] {
+         t.setLocalPosition({1, 0, 0});
+       },
+       true},
+      {"setLocalRotation",
+       [&] {
+         t.setLocalRotation(Quat::euler({0, 10, 0}));
+       },
+       true},
+      {"setLocalScale",
+       [&] {
+         t.setLocalScale({2, 2, 2});
+       },
+       true},
+      {"setLocalEulerAngles",
+       [&] {
+         t.setLocalEulerAngles({0, 20, 0});
+       },
+       true},
+      {"setPosition",
+       [&] {
+         t.setPosition({0, 1, 0});
+       },
+       true},
+      {"setRotation",
+       [&] {
+         t.setRotation(Quat::euler({5, 0, 0}));
+       },
+       true},
+      {"setEulerAngles",
+       [&] {
+         t.setEulerAngles({0, 0, 5});
+       },
+       true},
+      {"rotate",
+       [&] {
+         t.rotate({0, 1, 0});
+       },
+       true},
+      {"rotate about an axis", [&] { t.rotate(Vec3::up(), 1); }, true},
+      {"translate",
+       [&] {
+         t.translate({1, 1, 1});
+       },
+       true},
+      {"a new parent, world pose kept", [&] { o.setParent(&other); }, true},
+      {"a new parent, local pose kept", [&] { o.setParent(nullptr, false); }, true},
+      {"reads",
+       [&] {
+         (void)t.position();
+         (void)t.rotation();
+         (void)t.lossyScale();
+         (void)t.forward();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint64_t before = t.writes();
+    c.act();
+    EXPECT_EQ(t.writes() > before, c.counts);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ref.h"
 #include "platform/scene_dump.h"
 #include "platform/scene_error.h"
+#include "platform/loader/document_cache.h"
 #include "platform/scene_loader.h"
 #include "support/runtime_fixture.h"
 
@@ -504,6 +505,35 @@ TEST_F(LoaderPrefabs, InstancesKeepTheirReferencesInsideThemselves) {
   // A path written in the scene sees the scene's names.
   EXPECT_EQ(at(*scene, "/D1/Flag").require<LtAll>().target.get(),
             &at(*scene, "/D1/Chassis/Bucket"));
+}
+
+TEST_F(LoaderPrefabs, FilesAreParsedOnceAndAgainWhenTheirTextChanges) {
+  write("scene.json", R"({"objects": [{"prefab": "vehicles/dumper", "name": "D"}]})");
+  auto loadFile = [&] {
+    LoadResult r = gw::SceneLoader(dir_).loadFile(dir_ / "scene.json", "test", 0);
+    for (const LoadError& e : r.errors)
+      ADD_FAILURE() << e.toString();
+    return std::move(r.scene);
+  };
+  const std::size_t before = gw::loader::documentsParsed();
+  auto first = loadFile();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(gw::loader::documentsParsed() - before, 2u);  // the scene and its prefab
+
+  auto second = loadFile();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(gw::loader::documentsParsed() - before, 2u);
+  // A scene of its own, not the first one shared.
+  at(*first, "/D/Body").setActive(false);
+  EXPECT_TRUE(at(*second, "/D/Body").activeSelf());
+  EXPECT_EQ(at(*second, "/D/Body").require<LtBoxCollider>().size, Vec3(1, 1, 1));
+
+  write("prefabs/vehicles/dumper.json", R"({"root": {"name": "Dumper", "children": [
+      {"name": "Body", "components": [{"type": "LtBoxCollider", "size": [5, 5, 5]}]}]}})");
+  auto edited = loadFile();
+  ASSERT_TRUE(edited);
+  EXPECT_EQ(gw::loader::documentsParsed() - before, 3u);
+  EXPECT_EQ(at(*edited, "/D/Body").require<LtBoxCollider>().size, Vec3(5, 5, 5));
 }
 
 TEST_F(LoaderPrefabs, PrefabsInsidePrefabs) {

@@ -259,6 +259,86 @@ TEST_F(PhysicsTest, TriggerEnterStayExitReachTheBodyAndTheColliderObjects) {
   expectOneVisit(*zone, "trigger", "Bucket", "Bucket", 23, 38);
 }
 
+TEST_F(PhysicsTest, EveryWayOfMovingAParentMovesTheCollidersBelowIt) {
+  struct Case {
+    const char* name;
+    Vec3 zoneAt;
+    std::function<void(GameObject& arm, GameObject& offset)> move;
+  };
+  const gw::Quat halfTurn = gw::Quat::angleAxis(180, Vec3::up());
+  const Case cases[] = {
+      {"local position",
+       {5, 0, 0},
+       [](GameObject& a, GameObject&) {
+         a.transform().setLocalPosition({4, 0, 0});
+       }},
+      {"world position",
+       {5, 0, 0},
+       [](GameObject& a, GameObject&) {
+         a.transform().setPosition(a.transform().position() + Vec3{4, 0, 0});
+       }},
+      {"translation",
+       {5, 0, 0},
+       [](GameObject& a, GameObject&) {
+         a.transform().translate({4, 0, 0});
+       }},
+      {"local scale",
+       {5, 0, 0},
+       [](GameObject& a, GameObject&) {
+         a.transform().setLocalScale({5, 1, 1});
+       }},
+      {"local rotation",
+       {-1, 0, 0},
+       [&](GameObject& a, GameObject&) { a.transform().setLocalRotation(halfTurn); }},
+      {"world rotation",
+       {-1, 0, 0},
+       [&](GameObject& a, GameObject&) { a.transform().setRotation(halfTurn); }},
+      {"local Euler angles",
+       {-1, 0, 0},
+       [](GameObject& a, GameObject&) {
+         a.transform().setLocalEulerAngles({0, 180, 0});
+       }},
+      {"incremental rotation",
+       {-1, 0, 0},
+       [](GameObject& a, GameObject&) {
+         a.transform().rotate({0, 180, 0});
+       }},
+      {"a new parent, local pose kept",
+       {5, 0, 0},
+       [](GameObject& a, GameObject& offset) { a.setParent(&offset, false); }},
+  };
+  // One car per case, each with its zone, far enough apart to meet only their own.
+  struct Rig {
+    PhysRecorder* zone = nullptr;
+    GameObject* arm = nullptr;
+    GameObject* offset = nullptr;
+  };
+  std::vector<Rig> rigs(std::size(cases));
+  build([&](gw::Scene& s) {
+    for (std::size_t i = 0; i < rigs.size(); ++i) {
+      const Vec3 lane{0, 0, 10.f * static_cast<float>(i)};
+      GameObject& z = object(s, "Zone", cases[i].zoneAt + lane);
+      box(z, Vec3::one(), true);
+      rigs[i].zone = &z.addComponent<PhysRecorder>();
+      GameObject& car = object(s, "Car", lane);
+      car.addComponent<Rigidbody>().setKinematic(true);
+      rigs[i].offset = &object(s, "Offset", {4, 0, 0}, &car);
+      rigs[i].arm = &object(s, "Arm", {0, 0, 0}, &car);
+      box(object(s, "Tip", {1, 0, 0}, rigs[i].arm));
+    }
+  });
+  steps(3);
+  for (std::size_t i = 0; i < rigs.size(); ++i)
+    cases[i].move(*rigs[i].arm, *rigs[i].offset);
+  steps(1);
+  for (std::size_t i = 0; i < rigs.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    ASSERT_EQ(rigs[i].zone->log.size(), 1u);
+    EXPECT_EQ(rigs[i].zone->log[0].what, "trigger enter");
+    EXPECT_EQ(rigs[i].zone->log[0].step, 4);
+  }
+}
+
 TEST_F(PhysicsTest, CollisionContinuesOnEveryStepOfContactAndPushOutHoldsAtTheWall) {
   PhysRecorder *mover = nullptr, *wall = nullptr;
   PhysPusher* pusher = nullptr;

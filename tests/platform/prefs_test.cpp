@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,6 +122,80 @@ TEST(PrefsStore, ValuesSurviveReopen) {
   EXPECT_EQ(q.getInt("gone", -5), -5);
   EXPECT_EQ(q.getInt("min"), std::numeric_limits<int32_t>::min());
   EXPECT_EQ(q.getInt("max"), std::numeric_limits<int32_t>::max());
+}
+
+ino_t inodeOf(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST(PrefsStore, SetValuesWritesTheWholeMapAsOneChange) {
+  TempDir tmp;
+  {
+    Prefs p(tmp.path());
+    ASSERT_TRUE(p.setInt("k", 1));
+    ASSERT_TRUE(p.setValues({{"a", int32_t{2}}, {"b", 0.5f}, {"k", int32_t{3}}}));
+    EXPECT_EQ(p.getInt("a"), 2);
+  }
+  Prefs q(tmp.path());
+  EXPECT_EQ(q.getInt("a"), 2);
+  EXPECT_EQ(q.getFloat("b"), 0.5f);
+  EXPECT_EQ(q.getInt("k"), 3);
+  // One write: the backup is the state before the call, not one of the keys written alone.
+  fs::copy_file(tmp.path() / "prefs.json.bak", tmp.path() / "prefs.json",
+                fs::copy_options::overwrite_existing);
+  Prefs before(tmp.path());
+  EXPECT_EQ(before.getInt("k"), 1);
+  EXPECT_FALSE(before.hasKey("a"));
+  EXPECT_FALSE(before.hasKey("b"));
+}
+
+TEST(PrefsStore, WritesThatChangeNothingLeaveTheDiskAlone) {
+  struct Case {
+    const char* name;
+    std::function<bool(Prefs&)> write;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"the same int", [](Prefs& p) { return p.setInt("k", 1); }, false},
+      {"the same float", [](Prefs& p) { return p.setFloat("f", -0.f); }, false},
+      {"the same map",
+       [](Prefs& p) {
+         return p.setValues({{"k", int32_t{1}}, {"f", -0.f}});
+       },
+       false},
+      {"an empty map", [](Prefs& p) { return p.setValues({}); }, false},
+      {"a float of another sign", [](Prefs& p) { return p.setFloat("f", 0.f); }, true},
+      {"an int where a float was", [](Prefs& p) { return p.setInt("f", 0); }, true},
+      {"a map with one new value",
+       [](Prefs& p) {
+         return p.setValues({{"k", int32_t{1}}, {"n", int32_t{0}}});
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir tmp;
+    Prefs p(tmp.path());
+    ASSERT_TRUE(p.setInt("k", 1));
+    ASSERT_TRUE(p.setFloat("f", -0.f));
+    const ino_t before = inodeOf(p.file());
+    EXPECT_TRUE(c.write(p));
+    // Every write replaces the file by a new one, so an unchanged inode means no write.
+    EXPECT_EQ(inodeOf(p.file()) != before, c.changes);
+  }
+}
+
+TEST(PrefsErrors, ASetValuesTheDiskRefusesIsKeptForTheSession) {
+  TempDir tmp;
+  writeText(tmp.path() / "file", "");
+  Prefs p(tmp.path() / "file" / "store");
+  EXPECT_FALSE(p.setValues({{"a", int32_t{1}}, {"b", int32_t{2}}}));
+  EXPECT_FALSE(p.saved());
+  EXPECT_NE(p.writeError().find((tmp.path() / "file").string()), std::string::npos)
+      << p.writeError();
+  EXPECT_EQ(p.getInt("a"), 1);
+  EXPECT_EQ(p.getInt("b"), 2);
 }
 
 TEST(PrefsStore, LastWriteDecidesKindAndReadsConvert) {

@@ -33,8 +33,8 @@ class ScratchDir {
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
   const std::filesystem::path& fresh() {
+    emptyDataDir(path_);
     std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
     std::filesystem::create_directories(path_, ec);
     return path_;
   }
@@ -61,8 +61,8 @@ std::size_t poolFrames() {
 // Times each frame and counts what it allocates.
 class FrameProbe {
  public:
-  FrameProbe(LevelPlay& out, std::optional<std::size_t> stackAtFrame)
-      : out_(out), stackAtFrame_(stackAtFrame) {
+  FrameProbe(LevelPlay& out, std::optional<std::size_t> stackAtFrame, Clock::time_point start)
+      : out_(out), stackAtFrame_(stackAtFrame), start_(start) {
     out_.frames.reserve(1 << 16);
   }
   void operator()(Runtime& rt) {
@@ -70,6 +70,7 @@ class FrameProbe {
     if (record) armAllocationStack();
     const std::size_t before = heapAllocations() - poolFrames();
     const Clock::time_point t0 = Clock::now();
+    if (out_.frames.empty()) out_.startSeconds = std::chrono::duration<double>(t0 - start_).count();
     rt.frame();
     const Clock::time_point t1 = Clock::now();
     const std::size_t allocations = heapAllocations() - poolFrames() - before;
@@ -84,9 +85,11 @@ class FrameProbe {
  private:
   LevelPlay& out_;
   std::optional<std::size_t> stackAtFrame_;
+  Clock::time_point start_;
 };
 
-LevelPlay playIdle(const ShippedLevel& level, std::optional<std::size_t> stackAtFrame) {
+LevelPlay playIdle(const ShippedLevel& level, std::optional<std::size_t> stackAtFrame,
+                   Clock::time_point start) {
   LevelPlay out;
   RuntimeOptions ro;
   ro.assetsDir = defaultAssetsDir();
@@ -96,7 +99,7 @@ LevelPlay playIdle(const ShippedLevel& level, std::optional<std::size_t> stackAt
     out.reason = err->message;
     return out;
   }
-  FrameProbe probe(out, stackAtFrame);
+  FrameProbe probe(out, stackAtFrame, start);
   RunReport r = runFrames(rt, nullptr, RunUntil{kIdleSeconds, true}, std::ref(probe));
   out.gameSeconds = r.gameSeconds;
   out.passed = r.clean();
@@ -143,11 +146,11 @@ LevelPlay playLevel(const ShippedLevel& level, std::optional<std::size_t> stackA
   const Clock::time_point t0 = Clock::now();
   LevelPlay out;
   if (level.walkthrough.empty()) {
-    out = playIdle(level, stackAtFrame);
+    out = playIdle(level, stackAtFrame, t0);
   } else {
     AppOptions o;
     o.dataDir = scratch().fresh();
-    FrameProbe probe(out, stackAtFrame);
+    FrameProbe probe(out, stackAtFrame, t0);
     WalkthroughOutcome r = runWalkthrough(level.walkthrough, o, std::ref(probe));
     out.passed = r.passed;
     out.reason = r.reason;

@@ -34,7 +34,8 @@ struct LevelPlay {
   bool passed = false;
   std::string reason;  // why it failed
   double gameSeconds = 0;
-  double wallSeconds = 0;  // the whole play: start, script and frames
+  double wallSeconds = 0;   // the whole play: start, script and frames
+  double startSeconds = 0;  // from the call to the level's first frame: data folder, store, load
   // Every frame of the level scene. The first runs the starts of the scene's components; the
   // steady frames follow it.
   std::vector<FrameSample> frames;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
@@ -88,9 +89,9 @@ struct AssetDecl {
 };
 
 struct FileInfo {
-  std::string label;   // names the file in errors
-  std::string prefab;  // the prefab name; empty for the scene file
-  nlohmann::json doc;
+  std::string label;                          // names the file in errors
+  std::string prefab;                         // the prefab name; empty for the scene file
+  std::shared_ptr<const nlohmann::json> doc;  // shared with later loads of the same text
   std::vector<AssetDecl> assets;
   std::unordered_map<std::string, std::size_t> assetIndex;
 };

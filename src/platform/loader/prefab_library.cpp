@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/loader/document_cache.h"
 #include "platform/loader/json_text.h"
 #include "platform/loader/template_reader.h"
 
@@ -52,7 +53,8 @@ Template* PrefabLibrary::read(const std::string& name, Entry& e, Template& reque
   f.label = file.string();
   f.prefab = name;
   JsonFault fault;
-  if (!parseJson(text, f.doc, fault)) {
+  f.doc = parseJsonOnce(f.label, text, fault);
+  if (!f.doc) {
     // Reported once, from the prefab file; its other instances stay silent.
     requester.issues.push_back(
         Issue{{f.label, fault.pointer, fault.message, {}}, {label + ":" + at.str()}});
@@ -64,7 +66,7 @@ Template* PrefabLibrary::read(const std::string& name, Entry& e, Template& reque
   t->scopes.push_back(Scope{index, 0, -1, nullptr});
   e.reading = true;
   reading_.push_back(name);
-  TemplateReader(run_, *this, *t).readPrefab(f.doc);
+  TemplateReader(run_, *this, *t).readPrefab(*f.doc);
   reading_.pop_back();
   e.reading = false;
   e.description = std::move(t);

@@ -68,7 +68,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   s.collider = &c;
   s.handle = c.handle();
   s.state = SlotState::Live;
-  watch_[id] = Watch{&c.transform(), {}, true};
+  watch_[id] = Watch{&c.transform(), {}, 0, true};
   c.world_ = this;
   c.worldSlot_ = static_cast<int32_t>(id);
   resolveBody(id);
@@ -206,22 +206,35 @@ void PhysicsWorld::updateColliders() {
   constexpr std::size_t kAhead = 8;  // the scan is bound by fetching transforms: ask early
   for (std::size_t i = 0; i < watch_.size(); ++i) {
     if (i + kAhead < watch_.size()) __builtin_prefetch(watch_[i + kAhead].transform);
-    const Watch& w = watch_[i];
+    Watch& w = watch_[i];
     if (!w.transform) continue;
-    // The world pose in one walk up the parents, with a fingerprint of the parents so that a
-    // move to another parent is noticed.
+    // Most colliders are still: the write counts up the parents, and a fingerprint of the
+    // parents (a move to another parent), tell so without the pose's arithmetic.
     const Transform& t = *w.transform;
-    Pose p{t.localPosition(), t.localRotation(), t.localScale()};
+    uint64_t writes = t.writes();
+    uint64_t chain = 0;
     for (const Transform* a = t.parent(); a; a = a->parent()) {
-      p.position =
-          a->localPosition() + a->localRotation().rotate(scale(a->localScale(), p.position));
-      p.rotation = a->localRotation() * p.rotation;
-      p.scale = scale(a->localScale(), p.scale);
-      p.chain = p.chain * 0x9E3779B97F4A7C15ull + reinterpret_cast<uintptr_t>(a);
+      writes += a->writes();
+      chain = chain * 0x9E3779B97F4A7C15ull + reinterpret_cast<uintptr_t>(a);
     }
+    if (!w.dirty && writes == w.writes && chain == w.pose.chain) continue;
+    w.writes = writes;
+    const Pose p = worldPose(t);
     if (!w.dirty && p == w.pose) continue;
     refit(static_cast<uint32_t>(i), p);
   }
+}
+
+PhysicsWorld::Pose PhysicsWorld::worldPose(const Transform& t) {
+  // One walk up the parents, with the fingerprint of the parents.
+  Pose p{t.localPosition(), t.localRotation(), t.localScale()};
+  for (const Transform* a = t.parent(); a; a = a->parent()) {
+    p.position = a->localPosition() + a->localRotation().rotate(scale(a->localScale(), p.position));
+    p.rotation = a->localRotation() * p.rotation;
+    p.scale = scale(a->localScale(), p.scale);
+    p.chain = p.chain * 0x9E3779B97F4A7C15ull + reinterpret_cast<uintptr_t>(a);
+  }
+  return p;
 }
 
 void PhysicsWorld::refit(uint32_t id, const Pose& p) {

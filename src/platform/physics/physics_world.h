@@ -84,7 +84,8 @@ class PhysicsWorld : public SceneSystem {
   struct Watch {
     const Transform* transform = nullptr;  // null unless the slot is live
     Pose pose;
-    bool dirty = true;  // shape, trigger flag or body changed since the last step
+    uint64_t writes = 0;  // the pose writes of the transform and its parents the pose is from
+    bool dirty = true;    // shape, trigger flag or body changed since the last step
   };
 
   enum class SlotState : uint8_t { Free, Live, Removed };
@@ -147,6 +148,7 @@ class PhysicsWorld : public SceneSystem {
   void resolveChangedBodies();
   void resolveBody(uint32_t slot);
   void updateColliders();
+  static Pose worldPose(const Transform& t);
   void refit(uint32_t slot, const Pose& pose);
   bool moved(const Slot& s) const { return s.movedStep == step_; }
   void keepAboveGround();
