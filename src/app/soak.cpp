@@ -327,6 +327,7 @@ int runSoak(const AppOptions& options) {
                                                          ("gw-soak-" + std::to_string(::getpid()))
                                                    : options.dataDir;
   RuntimeOptions ro = runtimeOptionsFor(options);
+  ro.scratchStore = true;
   const std::vector<ShippedLevel> levels = shippedLevels(ro.assetsDir, dataDir / "scratch");
   SoakReport report;
   for (const ShippedLevel& level : levels) {

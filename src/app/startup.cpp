@@ -205,6 +205,7 @@ std::optional<StartError> prepareStore(RuntimeOptions& ro, const StartScript& s)
   if (!s.start) return std::nullopt;
   const std::filesystem::path base = ro.dataDir.empty() ? Prefs::defaultDir() : ro.dataDir;
   ro.dataDir = base / "autoplay" / s.storeName;
+  ro.scratchStore = true;
   if (std::error_code ec = emptyDataDir(ro.dataDir))
     return StartError{"cannot empty the folder " + ro.dataDir.string() + ": " + ec.message()};
   return std::nullopt;

@@ -102,6 +102,7 @@ WalkthroughOutcome runWalkthroughOn(Walkthrough w, const AppOptions& o,
   out.limit = w.timeLimit;
   RuntimeOptions ro = runtimeOptionsFor(o);
   ro.dataDir = dataDir;
+  ro.scratchStore = true;
   Runtime rt(ro);
   if (auto error = storeDeclaredPrefs(rt.prefs(), w.prefs)) {
     out.reason = *error;

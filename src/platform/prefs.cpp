@@ -376,8 +376,8 @@ void syncDir(const fs::path& dir) {
   if (::fsync(d.fd) != 0 && errno != EINVAL) throwErrno("sync folder", dir, errno);
 }
 
-// mkdir -p that also syncs each new entry into its parent folder.
-void makeDirs(const fs::path& dir) {
+// mkdir -p that also syncs each new entry into its parent folder when `sync`.
+void makeDirs(const fs::path& dir, bool sync) {
   struct stat st {};
   if (::stat(dir.c_str(), &st) == 0) {
     if (!S_ISDIR(st.st_mode)) throwErrno("create folder", dir, ENOTDIR);
@@ -386,9 +386,9 @@ void makeDirs(const fs::path& dir) {
   if (errno != ENOENT) throwErrno("create folder", dir, errno);
   fs::path parent = dir.parent_path();
   if (parent.empty()) parent = ".";
-  if (parent != dir) makeDirs(parent);
+  if (parent != dir) makeDirs(parent, sync);
   if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) throwErrno("create folder", dir, errno);
-  syncDir(parent);
+  if (sync) syncDir(parent);
 }
 
 std::atomic<unsigned> gTempCounter{0};
@@ -422,8 +422,8 @@ void writeAll(int fd, std::string_view data, const fs::path& path) {
   }
 }
 
-// Writes text into a new uniquely named file in dir, synced to disk.
-void writeTemp(const fs::path& dir, std::string_view text, TempFile& tmp) {
+// Writes text into a new uniquely named file in dir, synced to disk when `sync`.
+void writeTemp(const fs::path& dir, std::string_view text, TempFile& tmp, bool sync) {
   int fd = -1;
   fs::path path;
   do {
@@ -434,7 +434,7 @@ void writeTemp(const fs::path& dir, std::string_view text, TempFile& tmp) {
   tmp.path = path;
   Fd f(fd);
   writeAll(f.fd, text, path);
-  if (::fsync(f.fd) != 0) throwErrno("sync", path, errno);
+  if (sync && ::fsync(f.fd) != 0) throwErrno("sync", path, errno);
   if (::close(f.release()) != 0) throwErrno("close", path, errno);
 }
 
@@ -446,7 +446,7 @@ void renameOver(const fs::path& from, const fs::path& to) {
 // and backup never both lack a complete file. Falls back to writing `current`
 // (what main holds) where hard links are unsupported.
 void refreshBackup(const fs::path& dir, const fs::path& main, const fs::path& backup,
-                   const Prefs::Map& current) {
+                   const Prefs::Map& current, bool sync) {
   TempFile link;
   while (true) {
     fs::path name = tempName(dir);
@@ -458,7 +458,7 @@ void refreshBackup(const fs::path& dir, const fs::path& main, const fs::path& ba
     if (errno == ENOENT) return;  // main vanished: nothing to back up
     if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EMLINK ||
         errno == ENOSYS) {
-      writeTemp(dir, serialize(current), link);
+      writeTemp(dir, serialize(current), link, sync);
       break;
     }
     throwErrno("link backup of", main, errno);
@@ -515,8 +515,9 @@ std::string moveAside(const fs::path& dir, const fs::path& path, std::string& er
 
 }  // namespace
 
-Prefs::Prefs(fs::path dir)
+Prefs::Prefs(fs::path dir, Durability durability)
     : dir_(dir.empty() ? fs::path(".") : std::move(dir)),
+      durability_(durability),
       file_(dir_ / kFileName),
       backup_(dir_ / (std::string(kFileName) + ".bak")) {
   load();
@@ -669,17 +670,18 @@ bool Prefs::save() {
 void Prefs::commit() {
   saved_ = false;
   const std::string text = serialize(values_);
-  makeDirs(dir_);
+  const bool sync = durability_ == Durability::kDurable;
+  makeDirs(dir_, sync);
   TempFile tmp;
-  writeTemp(dir_, text, tmp);
+  writeTemp(dir_, text, tmp, sync);
   // Only a known-good main may replace the backup; a bad one left in place is just overwritten.
-  if (mainGood_) refreshBackup(dir_, file_, backup_, stored_);
+  if (mainGood_) refreshBackup(dir_, file_, backup_, stored_, sync);
   renameOver(tmp.path, file_);
   tmp.path.clear();
   stored_ = values_;
   mainGood_ = true;
   // Until the folder is synced the new file may not survive a power cut.
-  syncDir(dir_);
+  if (sync) syncDir(dir_);
   saved_ = true;
 }
 

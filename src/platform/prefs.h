@@ -12,7 +12,7 @@
 namespace gw {
 
 // Persistent key-value store of 32-bit ints and floats, kept in memory and
-// rewritten whole (atomically, fsync'd) on every change. Not thread-safe, and
+// rewritten whole (atomically, fsync'd unless scratch) on every change. Not thread-safe, and
 // one instance per directory at a time: concurrent writers overwrite each other.
 //
 // Kinds convert on read: an int read with getFloat is static_cast to float (it
@@ -23,18 +23,27 @@ class Prefs {
   using Value = std::variant<int32_t, float>;
   using Map = std::map<std::string, Value, std::less<>>;
 
+  // A player's store survives a power cut. A scratch store belongs to one run of a
+  // walkthrough, a test or a benchmark and is emptied by the next: its writes are as atomic
+  // (a crashed process leaves the last or previous state) but are not synced to the disk,
+  // which would cost more than the run's whole game.
+  enum class Durability { kDurable, kScratch };
+
   // Loads dir/prefs.json (or its backup); never throws for a bad file, see warnings().
-  explicit Prefs(std::filesystem::path dir);
+  explicit Prefs(std::filesystem::path dir, Durability durability = Durability::kDurable);
+
+  Durability durability() const { return durability_; }
 
   int32_t getInt(std::string_view key, int32_t def = 0) const;
   float getFloat(std::string_view key, float def = 0.f) const;
   bool hasKey(std::string_view key) const;
 
-  // True when the change is durable on return. A write the disk refuses (read-only, full, the
-  // folder in the way) never throws into the caller: the change is kept in memory for the rest
-  // of the session, the failure is logged once per reason with the file and why, and the call
-  // returns false; the next write that succeeds saves every kept change with it. The game thus
-  // plays on the same whatever the disk does, and a caller can tell what was stored.
+  // True when the change is stored on return (durable, unless the store is scratch). A write the
+  // disk refuses (read-only, full, the folder in the way) never throws into the caller: the change
+  // is kept in memory for the rest of the session, the failure is logged once per reason with the
+  // file and why, and the call returns false; the next write that succeeds saves every kept change
+  // with it. The game thus plays on the same whatever the disk does, and a caller can tell what was
+  // stored.
   bool setInt(std::string_view key, int32_t v);
   bool setFloat(std::string_view key, float v);
   bool deleteKey(std::string_view key);
@@ -70,6 +79,7 @@ class Prefs {
   const Value* find(std::string_view key) const;
 
   std::filesystem::path dir_;
+  Durability durability_;
   std::filesystem::path file_;
   std::filesystem::path backup_;
   Map values_;

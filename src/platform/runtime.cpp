@@ -34,7 +34,8 @@ bool Runtime::exists() {
 Prefs& Runtime::prefs() {
   if (!prefs_) {
     auto dir = options_.dataDir.empty() ? Prefs::defaultDir() : options_.dataDir;
-    prefs_ = std::make_unique<Prefs>(dir);
+    prefs_ = std::make_unique<Prefs>(
+        dir, options_.scratchStore ? Prefs::Durability::kScratch : Prefs::Durability::kDurable);
     for (const std::string& w : prefs_->warnings())
       Log::warning(w);
   }

@@ -23,7 +23,9 @@ struct RuntimeOptions {
   bool realTime = false;        // real time and sleeping are the wall clock's (desktop client)
   std::filesystem::path assetsDir;
   std::filesystem::path dataDir;  // empty: the default data folder
-  int deviceMemoryMb = 0;         // 0: the machine's
+  // The store is the run's own and emptied by the next (walkthroughs, tests, benchmarks).
+  bool scratchStore = false;
+  int deviceMemoryMb = 0;  // 0: the machine's
   bool adsAvailable = true;
   std::map<std::string, std::string> settings;  // switches for services, mainly for tests
 };

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
+#include "app/startup.h"
 #include "app/walkthrough.h"
 #include "app/walkthrough_runner.h"
 #include "app_test_assets.h"
@@ -201,6 +203,30 @@ TEST_F(WalkthroughRunTest, EachRunStartsFromAFreshStoreHoldingOnlyWhatItDeclares
   EXPECT_EQ(gw::Prefs(dataDir() / "writer").getInt("seen"), 7);
   EXPECT_EQ(gw::Prefs(dataDir() / "declared").getInt("seen"), 2);
   EXPECT_FALSE(gw::Prefs(dataDir() / "fresh").hasKey("seen"));
+}
+
+TEST_F(WalkthroughRunTest, OnlyThePlayersOwnStoreIsSyncedToTheDisk) {
+  write("walkthroughs/w.json", R"({"name": "w", "start": {"scene": "First"}, "timeLimit": 1,
+    "steps": [{"wait": 0.1}]})");
+  gw::WalkthroughRead r = gw::readWalkthroughFile(root() / "walkthroughs" / "w.json");
+  ASSERT_TRUE(r.ok());
+  std::optional<gw::Prefs::Durability> walkthrough;
+  gw::runWalkthroughOn(std::move(r.walkthrough), options({}), dataDir(), [&](gw::Runtime& rt) {
+    walkthrough = rt.prefs().durability();
+    rt.frame();
+  });
+  EXPECT_EQ(walkthrough, gw::Prefs::Durability::kScratch);
+
+  gw::AppOptions play;
+  play.dataDir = dataDir() / "player";
+  gw::RuntimeOptions ro = gw::runtimeOptionsFor(play);
+  EXPECT_EQ(gw::Runtime(ro).prefs().durability(), gw::Prefs::Durability::kDurable);
+  // An autoplayed walkthrough plays on a store of its own, emptied at each start.
+  gw::StartScript autoplay;
+  autoplay.start = gw::StartPoint{"Menu", "", std::nullopt};
+  autoplay.storeName = "w";
+  ASSERT_FALSE(gw::prepareStore(ro, autoplay));
+  EXPECT_EQ(gw::Runtime(ro).prefs().durability(), gw::Prefs::Durability::kScratch);
 }
 
 TEST_F(WalkthroughRunTest, ALaterRunOnTheSameStoreSeesWhatAnEarlierOneStored) {

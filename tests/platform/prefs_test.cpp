@@ -681,7 +681,8 @@ bool holdsStateAfter(const Prefs& p, int64_t s) {
   return true;
 }
 
-TEST(PrefsDurability, KilledWriterAlwaysLeavesACompleteWrittenState) {
+// A scratch store skips only the syncs, so a killed process still leaves a whole state.
+void killWritersAtRandom(Prefs::Durability durability) {
   TempDir tmp;
   auto* done = static_cast<std::atomic<int64_t>*>(mmap(nullptr, sizeof(std::atomic<int64_t>),
                                                        PROT_READ | PROT_WRITE,
@@ -702,7 +703,7 @@ TEST(PrefsDurability, KilledWriterAlwaysLeavesACompleteWrittenState) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       try {
-        Prefs p(tmp.path());
+        Prefs p(tmp.path(), durability);
         for (int64_t s = state + 1;; ++s) {
           writeStep(p, s);
           done->store(s);
@@ -747,6 +748,13 @@ TEST(PrefsDurability, KilledWriterAlwaysLeavesACompleteWrittenState) {
     }
   }
   munmap(done, sizeof(std::atomic<int64_t>));
+}
+
+TEST(PrefsDurability, KilledWriterAlwaysLeavesACompleteWrittenState) {
+  for (Prefs::Durability d : {Prefs::Durability::kDurable, Prefs::Durability::kScratch}) {
+    SCOPED_TRACE(d == Prefs::Durability::kDurable ? "durable" : "scratch");
+    killWritersAtRandom(d);
+  }
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ LevelPlay playIdle(const ShippedLevel& level, std::optional<std::size_t> stackAt
   RuntimeOptions ro;
   ro.assetsDir = defaultAssetsDir();
   ro.dataDir = scratch().fresh();
+  ro.scratchStore = true;
   Runtime rt(ro);
   if (auto err = startGame(rt, StartPoint{"", level.mode, level.level})) {
     out.reason = err->message;
