@@ -31,7 +31,7 @@ struct RunReport {
   bool scriptPassed = false;
   std::string scriptError;  // why it failed or where it stopped
   std::size_t scriptSteps = 0;
-  uint64_t digest = 0;  // of the state after the last frame (state_digest.h)
+  uint64_t digest = 0;  // of the state after the last frame (state_digest.h), when asked
 
   bool clean() const {
     return sceneErrors == 0 && fatalError.empty() && (!scripted || scriptPassed);
@@ -43,6 +43,7 @@ struct RunReport {
 struct RunUntil {
   std::optional<double> seconds;  // of unscaled game time; none: no time limit
   bool scriptEnd = true;          // stop once the script has passed
+  bool digest = false;            // fill RunReport::digest: a walk over the whole state
 };
 
 // Runs frames of a started runtime until the time limit, the script's end (when asked), a failed

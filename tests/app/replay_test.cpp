@@ -122,7 +122,7 @@ TEST_F(ReplayTest, ARecordedSessionReplaysHeadlessToTheSameState) {
   std::optional<script::Script> replay = start(fromMenu("replayed", file));
   ASSERT_TRUE(replay);
   ScriptPlayer replayer(std::move(*replay));
-  RunReport r = runFrames(rt(), &replayer, RunUntil{});
+  RunReport r = runFrames(rt(), &replayer, RunUntil{std::nullopt, true, true});
   EXPECT_TRUE(r.scriptPassed) << r.scriptError;
   EXPECT_EQ(r.frames, 90u * 60u);
   EXPECT_EQ(digestText(r.digest), digestText(played));
