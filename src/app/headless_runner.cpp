@@ -80,7 +80,7 @@ RunReport runFrames(Runtime& rt, ScriptPlayer* script, RunUntil until, const Fra
   r.gameSeconds = clock.unscaledTime() - start;
   r.sceneErrors = Log::count(LogLevel::SceneError) - errorsBefore;
   // Before the script lets go of what it holds: a recorded session ends with its input held.
-  r.digest = stateDigest(rt);
+  if (until.digest) r.digest = stateDigest(rt);
   if (script) {
     r.scripted = true;
     r.scriptSteps = script->stepCount();
@@ -114,11 +114,11 @@ int runHeadless(const AppOptions& options) {
   if (startScript.script) player.emplace(std::move(*startScript.script));
   // --max-seconds runs that long, on past the script's end; else the script's end (or the
   // walkthrough's time limit) ends the run. A failed script step ends it either way.
-  RunUntil until{options.maxSeconds, !options.maxSeconds};
+  RunUntil until{options.maxSeconds, !options.maxSeconds, true};
   if (!until.seconds) until.seconds = startScript.timeLimit;
   if (!until.seconds && !player) until.seconds = kDefaultSecondsUnscripted;
   RunReport report = runFrames(rt, player ? &*player : nullptr, until);
-  std::cout << report.summary() << "\ndigest: " << digestText(report.digest) << std::endl;
+  std::cout << report.summary() << "\ndigest: " << digestText(*report.digest) << std::endl;
   return report.exitStatus();
 }
 

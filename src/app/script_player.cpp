@@ -59,6 +59,39 @@ std::string inQuotes(const std::string& s) {
   return "\"" + s + "\"";
 }
 
+bool holds(const script::Comparison& c, const ReflectedJson& v) {
+  switch (c.kind) {
+    case script::Comparison::Kind::Equals:
+      return v == c.value;
+    case script::Comparison::Kind::Near:
+      return v.is_number() && std::abs(v.get<double>() - c.near) <= c.tolerance;
+    case script::Comparison::Kind::Range:
+      return v.is_number() && (!c.min || v.get<double>() >= *c.min) &&
+             (!c.max || v.get<double>() <= *c.max);
+    case script::Comparison::Kind::Contains:
+      return v.is_string()
+                 ? v.get_ref<const std::string&>().find(c.value.get_ref<const std::string&>()) !=
+                       std::string::npos
+                 : v.is_array() && std::find(v.begin(), v.end(), c.value) != v.end();
+  }
+  return false;
+}
+
+// What the comparison asks for, as a failure names it.
+std::string wanted(const script::Comparison& c) {
+  switch (c.kind) {
+    case script::Comparison::Kind::Equals:
+      return c.value.dump();
+    case script::Comparison::Kind::Near:
+      return "within " + script::numberText(c.tolerance) + " of " + script::numberText(c.near);
+    case script::Comparison::Kind::Range:
+      return script::rangeText(c);
+    case script::Comparison::Kind::Contains:
+      return "to contain " + c.value.dump();
+  }
+  return "";
+}
+
 std::string seconds(double s) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f s", s);
@@ -73,12 +106,11 @@ double ScriptPlayer::elapsed(Runtime& rt) const {
   return rt.clock().unscaledTime() - stepStart_;
 }
 
-GameObject* ScriptPlayer::find(Runtime& rt, const std::string& path) const {
-  Scene* scene = rt.activeScene();
-  return scene ? scene->find(path) : nullptr;
+GameObject* ScriptPlayer::find(Runtime& rt, const std::string& path) {
+  return lookup_.find(rt, path);
 }
 
-GameObject* ScriptPlayer::findJoystick(Runtime& rt, const std::string& target) const {
+GameObject* ScriptPlayer::findJoystick(Runtime& rt, const std::string& target) {
   if (!target.empty() && target[0] == '/') return find(rt, target);
   Joystick* j = Joystick::find(target);
   return j ? &j->gameObject() : nullptr;
@@ -221,7 +253,7 @@ ScriptPlayer::Outcome ScriptPlayer::waitActive(Runtime& rt, const script::WaitAc
               (w.active ? "active" : "inactive") + ": " + state);
 }
 
-ScriptPlayer::Finding ScriptPlayer::check(Runtime& rt, const script::Expect& e) const {
+ScriptPlayer::Finding ScriptPlayer::check(Runtime& rt, const script::Expect& e) {
   using State = Finding::State;
   GameObject* obj = e.service ? nullptr : find(rt, e.path);
   if (!e.service && !obj) return {State::Differs, "there is no object " + e.path};
@@ -249,40 +281,17 @@ ScriptPlayer::Finding ScriptPlayer::check(Runtime& rt, const script::Expect& e) 
   if (!e.field) return {State::Holds, ""};
   const script::FieldCheck& f = *e.field;
   void* owner = e.service ? e.service->get(rt) : inspect::partOf(*obj, *f.part);
-  const std::string what = (e.service ? "" : e.path + " ") + f.part->name + "." + f.field;
   if (!owner) return {State::Fault, e.path + " has no " + f.part->name};
+  // The texts of a reason are made only when the check does not hold.
+  auto what = [&] { return (e.service ? "" : e.path + " ") + f.part->name + "." + f.field; };
   inspect::Reading r = inspect::read(f.part->type, owner, f.path);
-  if (!r.value) return {State::Differs, what + ": " + r.error};
+  if (!r.value) return {State::Differs, what() + ": " + r.error};
   const ReflectedJson& v = *r.value;
   const script::Comparison& c = f.comparison;
-  bool holds = false;
-  std::string wanted;
-  switch (c.kind) {
-    case script::Comparison::Kind::Equals:
-      holds = v == c.value;
-      wanted = c.value.dump();
-      break;
-    case script::Comparison::Kind::Near:
-      holds = v.is_number() && std::abs(v.get<double>() - c.near) <= c.tolerance;
-      wanted = "within " + script::numberText(c.tolerance) + " of " + script::numberText(c.near);
-      break;
-    case script::Comparison::Kind::Range:
-      holds = v.is_number() && (!c.min || v.get<double>() >= *c.min) &&
-              (!c.max || v.get<double>() <= *c.max);
-      wanted = script::rangeText(c);
-      break;
-    case script::Comparison::Kind::Contains:
-      holds = v.is_string()
-                  ? v.get_ref<const std::string&>().find(c.value.get_ref<const std::string&>()) !=
-                        std::string::npos
-                  : v.is_array() && std::find(v.begin(), v.end(), c.value) != v.end();
-      wanted = "to contain " + c.value.dump();
-      break;
-  }
-  if (holds) return {State::Holds, ""};
-  return {State::Differs, "expected " + what + " " +
+  if (holds(c, v)) return {State::Holds, ""};
+  return {State::Differs, "expected " + what() + " " +
                               (c.kind == script::Comparison::Kind::Equals ? "to be " : "") +
-                              wanted + ", it is " + v.dump()};
+                              wanted(c) + ", it is " + v.dump()};
 }
 
 ScriptPlayer::Outcome ScriptPlayer::expect(Runtime& rt, const script::Expect& e) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/input_script.h"
+#include "app/path_lookup.h"
 #include "app/steering.h"
 #include "platform/math.h"
 
@@ -53,7 +54,7 @@ class ScriptPlayer {
     enum class State { Holds, Differs, Fault } state;
     std::string reason;  // why it does not hold
   };
-  Finding check(Runtime& rt, const script::Expect& e) const;
+  Finding check(Runtime& rt, const script::Expect& e);
   Outcome expect(Runtime& rt, const script::Expect& e);
   Outcome waitUntil(Runtime& rt, const script::WaitUntil& w);
   Outcome never(Runtime& rt, const script::Never& n);
@@ -67,8 +68,8 @@ class ScriptPlayer {
   Outcome goTo(Runtime& rt, const script::GoTo& g);
 
   Outcome fail(std::string reason);
-  GameObject* find(Runtime& rt, const std::string& path) const;
-  GameObject* findJoystick(Runtime& rt, const std::string& target) const;
+  GameObject* find(Runtime& rt, const std::string& path);
+  GameObject* findJoystick(Runtime& rt, const std::string& target);
   double elapsed(Runtime& rt) const;
   uint64_t framesRun(Runtime& rt) const;
   bool holdOver(Runtime& rt, const script::HoldFor& h) const;
@@ -101,6 +102,7 @@ class ScriptPlayer {
   double reverseUntil_ = -1;
   ZoneArrival arrival_;
   std::vector<std::pair<std::size_t, uint64_t>> digests_;
+  PathLookup lookup_;
 };
 
 }  // namespace gw

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
+#include "platform/handle.h"
 #include "platform/object.h"
 #include "platform/physics/collider.h"
 
@@ -19,15 +21,27 @@ Vec3 flat(Vec3 v) {
   return {v.x, 0, v.z};
 }
 
-// Trigger or solid colliders on obj and below it, active or not.
-void collectColliders(const GameObject& obj, bool triggers, std::vector<Collider*>& out) {
-  std::vector<Collider*> here;
-  obj.getComponents(here);
-  for (Collider* c : here) {
-    if (c->isTrigger() == triggers) out.push_back(c);
+// The component as a collider, or nullptr. Every component of a class has the same type, so the
+// cast is made once per class rather than once per component and look.
+Collider* asCollider(Component& c) {
+  static std::vector<uint8_t> known;  // per component class: 0 not yet seen, 1 no, 2 a collider
+  const uint32_t index = c.classInfo().typeIndex;
+  if (index >= known.size()) known.resize(index + 1, 0);
+  if (!known[index]) known[index] = dynamic_cast<Collider*>(&c) ? 2 : 1;
+  return known[index] == 2 ? static_cast<Collider*>(&c) : nullptr;
+}
+
+// Colliders on obj and below it, active or not: the triggers alone, or all of them. A
+// component whose handle no longer leads to it is being destroyed.
+void collectColliders(const GameObject& obj, bool triggersOnly, std::vector<Collider*>& out) {
+  for (const auto& c : obj.components()) {
+    Collider* collider = asCollider(*c);
+    if (collider && (!triggersOnly || collider->isTrigger()) &&
+        HandleTable::get(c->handle()) == c.get())
+      out.push_back(collider);
   }
   for (const auto& child : obj.children())
-    collectColliders(*child, triggers, out);
+    collectColliders(*child, triggersOnly, out);
 }
 
 // How far a vehicle may come in one frame: a zone that went off with the mover this close to it
@@ -62,45 +76,45 @@ SteerCommand steerTowards(Vec3 position, Vec3 forward, Vec3 target, float speed)
 }
 
 bool ZoneArrival::reached(const GameObject& mover, const GameObject* target, float radius) {
-  std::vector<Collider*> zones;
-  if (target) collectColliders(*target, true, zones);
-  if (target && zones.empty())
+  zones_.clear();
+  if (target) collectColliders(*target, true, zones_);
+  if (target && zones_.empty())
     return flat(target->transform().position() - mover.transform().position()).length() <= radius;
-  std::vector<SeenZone> live;
-  for (Collider* zone : zones) {
-    if (zone->inWorld()) live.push_back({zone, zone->worldBox()});
+  live_.clear();
+  for (Collider* zone : zones_) {
+    if (zone->inWorld()) live_.push_back({zone, zone->worldBox()});
   }
-  std::vector<Collider*> ownColliders;
-  collectColliders(mover, false, ownColliders);
-  collectColliders(mover, true, ownColliders);
+  ownColliders_.clear();
+  collectColliders(mover, false, ownColliders_);
   // The mover's position as a point box, then its colliders.
   OrientedBox point;
   point.center = mover.transform().position();
-  std::vector<OrientedBox> own{point};
-  for (Collider* c : ownColliders) {
-    if (c->inWorld()) own.push_back(c->worldBox());
+  own_.clear();
+  own_.push_back(point);
+  for (Collider* c : ownColliders_) {
+    if (c->inWorld()) own_.push_back(c->worldBox());
   }
   auto touches = [](const OrientedBox& zone, const std::vector<OrientedBox>& boxes) {
     return std::any_of(boxes.begin(), boxes.end(),
                        [&](const OrientedBox& b) { return overlaps(zone, b); });
   };
   auto gone = [&](const SeenZone& seen) {
-    return std::none_of(live.begin(), live.end(),
+    return std::none_of(live_.begin(), live_.end(),
                         [&](const SeenZone& z) { return z.collider == seen.collider; });
   };
   bool arrived = false;
-  for (const SeenZone& z : live)
-    arrived = arrived || touches(z.box, own);
+  for (const SeenZone& z : live_)
+    arrived = arrived || touches(z.box, own_);
   for (const SeenZone& z : lastLive_) {
-    arrived = arrived || touches(z.box, own);
+    arrived = arrived || touches(z.box, own_);
     if (gone(z)) {
       OrientedBox edge = z.box;
       edge.halfExtents = edge.halfExtents + Vec3{kEntryReach, kEntryReach, kEntryReach};
       arrived = arrived || touches(edge, lastOwn_);
     }
   }
-  lastLive_ = std::move(live);
-  lastOwn_ = std::move(own);
+  lastLive_.swap(live_);
+  lastOwn_.swap(own_);
   return arrived;
 }
 

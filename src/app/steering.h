@@ -52,6 +52,10 @@ class ZoneArrival {
   };
   std::vector<SeenZone> lastLive_;    // the zones in physics at the previous look
   std::vector<OrientedBox> lastOwn_;  // the mover's own colliders and position at that look
+  // This look's lists: kept, so that a look every frame reuses their room.
+  std::vector<Collider*> zones_, ownColliders_;
+  std::vector<SeenZone> live_;
+  std::vector<OrientedBox> own_;
 };
 
 }  // namespace gw
