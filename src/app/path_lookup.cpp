@@ -6,17 +6,23 @@
 
 namespace gw {
 
-bool sitsAt(const GameObject& obj, std::string_view path) {
-  const GameObject* at = &obj;
+void pathNames(std::string_view path, std::vector<std::string>& out) {
+  out.clear();
   while (!path.empty()) {
-    const std::size_t slash = path.rfind('/');
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    path = slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
-    if (name.empty()) continue;
-    if (!at || at->isDestroyed() || at->name() != name) return false;
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    if (!name.empty()) out.emplace_back(name);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+}
+
+bool sitsAt(const GameObject& obj, const std::vector<std::string>& names) {
+  if (names.empty()) return false;
+  const GameObject* at = &obj;
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    if (!at || at->isDestroyed() || at->name() != *name) return false;
     at = at->parent();
   }
-  // Every name matched, and the last one was a top-level object's.
   return at == nullptr;
 }
 
@@ -26,11 +32,13 @@ GameObject* PathLookup::find(Runtime& rt, std::string_view path) {
   const std::size_t switches = rt.scenes().switches();
   if (path == path_ && switches == switches_) {
     auto* kept = static_cast<GameObject*>(HandleTable::get(handle_));
-    if (kept && &kept->scene() == scene && sitsAt(*kept, path)) return kept;
+    if (kept && &kept->scene() == scene && sitsAt(*kept, names_)) return kept;
+  } else {
+    path_ = path;
+    pathNames(path_, names_);
+    switches_ = switches;
   }
-  GameObject* found = scene->find(path);
-  path_ = path;
-  switches_ = switches;
+  GameObject* found = scene->find(path_);
   handle_ = found ? found->handle() : Handle{};
   return found;
 }

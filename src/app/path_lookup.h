@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/handle.h"
 
@@ -23,12 +24,15 @@ class PathLookup {
 
  private:
   std::string path_;
+  std::vector<std::string> names_;  // of path_, top level first
   Handle handle_;
   std::size_t switches_ = 0;  // the scene loads counted when it was kept
 };
 
-// Whether obj sits at the absolute `path` ("/A/B" or "A/B"; empty steps skipped), by the names
-// of it and its parents.
-bool sitsAt(const GameObject& obj, std::string_view path);
+// The names of an absolute path ("/A/B" or "A/B"; empty steps skipped), top level first.
+void pathNames(std::string_view path, std::vector<std::string>& out);
+// Whether obj is a top-level object's descendant along `names`, by the names of it and its
+// parents.
+bool sitsAt(const GameObject& obj, const std::vector<std::string>& names);
 
 }  // namespace gw

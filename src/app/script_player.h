@@ -52,9 +52,10 @@ class ScriptPlayer {
   // What a check finds: it holds, it does not (yet), or it cannot be made at all.
   struct Finding {
     enum class State { Holds, Differs, Fault } state;
-    std::string reason;  // why it does not hold
+    std::string reason;  // why it does not hold, when asked to explain
   };
-  Finding check(Runtime& rt, const script::Expect& e);
+  // A check waited on is made every frame: the texts of its reason only when they are used.
+  Finding check(Runtime& rt, const script::Expect& e, bool explain);
   Outcome expect(Runtime& rt, const script::Expect& e);
   Outcome waitUntil(Runtime& rt, const script::WaitUntil& w);
   Outcome never(Runtime& rt, const script::Never& n);

@@ -8,6 +8,7 @@
 #include "platform/handle.h"
 #include "platform/object.h"
 #include "platform/physics/collider.h"
+#include "platform/transform.h"
 
 namespace gw {
 namespace {
@@ -44,6 +45,20 @@ void collectColliders(const GameObject& obj, bool triggersOnly, std::vector<Coll
     collectColliders(*child, triggersOnly, out);
 }
 
+// Boxes too far apart for the exact test to find them touching: along one of a's face axes the
+// centres lie at least 1/sqrt(3) of their distance apart, and along any axis b reaches at most
+// the sum of its half extents. The margins cover rounding and the contact slop.
+bool clearlyApart(const OrientedBox& a, const OrientedBox& b) {
+  const Vec3& ea = a.halfExtents;
+  const Vec3& eb = b.halfExtents;
+  const float reach = std::max({ea.x, ea.y, ea.z}) + 1.001f * (eb.x + eb.y + eb.z) + 0.01f;
+  return (b.center - a.center).lengthSquared() > 3.01f * reach * reach + 0.01f;
+}
+
+bool touch(const OrientedBox& a, const OrientedBox& b) {
+  return !clearlyApart(a, b) && overlaps(a, b);
+}
+
 // How far a vehicle may come in one frame: a zone that went off with the mover this close to it
 // at the previous look was entered.
 constexpr float kEntryReach = 0.5f;
@@ -75,6 +90,29 @@ SteerCommand steerTowards(Vec3 position, Vec3 forward, Vec3 target, float speed)
   return c;
 }
 
+const OrientedBox& ZoneArrival::zoneBox(const Collider& zone) {
+  const Transform& t = zone.transform();
+  uint64_t writes = t.writes();
+  uint64_t parents = 0;
+  for (const Transform* p = t.parent(); p; p = p->parent()) {
+    writes += p->writes();
+    const Handle h = p->gameObject().handle();
+    parents = (parents * 0x9E3779B97F4A7C15ull) ^ ((uint64_t{h.index} << 32) | h.generation);
+  }
+  const Bounds local = zone.localBounds();
+  auto kept = std::find_if(keptZones_.begin(), keptZones_.end(), [&](const KeptBox& k) {
+    return k.collider == &zone && k.handle == zone.handle();
+  });
+  if (kept == keptZones_.end()) {
+    keptZones_.push_back({&zone, zone.handle(), writes, parents, local, zone.worldBox()});
+    return keptZones_.back().box;
+  }
+  if (kept->writes != writes || kept->parents != parents || !(kept->local == local)) {
+    *kept = {&zone, zone.handle(), writes, parents, local, zone.worldBox()};
+  }
+  return kept->box;
+}
+
 bool ZoneArrival::reached(const GameObject& mover, const GameObject* target, float radius) {
   zones_.clear();
   if (target) collectColliders(*target, true, zones_);
@@ -82,7 +120,7 @@ bool ZoneArrival::reached(const GameObject& mover, const GameObject* target, flo
     return flat(target->transform().position() - mover.transform().position()).length() <= radius;
   live_.clear();
   for (Collider* zone : zones_) {
-    if (zone->inWorld()) live_.push_back({zone, zone->worldBox()});
+    if (zone->inWorld()) live_.push_back({zone, zoneBox(*zone)});
   }
   ownColliders_.clear();
   collectColliders(mover, false, ownColliders_);
@@ -96,7 +134,7 @@ bool ZoneArrival::reached(const GameObject& mover, const GameObject* target, flo
   }
   auto touches = [](const OrientedBox& zone, const std::vector<OrientedBox>& boxes) {
     return std::any_of(boxes.begin(), boxes.end(),
-                       [&](const OrientedBox& b) { return overlaps(zone, b); });
+                       [&](const OrientedBox& b) { return touch(zone, b); });
   };
   auto gone = [&](const SeenZone& seen) {
     return std::none_of(live_.begin(), live_.end(),
