@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/handle.h"
@@ -124,13 +126,23 @@ bool ZoneArrival::reached(const GameObject& mover, const GameObject* target, flo
   }
   ownColliders_.clear();
   collectColliders(mover, false, ownColliders_);
-  // The mover's position as a point box, then its colliders.
+  // The mover's position as a point box, then its colliders. Those on the mover itself (a
+  // machine's body, mostly) are placed by its pose read once, as Collider::worldBox places them.
+  const Transform& pose = mover.transform();
   OrientedBox point;
-  point.center = mover.transform().position();
+  point.center = pose.position();
   own_.clear();
   own_.push_back(point);
+  std::optional<std::pair<Quat, Vec3>> turnAndScale;
   for (Collider* c : ownColliders_) {
-    if (c->inWorld()) own_.push_back(c->worldBox());
+    if (!c->inWorld()) continue;
+    if (&c->gameObject() != &mover) {
+      own_.push_back(c->worldBox());
+      continue;
+    }
+    if (!turnAndScale) turnAndScale.emplace(pose.rotation(), pose.lossyScale());
+    own_.push_back(OrientedBox::place(c->localBounds(), point.center, turnAndScale->first,
+                                      turnAndScale->second));
   }
   auto touches = [](const OrientedBox& zone, const std::vector<OrientedBox>& boxes) {
     return std::any_of(boxes.begin(), boxes.end(),
