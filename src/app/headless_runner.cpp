@@ -118,7 +118,7 @@ int runHeadless(const AppOptions& options) {
   if (!until.seconds) until.seconds = startScript.timeLimit;
   if (!until.seconds && !player) until.seconds = kDefaultSecondsUnscripted;
   RunReport report = runFrames(rt, player ? &*player : nullptr, until);
-  std::cout << report.summary() << "\ndigest: " << digestText(report.digest) << std::endl;
+  std::cout << report.summary() << "\ndigest: " << digestText(*report.digest) << std::endl;
   return report.exitStatus();
 }
 

@@ -31,7 +31,8 @@ struct RunReport {
   bool scriptPassed = false;
   std::string scriptError;  // why it failed or where it stopped
   std::size_t scriptSteps = 0;
-  uint64_t digest = 0;  // of the state after the last frame (state_digest.h), when asked
+  // Of the state after the last frame (state_digest.h), when the run was asked for it.
+  std::optional<uint64_t> digest;
 
   bool clean() const {
     return sceneErrors == 0 && fatalError.empty() && (!scripted || scriptPassed);
@@ -43,7 +44,9 @@ struct RunReport {
 struct RunUntil {
   std::optional<double> seconds;  // of unscaled game time; none: no time limit
   bool scriptEnd = true;          // stop once the script has passed
-  bool digest = false;            // fill RunReport::digest: a walk over the whole state
+  // Report the state digest: a walk of the whole scene, so only runs that print or compare it
+  // ask for it.
+  bool digest = false;
 };
 
 // Runs frames of a started runtime until the time limit, the script's end (when asked), a failed

@@ -59,6 +59,39 @@ std::string inQuotes(const std::string& s) {
   return "\"" + s + "\"";
 }
 
+bool holds(const script::Comparison& c, const ReflectedJson& v) {
+  switch (c.kind) {
+    case script::Comparison::Kind::Equals:
+      return v == c.value;
+    case script::Comparison::Kind::Near:
+      return v.is_number() && std::abs(v.get<double>() - c.near) <= c.tolerance;
+    case script::Comparison::Kind::Range:
+      return v.is_number() && (!c.min || v.get<double>() >= *c.min) &&
+             (!c.max || v.get<double>() <= *c.max);
+    case script::Comparison::Kind::Contains:
+      return v.is_string()
+                 ? v.get_ref<const std::string&>().find(c.value.get_ref<const std::string&>()) !=
+                       std::string::npos
+                 : v.is_array() && std::find(v.begin(), v.end(), c.value) != v.end();
+  }
+  return false;
+}
+
+// What the comparison asks for, as a failure names it.
+std::string wanted(const script::Comparison& c) {
+  switch (c.kind) {
+    case script::Comparison::Kind::Equals:
+      return c.value.dump();
+    case script::Comparison::Kind::Near:
+      return "within " + script::numberText(c.tolerance) + " of " + script::numberText(c.near);
+    case script::Comparison::Kind::Range:
+      return script::rangeText(c);
+    case script::Comparison::Kind::Contains:
+      return "to contain " + c.value.dump();
+  }
+  return "";
+}
+
 std::string seconds(double s) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f s", s);
@@ -73,12 +106,11 @@ double ScriptPlayer::elapsed(Runtime& rt) const {
   return rt.clock().unscaledTime() - stepStart_;
 }
 
-GameObject* ScriptPlayer::find(Runtime& rt, const std::string& path) const {
-  Scene* scene = rt.activeScene();
-  return scene ? scene->find(path) : nullptr;
+GameObject* ScriptPlayer::find(Runtime& rt, const std::string& path) {
+  return lookup_.find(rt, path);
 }
 
-GameObject* ScriptPlayer::findJoystick(Runtime& rt, const std::string& target) const {
+GameObject* ScriptPlayer::findJoystick(Runtime& rt, const std::string& target) {
   if (!target.empty() && target[0] == '/') return find(rt, target);
   Joystick* j = Joystick::find(target);
   return j ? &j->gameObject() : nullptr;
@@ -221,92 +253,76 @@ ScriptPlayer::Outcome ScriptPlayer::waitActive(Runtime& rt, const script::WaitAc
               (w.active ? "active" : "inactive") + ": " + state);
 }
 
-ScriptPlayer::Finding ScriptPlayer::check(Runtime& rt, const script::Expect& e) const {
+ScriptPlayer::Finding ScriptPlayer::check(Runtime& rt, const script::Expect& e, bool explain) {
   using State = Finding::State;
+  auto no = [&](State state, auto&& why) { return Finding{state, explain ? why() : ""}; };
   GameObject* obj = e.service ? nullptr : find(rt, e.path);
-  if (!e.service && !obj) return {State::Differs, "there is no object " + e.path};
+  if (!e.service && !obj) return no(State::Differs, [&] { return "there is no object " + e.path; });
   if (e.active && obj->activeInHierarchy() != *e.active) {
-    return {State::Differs, "expected " + e.path + " to be " + (*e.active ? "active" : "inactive") +
-                                ", it is " + (*e.active ? "inactive" : "active")};
+    return no(State::Differs, [&] {
+      return "expected " + e.path + " to be " + (*e.active ? "active" : "inactive") + ", it is " +
+             (*e.active ? "inactive" : "active");
+    });
   }
   if (e.text) {
     const std::string* text = labelText(*obj);
-    if (!text) return {State::Fault, e.path + " has no text label"};
+    if (!text) return no(State::Fault, [&] { return e.path + " has no text label"; });
     if (*text != *e.text) {
-      return {State::Differs, "expected the text of " + e.path + " to be " + inQuotes(*e.text) +
-                                  ", it is " + inQuotes(*text)};
+      return no(State::Differs, [&] {
+        return "expected the text of " + e.path + " to be " + inQuotes(*e.text) + ", it is " +
+               inQuotes(*text);
+      });
     }
   }
   for (const auto& [cls, on] : e.enabled) {
     Component* c = componentOf(*obj, *cls);
-    if (!c) return {State::Fault, e.path + " has no " + cls->name};
+    if (!c) return no(State::Fault, [&] { return e.path + " has no " + cls->name; });
     if (c->enabled() != on) {
-      return {State::Differs, "expected " + cls->name + " on " + e.path + " to be " +
-                                  (on ? "enabled" : "disabled") + ", it is " +
-                                  (on ? "disabled" : "enabled")};
+      return no(State::Differs, [&] {
+        return "expected " + cls->name + " on " + e.path + " to be " +
+               (on ? "enabled" : "disabled") + ", it is " + (on ? "disabled" : "enabled");
+      });
     }
   }
   if (!e.field) return {State::Holds, ""};
   const script::FieldCheck& f = *e.field;
   void* owner = e.service ? e.service->get(rt) : inspect::partOf(*obj, *f.part);
-  const std::string what = (e.service ? "" : e.path + " ") + f.part->name + "." + f.field;
-  if (!owner) return {State::Fault, e.path + " has no " + f.part->name};
+  if (!owner) return no(State::Fault, [&] { return e.path + " has no " + f.part->name; });
+  auto what = [&] { return (e.service ? "" : e.path + " ") + f.part->name + "." + f.field; };
   inspect::Reading r = inspect::read(f.part->type, owner, f.path);
-  if (!r.value) return {State::Differs, what + ": " + r.error};
+  if (!r.value) return no(State::Differs, [&] { return what() + ": " + r.error; });
   const ReflectedJson& v = *r.value;
   const script::Comparison& c = f.comparison;
-  bool holds = false;
-  std::string wanted;
-  switch (c.kind) {
-    case script::Comparison::Kind::Equals:
-      holds = v == c.value;
-      wanted = c.value.dump();
-      break;
-    case script::Comparison::Kind::Near:
-      holds = v.is_number() && std::abs(v.get<double>() - c.near) <= c.tolerance;
-      wanted = "within " + script::numberText(c.tolerance) + " of " + script::numberText(c.near);
-      break;
-    case script::Comparison::Kind::Range:
-      holds = v.is_number() && (!c.min || v.get<double>() >= *c.min) &&
-              (!c.max || v.get<double>() <= *c.max);
-      wanted = script::rangeText(c);
-      break;
-    case script::Comparison::Kind::Contains:
-      holds = v.is_string()
-                  ? v.get_ref<const std::string&>().find(c.value.get_ref<const std::string&>()) !=
-                        std::string::npos
-                  : v.is_array() && std::find(v.begin(), v.end(), c.value) != v.end();
-      wanted = "to contain " + c.value.dump();
-      break;
-  }
-  if (holds) return {State::Holds, ""};
-  return {State::Differs, "expected " + what + " " +
-                              (c.kind == script::Comparison::Kind::Equals ? "to be " : "") +
-                              wanted + ", it is " + v.dump()};
+  if (holds(c, v)) return {State::Holds, ""};
+  return no(State::Differs, [&] {
+    return "expected " + what() + " " +
+           (c.kind == script::Comparison::Kind::Equals ? "to be " : "") + wanted(c) + ", it is " +
+           v.dump();
+  });
 }
 
 ScriptPlayer::Outcome ScriptPlayer::expect(Runtime& rt, const script::Expect& e) {
-  Finding f = check(rt, e);
+  Finding f = check(rt, e, true);
   return f.state == Finding::State::Holds ? Outcome::Done : fail(f.reason);
 }
 
 ScriptPlayer::Outcome ScriptPlayer::waitUntil(Runtime& rt, const script::WaitUntil& w) {
-  Finding f = check(rt, w.check);
+  Finding f = check(rt, w.check, false);
   if (f.state == Finding::State::Holds) return Outcome::Done;
-  if (f.state == Finding::State::Fault) return fail(f.reason);
+  if (f.state == Finding::State::Fault) return fail(check(rt, w.check, true).reason);
   if (elapsed(rt) + kTimeEpsilon < w.timeout) return Outcome::Waiting;
-  return fail("timed out after " + seconds(w.timeout) + ": " + f.reason);
+  return fail("timed out after " + seconds(w.timeout) + ": " + check(rt, w.check, true).reason);
 }
 
 ScriptPlayer::Outcome ScriptPlayer::never(Runtime& rt, const script::Never& n) {
   if (firstTick_ && !n.check.service && !find(rt, n.check.path)) {
     return fail("there is no object " + n.check.path + " to watch");
   }
-  Finding f = check(rt, n.check);
+  Finding f = check(rt, n.check, false);
   if (f.state == Finding::State::Holds) {
     return fail("it happened " + seconds(elapsed(rt)) + " into the step: " + n.check.describe);
   }
-  if (f.state == Finding::State::Fault) return fail(f.reason);
+  if (f.state == Finding::State::Fault) return fail(check(rt, n.check, true).reason);
   return elapsed(rt) + kTimeEpsilon >= n.seconds ? Outcome::Done : Outcome::Waiting;
 }
 
@@ -427,8 +443,9 @@ ScriptPlayer::Outcome ScriptPlayer::goTo(Runtime& rt, const script::GoTo& g) {
 
   double now = rt.clock().unscaledTime();
   Transform& t = mover->transform();
+  const Vec3 at = t.position();
   if (firstTick_) {
-    progressAt_ = t.position();
+    progressAt_ = at;
     progressTime_ = now;
     reverseUntil_ = -1;
     arrival_.reset();
@@ -438,17 +455,17 @@ ScriptPlayer::Outcome ScriptPlayer::goTo(Runtime& rt, const script::GoTo& g) {
     return Outcome::Done;
   }
   if (!target) return fail("there is no object " + g.path);
+  const Vec3 goal = target->transform().position();
   if (elapsed(rt) + kTimeEpsilon >= g.timeout) {
-    float left = distance(t.position(), target->transform().position());
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f m", left);
+    std::snprintf(buf, sizeof buf, "%.1f m", distance(at, goal));
     return fail("timed out after " + seconds(g.timeout) + ", " + buf + " from " + g.path);
   }
 
   float speed = g.walk ? 0 : std::abs(static_cast<VehicleController*>(mover)->forwardSpeed());
-  SteerCommand c = steerTowards(t.position(), t.forward(), target->transform().position(), speed);
-  if (distance(t.position(), progressAt_) > kStuckDistance) {
-    progressAt_ = t.position();
+  SteerCommand c = steerTowards(at, t.forward(), goal, speed);
+  if (distance(at, progressAt_) > kStuckDistance) {
+    progressAt_ = at;
     progressTime_ = now;
   } else if (now - progressTime_ > kStuckSeconds && now > reverseUntil_) {
     // Against a wall: back off turning the other way, then try again.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/input_script.h"
+#include "app/path_lookup.h"
 #include "app/steering.h"
 #include "platform/math.h"
 
@@ -51,9 +52,10 @@ class ScriptPlayer {
   // What a check finds: it holds, it does not (yet), or it cannot be made at all.
   struct Finding {
     enum class State { Holds, Differs, Fault } state;
-    std::string reason;  // why it does not hold
+    std::string reason;  // why it does not hold, when asked to explain
   };
-  Finding check(Runtime& rt, const script::Expect& e) const;
+  // A check waited on is made every frame: the texts of its reason only when they are used.
+  Finding check(Runtime& rt, const script::Expect& e, bool explain);
   Outcome expect(Runtime& rt, const script::Expect& e);
   Outcome waitUntil(Runtime& rt, const script::WaitUntil& w);
   Outcome never(Runtime& rt, const script::Never& n);
@@ -67,8 +69,8 @@ class ScriptPlayer {
   Outcome goTo(Runtime& rt, const script::GoTo& g);
 
   Outcome fail(std::string reason);
-  GameObject* find(Runtime& rt, const std::string& path) const;
-  GameObject* findJoystick(Runtime& rt, const std::string& target) const;
+  GameObject* find(Runtime& rt, const std::string& path);
+  GameObject* findJoystick(Runtime& rt, const std::string& target);
   double elapsed(Runtime& rt) const;
   uint64_t framesRun(Runtime& rt) const;
   bool holdOver(Runtime& rt, const script::HoldFor& h) const;
@@ -101,6 +103,7 @@ class ScriptPlayer {
   double reverseUntil_ = -1;
   ZoneArrival arrival_;
   std::vector<std::pair<std::size_t, uint64_t>> digests_;
+  PathLookup lookup_;
 };
 
 }  // namespace gw

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "platform/handle.h"
 #include "platform/object.h"
 #include "platform/physics/collider.h"
+#include "platform/transform.h"
 
 namespace gw {
 namespace {
@@ -19,15 +24,41 @@ Vec3 flat(Vec3 v) {
   return {v.x, 0, v.z};
 }
 
-// Trigger or solid colliders on obj and below it, active or not.
-void collectColliders(const GameObject& obj, bool triggers, std::vector<Collider*>& out) {
-  std::vector<Collider*> here;
-  obj.getComponents(here);
-  for (Collider* c : here) {
-    if (c->isTrigger() == triggers) out.push_back(c);
+// The component as a collider, or nullptr. Every component of a class has the same type, so the
+// cast is made once per class rather than once per component and look.
+Collider* asCollider(Component& c) {
+  static std::vector<uint8_t> known;  // per component class: 0 not yet seen, 1 no, 2 a collider
+  const uint32_t index = c.classInfo().typeIndex;
+  if (index >= known.size()) known.resize(index + 1, 0);
+  if (!known[index]) known[index] = dynamic_cast<Collider*>(&c) ? 2 : 1;
+  return known[index] == 2 ? static_cast<Collider*>(&c) : nullptr;
+}
+
+// Colliders on obj and below it, active or not: the triggers alone, or all of them. A
+// component whose handle no longer leads to it is being destroyed.
+void collectColliders(const GameObject& obj, bool triggersOnly, std::vector<Collider*>& out) {
+  for (const auto& c : obj.components()) {
+    Collider* collider = asCollider(*c);
+    if (collider && (!triggersOnly || collider->isTrigger()) &&
+        HandleTable::get(c->handle()) == c.get())
+      out.push_back(collider);
   }
   for (const auto& child : obj.children())
-    collectColliders(*child, triggers, out);
+    collectColliders(*child, triggersOnly, out);
+}
+
+// Boxes too far apart for the exact test to find them touching: along one of a's face axes the
+// centres lie at least 1/sqrt(3) of their distance apart, and along any axis b reaches at most
+// the sum of its half extents. The margins cover rounding and the contact slop.
+bool clearlyApart(const OrientedBox& a, const OrientedBox& b) {
+  const Vec3& ea = a.halfExtents;
+  const Vec3& eb = b.halfExtents;
+  const float reach = std::max({ea.x, ea.y, ea.z}) + 1.001f * (eb.x + eb.y + eb.z) + 0.01f;
+  return (b.center - a.center).lengthSquared() > 3.01f * reach * reach + 0.01f;
+}
+
+bool touch(const OrientedBox& a, const OrientedBox& b) {
+  return !clearlyApart(a, b) && overlaps(a, b);
 }
 
 // How far a vehicle may come in one frame: a zone that went off with the mover this close to it
@@ -61,46 +92,79 @@ SteerCommand steerTowards(Vec3 position, Vec3 forward, Vec3 target, float speed)
   return c;
 }
 
-bool ZoneArrival::reached(const GameObject& mover, const GameObject* target, float radius) {
-  std::vector<Collider*> zones;
-  if (target) collectColliders(*target, true, zones);
-  if (target && zones.empty())
-    return flat(target->transform().position() - mover.transform().position()).length() <= radius;
-  std::vector<SeenZone> live;
-  for (Collider* zone : zones) {
-    if (zone->inWorld()) live.push_back({zone, zone->worldBox()});
+const OrientedBox& ZoneArrival::zoneBox(const Collider& zone) {
+  const Transform& t = zone.transform();
+  uint64_t writes = t.writes();
+  uint64_t parents = 0;
+  for (const Transform* p = t.parent(); p; p = p->parent()) {
+    writes += p->writes();
+    const Handle h = p->gameObject().handle();
+    parents = (parents * 0x9E3779B97F4A7C15ull) ^ ((uint64_t{h.index} << 32) | h.generation);
   }
-  std::vector<Collider*> ownColliders;
-  collectColliders(mover, false, ownColliders);
-  collectColliders(mover, true, ownColliders);
-  // The mover's position as a point box, then its colliders.
+  const Bounds local = zone.localBounds();
+  auto kept = std::find_if(keptZones_.begin(), keptZones_.end(), [&](const KeptBox& k) {
+    return k.collider == &zone && k.handle == zone.handle();
+  });
+  if (kept == keptZones_.end()) {
+    keptZones_.push_back({&zone, zone.handle(), writes, parents, local, zone.worldBox()});
+    return keptZones_.back().box;
+  }
+  if (kept->writes != writes || kept->parents != parents || !(kept->local == local)) {
+    *kept = {&zone, zone.handle(), writes, parents, local, zone.worldBox()};
+  }
+  return kept->box;
+}
+
+bool ZoneArrival::reached(const GameObject& mover, const GameObject* target, float radius) {
+  zones_.clear();
+  if (target) collectColliders(*target, true, zones_);
+  if (target && zones_.empty())
+    return flat(target->transform().position() - mover.transform().position()).length() <= radius;
+  live_.clear();
+  for (Collider* zone : zones_) {
+    if (zone->inWorld()) live_.push_back({zone, zoneBox(*zone)});
+  }
+  ownColliders_.clear();
+  collectColliders(mover, false, ownColliders_);
+  // The mover's position as a point box, then its colliders. Those on the mover itself (a
+  // machine's body, mostly) are placed by its pose read once, as Collider::worldBox places them.
+  const Transform& pose = mover.transform();
   OrientedBox point;
-  point.center = mover.transform().position();
-  std::vector<OrientedBox> own{point};
-  for (Collider* c : ownColliders) {
-    if (c->inWorld()) own.push_back(c->worldBox());
+  point.center = pose.position();
+  own_.clear();
+  own_.push_back(point);
+  std::optional<std::pair<Quat, Vec3>> turnAndScale;
+  for (Collider* c : ownColliders_) {
+    if (!c->inWorld()) continue;
+    if (&c->gameObject() != &mover) {
+      own_.push_back(c->worldBox());
+      continue;
+    }
+    if (!turnAndScale) turnAndScale.emplace(pose.rotation(), pose.lossyScale());
+    own_.push_back(OrientedBox::place(c->localBounds(), point.center, turnAndScale->first,
+                                      turnAndScale->second));
   }
   auto touches = [](const OrientedBox& zone, const std::vector<OrientedBox>& boxes) {
     return std::any_of(boxes.begin(), boxes.end(),
-                       [&](const OrientedBox& b) { return overlaps(zone, b); });
+                       [&](const OrientedBox& b) { return touch(zone, b); });
   };
   auto gone = [&](const SeenZone& seen) {
-    return std::none_of(live.begin(), live.end(),
+    return std::none_of(live_.begin(), live_.end(),
                         [&](const SeenZone& z) { return z.collider == seen.collider; });
   };
   bool arrived = false;
-  for (const SeenZone& z : live)
-    arrived = arrived || touches(z.box, own);
+  for (const SeenZone& z : live_)
+    arrived = arrived || touches(z.box, own_);
   for (const SeenZone& z : lastLive_) {
-    arrived = arrived || touches(z.box, own);
+    arrived = arrived || touches(z.box, own_);
     if (gone(z)) {
       OrientedBox edge = z.box;
       edge.halfExtents = edge.halfExtents + Vec3{kEntryReach, kEntryReach, kEntryReach};
       arrived = arrived || touches(edge, lastOwn_);
     }
   }
-  lastLive_ = std::move(live);
-  lastOwn_ = std::move(own);
+  lastLive_.swap(live_);
+  lastOwn_.swap(own_);
   return arrived;
 }
 

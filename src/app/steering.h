@@ -2,8 +2,10 @@
 // into driving input towards a target, and tells when it has arrived in the target's zone.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/physics/geometry.h"
 
@@ -41,6 +43,7 @@ class ZoneArrival {
   void reset() {
     lastLive_.clear();
     lastOwn_.clear();
+    keptZones_.clear();
   }
   // `target` is null when the object is gone.
   bool reached(const GameObject& mover, const GameObject* target, float radius);
@@ -52,6 +55,22 @@ class ZoneArrival {
   };
   std::vector<SeenZone> lastLive_;    // the zones in physics at the previous look
   std::vector<OrientedBox> lastOwn_;  // the mover's own colliders and position at that look
+  // A zone's world box, computed again only when its shape or the pose of it or a parent has
+  // changed: most zones stand still while the mover drives to them.
+  struct KeptBox {
+    const Collider* collider;  // compared only: it may be gone
+    Handle handle;             // tells the same collider from a new one in its place
+    uint64_t writes;           // pose writes of its transform and every parent's
+    uint64_t parents;          // a fingerprint of the parents' handles
+    Bounds local;
+    OrientedBox box;
+  };
+  std::vector<KeptBox> keptZones_;
+  const OrientedBox& zoneBox(const Collider& zone);
+  // This look's lists: kept, so that a look every frame reuses their room.
+  std::vector<Collider*> zones_, ownColliders_;
+  std::vector<SeenZone> live_;
+  std::vector<OrientedBox> own_;
 };
 
 }  // namespace gw

@@ -7,6 +7,7 @@
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "app/startup.h"
+#include "app/state_digest.h"
 #include "app_test_assets.h"
 #include "app_test_components.h"
 #include "platform/prefs.h"
@@ -63,6 +64,27 @@ TEST_F(RunnerTest, AQuitRequestEndsTheRun) {
   EXPECT_NEAR(r.gameSeconds, 0.5, 1.0 / 60 + 1e-9);
   EXPECT_EQ(r.exitStatus(), 0);
   EXPECT_NE(r.summary().find(", quit requested"), std::string::npos);
+}
+
+// Moves its object a little every frame, so the state differs from frame to frame.
+class AppTestDrifter : public gw::Component {
+ public:
+  static void describe(gw::ClassBuilder<AppTestDrifter>&) {}
+  void update() override { transform().translate({0.1f, 0, 0}); }
+};
+GW_REGISTER(AppTestDrifter)
+
+TEST_F(RunnerTest, TheStateDigestIsTakenAfterTheLastFrameOnlyWhenAskedFor) {
+  start([](gw::Scene& s) { s.createObject("Drifting").addComponent<AppTestDrifter>(); });
+  const uint64_t atStart = gw::stateDigest(rt());
+  gw::RunReport unasked = gw::runFrames(rt(), nullptr, gw::RunUntil{0.5, true});
+  EXPECT_FALSE(unasked.digest);
+  gw::RunUntil until{0.5, true};
+  until.digest = true;
+  gw::RunReport asked = gw::runFrames(rt(), nullptr, until);
+  ASSERT_TRUE(asked.digest);
+  EXPECT_EQ(*asked.digest, gw::stateDigest(rt()));
+  EXPECT_NE(*asked.digest, atStart);
 }
 
 TEST(RunReport, SummaryLines) {

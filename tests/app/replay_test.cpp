@@ -122,10 +122,13 @@ TEST_F(ReplayTest, ARecordedSessionReplaysHeadlessToTheSameState) {
   std::optional<script::Script> replay = start(fromMenu("replayed", file));
   ASSERT_TRUE(replay);
   ScriptPlayer replayer(std::move(*replay));
-  RunReport r = runFrames(rt(), &replayer, RunUntil{std::nullopt, true, true});
+  RunUntil until;
+  until.digest = true;
+  RunReport r = runFrames(rt(), &replayer, until);
   EXPECT_TRUE(r.scriptPassed) << r.scriptError;
   EXPECT_EQ(r.frames, 90u * 60u);
-  EXPECT_EQ(digestText(r.digest), digestText(played));
+  ASSERT_TRUE(r.digest);
+  EXPECT_EQ(digestText(*r.digest), digestText(played));
 
   // The command line prints the same.
   end();

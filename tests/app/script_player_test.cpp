@@ -335,6 +335,28 @@ TEST_F(ScriptPlayerTest, NeverFailsTheMomentItsCheckHolds) {
   }
 }
 
+TEST_F(ScriptPlayerTest, AWaitedCheckThatCannotBeMadeFailsAtOnceSayingWhy) {
+  const std::string noEffect =
+      R"({"expect": "/Clock", "component": "ParticleSystem", "field": "playing", "equals": true})";
+  const std::string noLabel = R"({"expect": "/Truck", "text": "x"})";
+  const std::string steps[] = {
+      "{\"waitUntil\": " + noEffect + ", \"timeout\": 5}",
+      "{\"never\": " + noEffect + ", \"for\": 5}",
+      "{\"waitUntil\": " + noLabel + ", \"timeout\": 5}",
+      "{\"never\": " + noLabel + ", \"for\": 5}",
+  };
+  const char* reasons[] = {"/Clock has no ParticleSystem", "/Clock has no ParticleSystem",
+                           "/Truck has no text label", "/Truck has no text label"};
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    fresh();
+    start(buildObserved);
+    gw::ScriptPlayer p = player("[" + steps[i] + "]");
+    EXPECT_NEAR(play(p), 0, 1e-9) << steps[i];
+    EXPECT_TRUE(p.failed()) << steps[i];
+    EXPECT_NE(p.error().find(reasons[i]), std::string::npos) << steps[i] << "\n" << p.error();
+  }
+}
+
 TEST_F(ScriptPlayerTest, PressReachesTheButtonAndTheNextStepSeesItsEffect) {
   start(buildScene);
   gw::ScriptPlayer p = player(R"([
