@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "platform/binding.h"
+#include "platform/log.h"
 #include "platform/ref.h"
+#include "platform/runtime.h"
 #include "platform/scene_loader.h"
 
 namespace {
@@ -111,5 +114,32 @@ void BM_LoadPrefabScene(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_LoadPrefabScene)->Unit(benchmark::kMillisecond);
+
+// A shipped scene loaded again and again through the scene manager, to its first frame's end: the
+// repeated load a level restart or a walkthrough run pays, long enough to profile.
+void BM_ShippedSceneReload(benchmark::State& state, const char* scene) {
+  namespace fs = std::filesystem;
+  gw::Log::setEcho(false);
+  gw::RuntimeOptions ro;
+  ro.assetsDir = gw::defaultAssetsDir();
+  ro.dataDir = fs::temp_directory_path() / ("gw-bench-reload-" + std::to_string(::getpid()));
+  {
+    gw::Runtime rt(ro);
+    rt.scenes().loadBuildList(ro.assetsDir / "scenes" / "build.json");
+    auto index = rt.scenes().indexOf(scene);
+    if (!index) {
+      state.SkipWithError("no such scene in the build list");
+      return;
+    }
+    for (auto _ : state) {
+      rt.scenes().loadNow(*index);
+      rt.frame();
+    }
+    if (!rt.activeScene()) state.SkipWithError("the scene did not load");
+  }
+  fs::remove_all(ro.dataDir);
+}
+BENCHMARK_CAPTURE(BM_ShippedSceneReload, Road, "Road")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShippedSceneReload, Menu, "Menu")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/loader/instantiator.h"
 #include "platform/loader/json_text.h"
 #include "platform/loader/prefab_library.h"
+#include "platform/loader/scene_cache.h"
 #include "platform/loader/template_reader.h"
 
 namespace gw {
@@ -49,28 +50,44 @@ LoadResult SceneLoader::loadFile(const std::filesystem::path& file, std::string 
 
 LoadResult SceneLoader::loadText(std::string_view json, std::string fileLabel,
                                  std::string sceneName, int buildIndex) {
-  loader::LoadRun run;
-  loader::FileInfo& file = run.files.emplace_back();
-  file.label = std::move(fileLabel);
-  loader::JsonFault fault;
-  file.doc = loader::parseJsonOnce(file.label, json, fault);
-  if (!file.doc) {
-    return {nullptr, {LoadError{file.label, fault.pointer, fault.message, ""}}};
+  // Prefab names resolve under the assets folder, so a description holds for its folder only.
+  const std::string key = assetsDir_.string() + '\n' + fileLabel;
+  std::shared_ptr<const loader::CompiledScene> kept = loader::keptScene(key, json);
+  std::shared_ptr<loader::CompiledScene> fresh;
+  std::vector<loader::Issue> readIssues;
+  if (!kept) {
+    fresh = std::make_shared<loader::CompiledScene>();
+    fresh->text = json;
+    loader::LoadRun& run = fresh->run;
+    loader::FileInfo& file = run.files.emplace_back();
+    file.label = std::move(fileLabel);
+    loader::JsonFault fault;
+    file.doc = loader::parseJsonOnce(file.label, json, fault);
+    if (!file.doc) {
+      return {nullptr, {LoadError{file.label, fault.pointer, fault.message, ""}}};
+    }
+    loader::Template& description = fresh->description;
+    description.file = 0;
+    description.scopes.push_back(loader::Scope{});
+    loader::PrefabLibrary prefabs(run, assetsDir_);
+    loader::TemplateReader(run, prefabs, description).readScene(*file.doc);
+    loader::scopePrefabAssets(run, description);
+    readIssues = std::move(description.issues);
+    description.issues.clear();
   }
+  const loader::CompiledScene& compiled = kept ? *kept : *fresh;
 
-  loader::Template description;
-  description.file = 0;
-  description.scopes.push_back(loader::Scope{});
-  loader::PrefabLibrary prefabs(run, assetsDir_);
-  loader::TemplateReader(run, prefabs, description).readScene(*file.doc);
-
-  loader::Instantiator instantiator(run, description, checks_);
+  loader::Instantiator instantiator(compiled.run, compiled.description, checks_);
   LoadResult result;
   result.scene = instantiator.build(std::move(sceneName), buildIndex);
   std::unordered_set<std::string> seen;
-  collect(description.issues, seen, result.errors);
+  collect(readIssues, seen, result.errors);
   collect(instantiator.issues(), seen, result.errors);
-  if (!result.errors.empty()) result.scene.reset();
+  if (!result.errors.empty()) {
+    result.scene.reset();
+  } else if (fresh) {
+    loader::keepScene(key, std::move(fresh));
+  }
   return result;
 }
 

@@ -4,14 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/binding.h"
+#include "platform/loader/document_cache.h"
+#include "platform/loader/scene_cache.h"
 #include "platform/ref.h"
 #include "platform/scene_dump.h"
 #include "platform/scene_error.h"
-#include "platform/loader/document_cache.h"
 #include "platform/scene_loader.h"
 #include "support/runtime_fixture.h"
 
@@ -534,6 +536,92 @@ TEST_F(LoaderPrefabs, FilesAreParsedOnceAndAgainWhenTheirTextChanges) {
   ASSERT_TRUE(edited);
   EXPECT_EQ(gw::loader::documentsParsed() - before, 3u);
   EXPECT_EQ(at(*edited, "/D/Body").require<LtBoxCollider>().size, Vec3(5, 5, 5));
+}
+
+// A placed crate whose box is a prefab of its own; the box's collider size tells which texts built
+// the scene.
+class LoaderKeptScenes : public Loader {
+ protected:
+  static constexpr const char* kScene = R"({"objects": [{"prefab": "crate", "name": "C"}]})";
+
+  static std::string box(int size) {
+    return R"({"root": {"name": "Box", "components": [{"type": "LtBoxCollider", "size": [)" +
+           std::to_string(size) + ", 1, 1]}]}}";
+  }
+  static std::string crate(int boxSize) {
+    std::string patch = boxSize ? R"(, "override": {".": {"components": {"LtBoxCollider":
+        {"size": [)" + std::to_string(boxSize) +
+                                      ", 1, 1]}}}}"
+                                : "";
+    return R"({"root": {"name": "Crate", "children": [{"prefab": "parts/box")" + patch + "}]}}";
+  }
+  static void writeIn(const std::filesystem::path& assets, const std::string& relative,
+                      const std::string& text) {
+    std::filesystem::path p = assets / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+  }
+  // A folder with the crate and its box of size `boxSize`.
+  std::filesystem::path assets(const std::string& name, int boxSize) {
+    std::filesystem::path d = dir_ / name;
+    writeIn(d, "prefabs/crate.json", crate(0));
+    writeIn(d, "prefabs/parts/box.json", box(boxSize));
+    return d;
+  }
+  static float boxSize(const LoadResult& r) {
+    for (const LoadError& e : r.errors)
+      ADD_FAILURE() << e.toString();
+    if (!r.scene) return 0;
+    return at(*r.scene, "/C/Box").require<LtBoxCollider>().size.x;
+  }
+};
+
+TEST_F(LoaderKeptScenes, AKeptSceneIsBuiltOnlyWhileEveryFileItReadIsUnchanged) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> change;
+    float size;         // of the box's collider after the change; 0: the load fails
+    const char* fault;  // of a failed load
+  };
+  const Case cases[] = {
+      {"nothing changed", [](const fs::path&) {}, 1, ""},
+      {"the placed prefab edited",
+       [](const fs::path& d) { writeIn(d, "prefabs/crate.json", crate(2)); }, 2, ""},
+      {"a prefab inside it edited",
+       [](const fs::path& d) { writeIn(d, "prefabs/parts/box.json", box(3)); }, 3, ""},
+      {"a prefab inside it removed",
+       [](const fs::path& d) { fs::remove(d / "prefabs/parts/box.json"); }, 0,
+       "unknown prefab \"parts/box\""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path d = assets("case" + std::to_string(n++), 1);
+    gw::SceneLoader loader(d);
+    ASSERT_EQ(boxSize(loader.loadText(kScene, "scene.json", "test", 0)), 1);
+    c.change(d);
+    const std::size_t kept = gw::loader::scenesKept();
+    LoadResult again = loader.loadText(kScene, "scene.json", "test", 0);
+    if (c.size == 0) {
+      EXPECT_FALSE(again.scene);
+      ASSERT_EQ(again.errors.size(), 1u);
+      EXPECT_NE(again.errors[0].message.find(c.fault), std::string::npos)
+          << again.errors[0].toString();
+      continue;
+    }
+    EXPECT_EQ(boxSize(again), c.size);
+    // Only an unchanged set of files reuses what the first load kept.
+    EXPECT_EQ(gw::loader::scenesKept() - kept, c.size == 1 ? 0u : 1u);
+  }
+}
+
+TEST_F(LoaderKeptScenes, TheSameSceneInAnotherAssetsFolderUsesThatFoldersPrefabs) {
+  const std::filesystem::path small = assets("small", 1);
+  const std::filesystem::path large = assets("large", 7);
+  EXPECT_EQ(boxSize(gw::SceneLoader(small).loadText(kScene, "scene.json", "test", 0)), 1);
+  EXPECT_EQ(boxSize(gw::SceneLoader(large).loadText(kScene, "scene.json", "test", 0)), 7);
+  EXPECT_EQ(boxSize(gw::SceneLoader(small).loadText(kScene, "scene.json", "test", 0)), 1);
 }
 
 TEST_F(LoaderPrefabs, PrefabsInsidePrefabs) {

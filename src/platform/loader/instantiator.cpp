@@ -5,7 +5,7 @@
 
 namespace gw::loader {
 
-Instantiator::Instantiator(LoadRun& run, Template& description, LoadChecks checks)
+Instantiator::Instantiator(const LoadRun& run, const Template& description, LoadChecks checks)
     : run_(run), t_(description), checks_(checks), paths_(description) {}
 
 void Instantiator::fault(const JsonPath& at, std::string message) {
@@ -48,16 +48,8 @@ Asset* Instantiator::asset(std::string_view name, const JsonPath& at) {
 void Instantiator::createAssets(Scene& scene) {
   assets_.resize(run_.files.size());
   for (std::size_t file = 0; file < run_.files.size(); ++file) {
-    FileInfo& f = run_.files[file];
-    uint32_t scope = 0;
-    if (file != t_.file) {
-      // A prefab's assets are shared by its instances, so they cannot name objects.
-      scope = static_cast<uint32_t>(t_.scopes.size());
-      t_.scopes.push_back(Scope{static_cast<uint32_t>(file), Scope::kNoObjects, -1, nullptr});
-    }
-    for (AssetDecl& d : f.assets) {
-      for (FieldValue& v : d.fields)
-        v.scope = scope;
+    const FileInfo& f = run_.files[file];
+    for (const AssetDecl& d : f.assets) {
       // Prefab assets are named after their prefab so that two files may use the same name.
       std::string name = f.prefab.empty() ? d.name : f.prefab + ":" + d.name;
       assets_[file].push_back(&scene.addAsset(*d.cls, std::move(name)));

@@ -17,7 +17,8 @@ namespace gw::loader {
 
 class Instantiator : private ValueResolver {
  public:
-  Instantiator(LoadRun& run, Template& description, LoadChecks checks = {});
+  // The description is only read: one kept for later loads builds each of their scenes.
+  Instantiator(const LoadRun& run, const Template& description, LoadChecks checks = {});
 
   // The scene, not yet awake; null when it could not be built at all.
   std::unique_ptr<Scene> build(std::string sceneName, int buildIndex);
@@ -36,8 +37,8 @@ class Instantiator : private ValueResolver {
   void checkRequired(const TypeDesc& type, void* owner, const std::string& where,
                      const JsonPath& at, const ComponentDesc* leftToInstance);
 
-  LoadRun& run_;
-  Template& t_;
+  const LoadRun& run_;
+  const Template& t_;
   LoadChecks checks_;
   PathIndex paths_;
   std::vector<GameObject*> objects_;         // by flat index

@@ -487,4 +487,16 @@ void TemplateReader::readComponentPatch(const json& fields, const JsonPath& at, 
   }
 }
 
+void scopePrefabAssets(LoadRun& run, Template& scene) {
+  for (std::size_t file = 0; file < run.files.size(); ++file) {
+    if (file == scene.file) continue;
+    auto scope = static_cast<uint32_t>(scene.scopes.size());
+    scene.scopes.push_back(Scope{static_cast<uint32_t>(file), Scope::kNoObjects, -1, nullptr});
+    for (AssetDecl& d : run.files[file].assets) {
+      for (FieldValue& v : d.fields)
+        v.scope = scope;
+    }
+  }
+}
+
 }  // namespace gw::loader
