@@ -136,6 +136,26 @@ GW_DEFINE_PRIMITIVE_TYPE(Color, Color, "colour")
 
 namespace {
 
+// Whether a value of the type can hold a reference; others are passed over without reaching
+// their storage (a call through the field's accessor each).
+bool holdsReferences(const TypeDesc& type) {
+  switch (type.kind) {
+    case Kind::ObjectRef:
+    case Kind::ComponentRef:
+    case Kind::AssetRef:
+      return true;
+    case Kind::List:
+      return holdsReferences(*type.element);
+    case Kind::Record:
+      for (const FieldDesc& f : type.fields) {
+        if (holdsReferences(*f.type)) return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
 void bindValue(void* value, const TypeDesc& type, const char* className, const char* field,
                const Component* owner) {
   switch (type.kind) {
@@ -146,6 +166,7 @@ void bindValue(void* value, const TypeDesc& type, const char* className, const c
       break;
     case Kind::Record:
       for (const FieldDesc& f : type.fields) {
+        if (!holdsReferences(*f.type)) continue;
         bindValue(f.access(value), *f.type, type.name.c_str(), f.name.c_str(), owner);
       }
       break;
@@ -164,6 +185,7 @@ void bindValue(void* value, const TypeDesc& type, const char* className, const c
 void bindReferenceSites(void* value, const TypeDesc& type, const char* className,
                         const Component* owner) {
   for (const FieldDesc& f : type.fields) {
+    if (!holdsReferences(*f.type)) continue;
     bindValue(f.access(value), *f.type, className, f.name.c_str(), owner);
   }
 }

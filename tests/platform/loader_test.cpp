@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "platform/binding.h"
 #include "platform/loader/document_cache.h"
+#include "platform/loader/json_text.h"
 #include "platform/loader/scene_cache.h"
 #include "platform/ref.h"
 #include "platform/scene_dump.h"
@@ -536,6 +538,32 @@ TEST_F(LoaderPrefabs, FilesAreParsedOnceAndAgainWhenTheirTextChanges) {
   ASSERT_TRUE(edited);
   EXPECT_EQ(gw::loader::documentsParsed() - before, 3u);
   EXPECT_EQ(at(*edited, "/D/Body").require<LtBoxCollider>().size, Vec3(5, 5, 5));
+}
+
+TEST_F(Loader, TextFilesAreReadWholeAndOnlyFromRegularFiles) {
+  namespace fs = std::filesystem;
+  const std::string big(100000, 'x');  // beyond any single read's buffer
+  write("small.json", "{}");
+  write("big.json", big);
+  write("empty.json", "");
+  fs::create_directories(dir_ / "folder.json");
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.json").c_str(), 0600), 0);
+  struct Case {
+    const char* file;
+    bool readable;
+    std::string text;
+  };
+  const Case cases[] = {{"small.json", true, "{}"}, {"big.json", true, big},
+                        {"empty.json", true, ""},   {"missing.json", false, ""},
+                        {"folder.json", false, ""}, {"pipe.json", false, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string text = "left over";
+    EXPECT_EQ(gw::loader::readTextFile(dir_ / c.file, text), c.readable);
+    if (c.readable) {
+      EXPECT_EQ(text, c.text);
+    }
+  }
 }
 
 // A placed crate whose box is a prefab of its own; the box's collider size tells which texts built
