@@ -79,7 +79,8 @@ LoadResult SceneLoader::loadText(std::string_view json, std::string fileLabel,
 
   loader::Instantiator instantiator(compiled.run, compiled.description, checks_);
   LoadResult result;
-  result.scene = instantiator.build(std::move(sceneName), buildIndex);
+  result.scene = kept ? instantiator.rebuild(std::move(sceneName), buildIndex, kept->values)
+                      : instantiator.build(std::move(sceneName), buildIndex, fresh->values);
   std::unordered_set<std::string> seen;
   collect(readIssues, seen, result.errors);
   collect(instantiator.issues(), seen, result.errors);

@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/loader/description.h"
+#include "platform/loader/value_reader.h"
 
 namespace gw::loader {
 
@@ -19,6 +21,7 @@ struct CompiledScene {
   std::string text;  // the scene file's
   LoadRun run;
   Template description;
+  std::vector<ResolvedValue> values;  // every field's, as the first build resolved them
 };
 
 // The description kept under `key` when it still holds for the scene `text`; null otherwise.
