@@ -201,46 +201,57 @@ std::string probeScene(const std::string& fields) {
          fields + "}]}]}";
 }
 
+// The second load builds from what the first kept: every kind of value must come out the same,
+// its references pointing into its own scene while the first is still alive.
 TEST_F(Loader, GoodSceneHasEveryValueInPlace) {
-  auto scene = loadGood(probeScene(R"(
+  const std::string text = probeScene(R"(
       "flag": true, "count": -7, "speed": 2.5, "precise": 1e-9, "label": "hi",
       "offset": [1, 2], "tint": [0.5, 0.25, 1], "mode": "Dump",
       "target": "/A/Child", "pivot": "/A", "collider": "/A:LtSphereCollider", "material": "Mat",
       "stops": [{"label": "s1", "at": "/B", "wait": 1.5}, {"label": "s2", "at": null}],
       "numbers": [1, 2, 3], "home": {"label": "h", "at": "/A/Child"},
       "onClick": {"target": "/A", "call": "LtPanel.Show", "arg": 3},
-      "onSlide": {"target": "/A", "call": "LtPanel.Slide"})"));
-  ASSERT_TRUE(scene);
-  auto& all = at(*scene, "/Probe").require<LtAll>();
-  GameObject& a = at(*scene, "/A");
-  EXPECT_TRUE(all.flag);
-  EXPECT_EQ(all.count, -7);
-  EXPECT_FLOAT_EQ(all.speed, 2.5f);
-  EXPECT_DOUBLE_EQ(all.precise, 1e-9);
-  EXPECT_EQ(all.label, "hi");
-  EXPECT_EQ(all.offset, Vec3(1, 2, 0));
-  EXPECT_EQ(all.tint, (Color{0.5f, 0.25f, 1, 1}));
-  EXPECT_EQ(all.mode, LtMode::Dump);
-  EXPECT_EQ(all.target.get(), &at(*scene, "/A/Child"));
-  EXPECT_EQ(all.pivot.get(), &a.transform());
-  // The picked class, though a box collider comes first.
-  EXPECT_EQ(all.collider.get(), a.getComponent<LtSphereCollider>());
-  ASSERT_EQ(all.material.get(), scene->findAsset("Mat"));
-  EXPECT_EQ(all.material->mainTexture.get(), scene->findAsset("Tex"));
-  EXPECT_EQ(all.material->mainTexture->size, 4);
-  ASSERT_EQ(all.stops.size(), 2u);
-  EXPECT_EQ(all.stops[0].label, "s1");
-  EXPECT_EQ(all.stops[0].at.get(), &at(*scene, "/B"));
-  EXPECT_FLOAT_EQ(all.stops[0].wait, 1.5f);
-  EXPECT_FALSE(all.stops[1].at.isSet());
-  EXPECT_EQ(all.numbers, (std::vector<int32_t>{1, 2, 3}));
-  EXPECT_EQ(all.home.at.get(), &at(*scene, "/A/Child"));
+      "onSlide": {"target": "/A", "call": "LtPanel.Slide"})");
+  std::vector<std::unique_ptr<gw::Scene>> loads;
+  for (const char* load : {"read from the file", "built from the kept description"}) {
+    SCOPED_TRACE(load);
+    const std::size_t kept = gw::loader::scenesKept();
+    loads.push_back(loadGood(text));
+    EXPECT_EQ(gw::loader::scenesKept() - kept, loads.size() == 1 ? 1u : 0u);
+    gw::Scene* scene = loads.back().get();
+    ASSERT_TRUE(scene);
+    auto& all = at(*scene, "/Probe").require<LtAll>();
+    GameObject& a = at(*scene, "/A");
+    EXPECT_TRUE(all.flag);
+    EXPECT_EQ(all.count, -7);
+    EXPECT_FLOAT_EQ(all.speed, 2.5f);
+    EXPECT_DOUBLE_EQ(all.precise, 1e-9);
+    EXPECT_EQ(all.label, "hi");
+    EXPECT_EQ(all.offset, Vec3(1, 2, 0));
+    EXPECT_EQ(all.tint, (Color{0.5f, 0.25f, 1, 1}));
+    EXPECT_EQ(all.mode, LtMode::Dump);
+    EXPECT_EQ(all.target.get(), &at(*scene, "/A/Child"));
+    EXPECT_EQ(all.pivot.get(), &a.transform());
+    // The picked class, though a box collider comes first.
+    EXPECT_EQ(all.collider.get(), a.getComponent<LtSphereCollider>());
+    ASSERT_EQ(all.material.get(), scene->findAsset("Mat"));
+    EXPECT_EQ(all.material->mainTexture.get(), scene->findAsset("Tex"));
+    EXPECT_EQ(all.material->mainTexture->size, 4);
+    ASSERT_EQ(all.stops.size(), 2u);
+    EXPECT_EQ(all.stops[0].label, "s1");
+    EXPECT_EQ(all.stops[0].at.get(), &at(*scene, "/B"));
+    EXPECT_FLOAT_EQ(all.stops[0].wait, 1.5f);
+    EXPECT_FALSE(all.stops[1].at.isSet());
+    EXPECT_EQ(all.numbers, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(all.home.at.get(), &at(*scene, "/A/Child"));
 
-  auto& panel = a.require<LtPanel>();
-  all.onClick.invoke();
-  EXPECT_EQ(panel.shown, 3);
-  all.onSlide.invoke(0.75f);
-  EXPECT_FLOAT_EQ(panel.slid, 0.75f);
+    auto& panel = a.require<LtPanel>();
+    all.onClick.invoke();
+    EXPECT_EQ(panel.shown, 3);
+    all.onSlide.invoke(0.75f);
+    EXPECT_FLOAT_EQ(panel.slid, 0.75f);
+  }
+  EXPECT_EQ(gw::dumpScene(*loads[1]), gw::dumpScene(*loads[0]));
 }
 
 TEST_F(Loader, ObjectKeysAndComponentsSetUp) {
@@ -473,42 +484,48 @@ class LoaderPrefabs : public Loader {
 };
 
 TEST_F(LoaderPrefabs, InstancesKeepTheirReferencesInsideThemselves) {
-  auto scene = loadGood(R"({"objects": [
+  const std::string text = R"({"objects": [
       {"prefab": "vehicles/dumper", "name": "D1", "position": [3, 0, 4],
        "override": {".": {"tag": "Player"},
                     "Body": {"name": "Chassis", "components": {"LtBoxCollider": {"size": [2, 2, 2]}}},
                     "Body/Bucket": {"active": false}},
        "children": [{"name": "Flag", "components": [{"type": "LtAll", "target": "/D1/Chassis/Bucket"}]}]},
-      {"prefab": "vehicles/dumper", "name": "D2"}]})");
-  ASSERT_TRUE(scene);
-  GameObject& d1 = at(*scene, "/D1");
-  GameObject& d2 = at(*scene, "/D2");
-  EXPECT_EQ(d1.transform().localPosition(), Vec3(3, 0, 4));
-  EXPECT_EQ(d1.tag(), "Player");
-  EXPECT_EQ(d2.tag(), "Untagged");
-  EXPECT_EQ(at(*scene, "/D1/Chassis").require<LtBoxCollider>().size, Vec3(2, 2, 2));
-  EXPECT_EQ(at(*scene, "/D2/Body").require<LtBoxCollider>().size, Vec3(1, 1, 1));
-  EXPECT_FALSE(at(*scene, "/D1/Chassis/Bucket").activeSelf());
+      {"prefab": "vehicles/dumper", "name": "D2"}]})";
+  std::vector<std::unique_ptr<gw::Scene>> loads;
+  for (const char* load : {"read from the files", "built from the kept description"}) {
+    SCOPED_TRACE(load);
+    loads.push_back(loadGood(text));
+    gw::Scene* scene = loads.back().get();
+    ASSERT_TRUE(scene);
+    GameObject& d1 = at(*scene, "/D1");
+    GameObject& d2 = at(*scene, "/D2");
+    EXPECT_EQ(d1.transform().localPosition(), Vec3(3, 0, 4));
+    EXPECT_EQ(d1.tag(), "Player");
+    EXPECT_EQ(d2.tag(), "Untagged");
+    EXPECT_EQ(at(*scene, "/D1/Chassis").require<LtBoxCollider>().size, Vec3(2, 2, 2));
+    EXPECT_EQ(at(*scene, "/D2/Body").require<LtBoxCollider>().size, Vec3(1, 1, 1));
+    EXPECT_FALSE(at(*scene, "/D1/Chassis/Bucket").activeSelf());
 
-  // The prefab's own paths survive the rename of Body, and each instance points into itself.
-  auto& all1 = d1.require<LtAll>();
-  auto& all2 = d2.require<LtAll>();
-  EXPECT_EQ(all1.target.get(), &at(*scene, "/D1/Chassis/Bucket"));
-  EXPECT_EQ(all2.target.get(), &at(*scene, "/D2/Body/Bucket"));
-  EXPECT_EQ(all1.pivot.get(), &d1.transform());
-  EXPECT_EQ(all2.pivot.get(), &d2.transform());
-  EXPECT_EQ(all1.collider.get(), at(*scene, "/D1/Chassis").getComponent<LtBoxCollider>());
-  EXPECT_EQ(all2.collider.get(), at(*scene, "/D2/Body").getComponent<LtBoxCollider>());
-  all2.onClick.invoke();
-  EXPECT_EQ(at(*scene, "/D2/Body").require<LtPanel>().presses, 1);
-  EXPECT_EQ(at(*scene, "/D1/Chassis").require<LtPanel>().presses, 0);
-  // One asset for both instances, named after its prefab.
-  EXPECT_EQ(scene->assets().size(), 1u);
-  EXPECT_EQ(all1.material.get(), scene->findAsset("vehicles/dumper:Paint"));
-  EXPECT_EQ(all2.material.get(), all1.material.get());
-  // A path written in the scene sees the scene's names.
-  EXPECT_EQ(at(*scene, "/D1/Flag").require<LtAll>().target.get(),
-            &at(*scene, "/D1/Chassis/Bucket"));
+    // The prefab's own paths survive the rename of Body, and each instance points into itself.
+    auto& all1 = d1.require<LtAll>();
+    auto& all2 = d2.require<LtAll>();
+    EXPECT_EQ(all1.target.get(), &at(*scene, "/D1/Chassis/Bucket"));
+    EXPECT_EQ(all2.target.get(), &at(*scene, "/D2/Body/Bucket"));
+    EXPECT_EQ(all1.pivot.get(), &d1.transform());
+    EXPECT_EQ(all2.pivot.get(), &d2.transform());
+    EXPECT_EQ(all1.collider.get(), at(*scene, "/D1/Chassis").getComponent<LtBoxCollider>());
+    EXPECT_EQ(all2.collider.get(), at(*scene, "/D2/Body").getComponent<LtBoxCollider>());
+    all2.onClick.invoke();
+    EXPECT_EQ(at(*scene, "/D2/Body").require<LtPanel>().presses, 1);
+    EXPECT_EQ(at(*scene, "/D1/Chassis").require<LtPanel>().presses, 0);
+    // One asset for both instances, named after its prefab.
+    EXPECT_EQ(scene->assets().size(), 1u);
+    EXPECT_EQ(all1.material.get(), scene->findAsset("vehicles/dumper:Paint"));
+    EXPECT_EQ(all2.material.get(), all1.material.get());
+    // A path written in the scene sees the scene's names.
+    EXPECT_EQ(at(*scene, "/D1/Flag").require<LtAll>().target.get(),
+              &at(*scene, "/D1/Chassis/Bucket"));
+  }
 }
 
 TEST_F(LoaderPrefabs, FilesAreParsedOnceAndAgainWhenTheirTextChanges) {
