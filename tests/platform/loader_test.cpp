@@ -557,7 +557,7 @@ TEST_F(LoaderPrefabs, FilesAreParsedOnceAndAgainWhenTheirTextChanges) {
   EXPECT_EQ(at(*edited, "/D/Body").require<LtBoxCollider>().size, Vec3(5, 5, 5));
 }
 
-TEST_F(Loader, TextFilesAreReadWholeAndOnlyFromRegularFiles) {
+TEST_F(Loader, TextFilesAreReadAndComparedWholeAndOnlyAsRegularFiles) {
   namespace fs = std::filesystem;
   const std::string big(100000, 'x');  // beyond any single read's buffer
   write("small.json", "{}");
@@ -575,11 +575,19 @@ TEST_F(Loader, TextFilesAreReadWholeAndOnlyFromRegularFiles) {
                         {"folder.json", false, ""}, {"pipe.json", false, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
+    const fs::path file = dir_ / c.file;
     std::string text = "left over";
-    EXPECT_EQ(gw::loader::readTextFile(dir_ / c.file, text), c.readable);
-    if (c.readable) {
-      EXPECT_EQ(text, c.text);
-    }
+    EXPECT_EQ(gw::loader::readTextFile(file, text), c.readable);
+    EXPECT_EQ(gw::loader::fileHolds(file, c.text), c.readable);
+    if (!c.readable) continue;
+    EXPECT_EQ(text, c.text);
+    // Any other text, however close, is not what the file holds.
+    EXPECT_FALSE(gw::loader::fileHolds(file, c.text + "x"));
+    if (c.text.empty()) continue;
+    std::string lastChanged = c.text;
+    lastChanged.back() = 'y';
+    EXPECT_FALSE(gw::loader::fileHolds(file, lastChanged));
+    EXPECT_FALSE(gw::loader::fileHolds(file, c.text.substr(0, c.text.size() - 1)));
   }
 }
 

@@ -86,6 +86,7 @@ struct Template {
 struct AssetDecl {
   const ClassInfo* cls = nullptr;
   std::string name;
+  std::string sceneName;  // "<prefab>:<name>" for a prefab's, so that two files may share a name
   std::vector<FieldValue> fields;
 };
 

@@ -67,11 +67,9 @@ void Instantiator::createAssets(Scene& scene) {
   assets_.resize(run_.files.size());
   for (std::size_t file = 0; file < run_.files.size(); ++file) {
     const FileInfo& f = run_.files[file];
-    for (const AssetDecl& d : f.assets) {
-      // Prefab assets are named after their prefab so that two files may use the same name.
-      std::string name = f.prefab.empty() ? d.name : f.prefab + ":" + d.name;
-      assets_[file].push_back(&scene.addAsset(*d.cls, std::move(name)));
-    }
+    assets_[file].reserve(f.assets.size());
+    for (const AssetDecl& d : f.assets)
+      assets_[file].push_back(&scene.addAsset(*d.cls, d.sceneName));
   }
 }
 

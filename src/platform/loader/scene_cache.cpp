@@ -20,9 +20,10 @@ Cache& cache() {
   return c;
 }
 
-bool unchanged(const SourceText& source, std::string& scratch) {
-  const bool present = readTextFile(source.file, scratch);
-  return present == source.present && (!present || scratch == source.text);
+bool unchanged(const SourceText& source) {
+  if (source.present) return fileHolds(source.file, source.text);
+  std::string text;
+  return !readTextFile(source.file, text);
 }
 
 }  // namespace
@@ -37,9 +38,8 @@ std::shared_ptr<const CompiledScene> keptScene(const std::string& key, std::stri
     kept = it->second;
   }
   if (kept->text != text) return nullptr;
-  std::string scratch;
   for (const SourceText& source : kept->run.sources) {
-    if (!unchanged(source, scratch)) return nullptr;
+    if (!unchanged(source)) return nullptr;
   }
   return kept;
 }

@@ -165,6 +165,7 @@ void TemplateReader::readAssets(const json& list, const JsonPath& at) {
       if (it.key() == "type" || it.key() == "name") continue;
       readFieldValue(*cls, it.key(), it.value(), JsonPath(ep, it.key()), base, decl.fields);
     }
+    decl.sceneName = file_.prefab.empty() ? decl.name : file_.prefab + ":" + decl.name;
     file_.assetIndex.emplace(decl.name, file_.assets.size());
     file_.assets.push_back(std::move(decl));
   }
