@@ -48,6 +48,38 @@ LoadResult SceneLoader::loadFile(const std::filesystem::path& file, std::string 
   return loadText(text, file.string(), std::move(sceneName), buildIndex);
 }
 
+namespace {
+
+// The scene file and every prefab it uses read into a description, with the faults found; null,
+// with the one fault, when the text is not a document.
+std::shared_ptr<loader::CompiledScene> readScene(std::string_view json, std::string label,
+                                                 const std::filesystem::path& assetsDir,
+                                                 std::vector<loader::Issue>& issues,
+                                                 LoadError& unreadable) {
+  auto fresh = std::make_shared<loader::CompiledScene>();
+  fresh->text = json;
+  loader::LoadRun& run = fresh->run;
+  loader::FileInfo& file = run.files.emplace_back();
+  file.label = std::move(label);
+  loader::JsonFault fault;
+  file.doc = loader::parseJsonOnce(file.label, json, fault);
+  if (!file.doc) {
+    unreadable = LoadError{file.label, fault.pointer, fault.message, ""};
+    return nullptr;
+  }
+  loader::Template& description = fresh->description;
+  description.file = 0;
+  description.scopes.push_back(loader::Scope{});
+  loader::PrefabLibrary prefabs(run, assetsDir);
+  loader::TemplateReader(run, prefabs, description).readScene(*file.doc);
+  loader::scopePrefabAssets(run, description);
+  issues = std::move(description.issues);
+  description.issues.clear();
+  return fresh;
+}
+
+}  // namespace
+
 LoadResult SceneLoader::loadText(std::string_view json, std::string fileLabel,
                                  std::string sceneName, int buildIndex) {
   // Prefab names resolve under the assets folder, so a description holds for its folder only.
@@ -56,24 +88,9 @@ LoadResult SceneLoader::loadText(std::string_view json, std::string fileLabel,
   std::shared_ptr<loader::CompiledScene> fresh;
   std::vector<loader::Issue> readIssues;
   if (!kept) {
-    fresh = std::make_shared<loader::CompiledScene>();
-    fresh->text = json;
-    loader::LoadRun& run = fresh->run;
-    loader::FileInfo& file = run.files.emplace_back();
-    file.label = std::move(fileLabel);
-    loader::JsonFault fault;
-    file.doc = loader::parseJsonOnce(file.label, json, fault);
-    if (!file.doc) {
-      return {nullptr, {LoadError{file.label, fault.pointer, fault.message, ""}}};
-    }
-    loader::Template& description = fresh->description;
-    description.file = 0;
-    description.scopes.push_back(loader::Scope{});
-    loader::PrefabLibrary prefabs(run, assetsDir_);
-    loader::TemplateReader(run, prefabs, description).readScene(*file.doc);
-    loader::scopePrefabAssets(run, description);
-    readIssues = std::move(description.issues);
-    description.issues.clear();
+    LoadError unreadable;
+    fresh = readScene(json, std::move(fileLabel), assetsDir_, readIssues, unreadable);
+    if (!fresh) return {nullptr, {std::move(unreadable)}};
   }
   const loader::CompiledScene& compiled = kept ? *kept : *fresh;
 
@@ -87,6 +104,7 @@ LoadResult SceneLoader::loadText(std::string_view json, std::string fileLabel,
   if (!result.errors.empty()) {
     result.scene.reset();
   } else if (fresh) {
+    // Only a scene without faults is kept: a faulty one is read again, and its faults told again.
     loader::keepScene(key, std::move(fresh));
   }
   return result;

@@ -669,6 +669,22 @@ TEST_F(LoaderKeptScenes, AKeptSceneIsBuiltOnlyWhileEveryFileItReadIsUnchanged) {
   }
 }
 
+TEST_F(LoaderKeptScenes, AFaultyScenesFaultsAreToldAtEveryLoad) {
+  gw::SceneLoader loader(assets("faulty", 1));
+  const std::string text = R"({"objects": [{"prefab": "crate", "name": "C",
+      "components": [{"type": "LtAll", "target": "/C/Nowhere", "speed": "fast"}]}]})";
+  std::vector<std::string> first;
+  for (const LoadError& e : loader.loadText(text, "scene.json", "test", 0).errors)
+    first.push_back(e.toString());
+  ASSERT_EQ(first.size(), 2u);
+  LoadResult again = loader.loadText(text, "scene.json", "test", 0);
+  EXPECT_FALSE(again.scene);
+  std::vector<std::string> second;
+  for (const LoadError& e : again.errors)
+    second.push_back(e.toString());
+  EXPECT_EQ(second, first);
+}
+
 TEST_F(LoaderKeptScenes, TheSameSceneInAnotherAssetsFolderUsesThatFoldersPrefabs) {
   const std::filesystem::path small = assets("small", 1);
   const std::filesystem::path large = assets("large", 7);
