@@ -366,7 +366,7 @@ ResolvedValue readRecord(const json& v, const TypeDesc& t, const JsonPath& at, V
     } else if (!f->configurable()) {
       r.fault(kp, t.name + "." + it.key() + " is set by code, not by scene data");
     } else {
-      out.fields.emplace_back(f, resolveValue(it.value(), *f->type, kp, r));
+      out.fields.push_back(ResolvedField{f, resolveValue(it.value(), *f->type, kp, r)});
     }
   }
   return out;
@@ -512,8 +512,8 @@ void writeValue(const ResolvedValue& v, const TypeDesc& t, void* out, const Valu
       }
       return;
     case Op::Record:
-      for (const auto& [field, value] : v.fields) {
-        writeValue(value, *field->type, field->access(out), targets);
+      for (const ResolvedField& f : v.fields) {
+        writeValue(f.value, *f.field->type, f.field->access(out), targets);
       }
       return;
     case Op::ClearBinding:

@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/loader/json_path.h"
@@ -15,6 +14,8 @@
 #include "platform/reflect.h"
 
 namespace gw::loader {
+
+struct ResolvedField;
 
 // What a value stores. References name their target by place: an object by its flat index, a
 // component by its object's flat index and its place on it, an asset by its file and its place.
@@ -48,8 +49,13 @@ struct ResolvedValue {
   std::string text;       // String; Binding: the class
   std::string operation;  // Binding
   OpArg arg;              // Binding
-  std::vector<ResolvedValue> items;                                // List
-  std::vector<std::pair<const FieldDesc*, ResolvedValue>> fields;  // Record
+  std::vector<ResolvedValue> items;   // List
+  std::vector<ResolvedField> fields;  // Record
+};
+
+struct ResolvedField {
+  const FieldDesc* field = nullptr;
+  ResolvedValue value;
 };
 
 class ValueResolver {
