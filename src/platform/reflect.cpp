@@ -136,19 +136,23 @@ GW_DEFINE_PRIMITIVE_TYPE(Color, Color, "colour")
 
 namespace {
 
-// Whether a value of the type can hold a reference; others are passed over without reaching
+// Which references a walk tells their site: all of them, or only those in list elements (a list
+// filled after its owner was bound has new, unbound elements; the rest keep their sites).
+enum class Sites { All, InLists };
+
+// Whether a value of the type can hold such a reference; others are passed over without reaching
 // their storage (a call through the field's accessor each).
-bool holdsReferences(const TypeDesc& type) {
+bool holdsReferences(const TypeDesc& type, Sites sites) {
   switch (type.kind) {
     case Kind::ObjectRef:
     case Kind::ComponentRef:
     case Kind::AssetRef:
-      return true;
+      return sites == Sites::All;
     case Kind::List:
-      return holdsReferences(*type.element);
+      return holdsReferences(*type.element, Sites::All);
     case Kind::Record:
       for (const FieldDesc& f : type.fields) {
-        if (holdsReferences(*f.type)) return true;
+        if (holdsReferences(*f.type, sites)) return true;
       }
       return false;
     default:
@@ -156,27 +160,35 @@ bool holdsReferences(const TypeDesc& type) {
   }
 }
 
+void bindFields(void* value, const TypeDesc& type, const char* className, const Component* owner,
+                Sites sites);
+
 void bindValue(void* value, const TypeDesc& type, const char* className, const char* field,
-               const Component* owner) {
+               const Component* owner, Sites sites) {
   switch (type.kind) {
     case Kind::ObjectRef:
     case Kind::ComponentRef:
     case Kind::AssetRef:
-      type.ref.bindSite(value, className, field, owner);
+      if (sites == Sites::All) type.ref.bindSite(value, className, field, owner);
       break;
     case Kind::Record:
-      for (const FieldDesc& f : type.fields) {
-        if (!holdsReferences(*f.type)) continue;
-        bindValue(f.access(value), *f.type, type.name.c_str(), f.name.c_str(), owner);
-      }
+      bindFields(value, type, type.name.c_str(), owner, sites);
       break;
     case Kind::List:
       for (std::size_t i = 0, n = type.list.size(value); i < n; ++i) {
-        bindValue(type.list.at(value, i), *type.element, className, field, owner);
+        bindValue(type.list.at(value, i), *type.element, className, field, owner, Sites::All);
       }
       break;
     default:
       break;
+  }
+}
+
+void bindFields(void* value, const TypeDesc& type, const char* className, const Component* owner,
+                Sites sites) {
+  for (const FieldDesc& f : type.fields) {
+    if (!holdsReferences(*f.type, sites)) continue;
+    bindValue(f.access(value), *f.type, className, f.name.c_str(), owner, sites);
   }
 }
 
@@ -184,10 +196,12 @@ void bindValue(void* value, const TypeDesc& type, const char* className, const c
 
 void bindReferenceSites(void* value, const TypeDesc& type, const char* className,
                         const Component* owner) {
-  for (const FieldDesc& f : type.fields) {
-    if (!holdsReferences(*f.type)) continue;
-    bindValue(f.access(value), *f.type, className, f.name.c_str(), owner);
-  }
+  bindFields(value, type, className, owner, Sites::All);
+}
+
+void bindListedReferenceSites(void* value, const TypeDesc& type, const char* className,
+                              const Component* owner) {
+  bindFields(value, type, className, owner, Sites::InLists);
 }
 
 }  // namespace gw

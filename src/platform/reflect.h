@@ -459,6 +459,10 @@ struct TypeOf<Ref<T>> {
 // Walks a value's fields and tells every reference which class, field and component own it.
 void bindReferenceSites(void* value, const TypeDesc& type, const char* className,
                         const Component* owner);
+// The same for the references in list elements only: for lists filled after their owner was
+// bound, whose other references keep the sites they were told.
+void bindListedReferenceSites(void* value, const TypeDesc& type, const char* className,
+                              const Component* owner);
 
 }  // namespace gw
 

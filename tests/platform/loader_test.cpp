@@ -273,15 +273,35 @@ TEST_F(Loader, ObjectKeysAndComponentsSetUp) {
   EXPECT_TRUE(at(*scene, "/Level0/Zones").activeSelf());
 }
 
+// References are told their field when their component is made, and list elements once their
+// list is filled, in a scene built from the kept description too.
 TEST_F(Loader, ListElementsNameTheirFieldInErrors) {
-  auto scene = loadGood(probeScene(R"("stops": [{"label": "s1"}])"));
-  ASSERT_TRUE(scene);
-  auto& all = at(*scene, "/Probe").require<LtAll>();
-  try {
-    all.stops[0].at.get();
-    FAIL() << "an unset reference must raise a scene error";
-  } catch (const gw::SceneError& e) {
-    EXPECT_NE(std::string(e.what()).find("LtStop.at on /Probe"), std::string::npos) << e.what();
+  const std::string text = probeScene(R"("stops": [{"label": "s1"}])");
+  std::vector<std::unique_ptr<gw::Scene>> loads;
+  for (const char* load : {"read from the file", "built from the kept description"}) {
+    SCOPED_TRACE(load);
+    loads.push_back(loadGood(text));
+    ASSERT_TRUE(loads.back());
+    auto& all = at(*loads.back(), "/Probe").require<LtAll>();
+    struct Case {
+      const char* what;
+      std::function<void()> use;
+      const char* names;
+    };
+    const Case cases[] = {
+        {"a field", [&] { all.target.get(); }, "LtAll.target on /Probe"},
+        {"a record's field", [&] { all.home.at.get(); }, "LtStop.at on /Probe"},
+        {"a list element's field", [&] { all.stops[0].at.get(); }, "LtStop.at on /Probe"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      try {
+        c.use();
+        ADD_FAILURE() << "an unset reference must raise a scene error";
+      } catch (const gw::SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << e.what();
+      }
+    }
   }
 }
 

@@ -117,8 +117,8 @@ void Instantiator::writeAllFields() {
     for (std::size_t a = 0; a < f.assets.size(); ++a) {
       Asset& asset = *assets_[file][a];
       writeFields(erase(asset), f.assets[a].fields);
-      bindReferenceSites(erase(asset), asset.classInfo().type, asset.classInfo().name.c_str(),
-                         nullptr);
+      bindListedReferenceSites(erase(asset), asset.classInfo().type, asset.classInfo().name.c_str(),
+                               nullptr);
     }
   }
   for (std::size_t i = 0; i < t_.objects.size(); ++i) {
@@ -127,8 +127,8 @@ void Instantiator::writeAllFields() {
     for (std::size_t k = 0; k < descs.size(); ++k) {
       Component& c = *made[k];
       writeFields(erase(c), descs[k].fields);
-      // Lists now have their elements: tell every reference its field again.
-      bindReferenceSites(erase(c), descs[k].cls->type, descs[k].cls->name.c_str(), &c);
+      // Lists now have their elements: tell their references their field.
+      bindListedReferenceSites(erase(c), descs[k].cls->type, descs[k].cls->name.c_str(), &c);
       if (checks_.required != LoadChecks::Required::Off) checkRequired(descs[k], c);
     }
   }
