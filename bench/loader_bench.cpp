@@ -1,7 +1,10 @@
-// Benchmark of scene loading: a 5,001-object scene of 500 instances of a 10-object prefab, each
-// with components, internal references, a binding and an override, plus one object whose list
-// refers into every instance. The figure is one loadText, parse to instantiated scene; the goal
-// is under 50 ms.
+// Benchmarks of scene loading:
+//  - BM_LoadPrefabScene: a 5,001-object scene of 500 instances of a 10-object prefab, each with
+//    components, internal references, a binding and an override, plus one object whose list refers
+//    into every instance. The figure is one loadText, text to instantiated scene (after the first,
+//    from the description kept for the unchanged text); the goal is under 50 ms.
+//  - BM_ShippedSceneReload/<scene>: a shipped scene loaded through the scene manager again and
+//    again, each to its first frame's end, as a restarted level or a walkthrough run loads it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -115,8 +118,6 @@ void BM_LoadPrefabScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPrefabScene)->Unit(benchmark::kMillisecond);
 
-// A shipped scene loaded again and again through the scene manager, to its first frame's end: the
-// repeated load a level restart or a walkthrough run pays, long enough to profile.
 void BM_ShippedSceneReload(benchmark::State& state, const char* scene) {
   namespace fs = std::filesystem;
   gw::Log::setEcho(false);
