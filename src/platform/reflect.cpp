@@ -141,7 +141,8 @@ namespace {
 enum class Sites { All, InLists };
 
 // Whether a value of the type can hold such a reference; others are passed over without reaching
-// their storage (a call through the field's accessor each).
+// their storage (a call through the field's accessor each). A record's fields are indexed when it
+// is described, so a record is known by its index.
 bool holdsReferences(const TypeDesc& type, Sites sites) {
   switch (type.kind) {
     case Kind::ObjectRef:
@@ -151,10 +152,7 @@ bool holdsReferences(const TypeDesc& type, Sites sites) {
     case Kind::List:
       return holdsReferences(*type.element, Sites::All);
     case Kind::Record:
-      for (const FieldDesc& f : type.fields) {
-        if (holdsReferences(*f.type, sites)) return true;
-      }
-      return false;
+      return !(sites == Sites::All ? type.referenceFields : type.listedReferenceFields).empty();
     default:
       return false;
   }
@@ -186,13 +184,23 @@ void bindValue(void* value, const TypeDesc& type, const char* className, const c
 
 void bindFields(void* value, const TypeDesc& type, const char* className, const Component* owner,
                 Sites sites) {
-  for (const FieldDesc& f : type.fields) {
-    if (!holdsReferences(*f.type, sites)) continue;
+  for (uint32_t k : sites == Sites::All ? type.referenceFields : type.listedReferenceFields) {
+    const FieldDesc& f = type.fields[k];
     bindValue(f.access(value), *f.type, className, f.name.c_str(), owner, sites);
   }
 }
 
 }  // namespace
+
+void detail::indexReferenceFields(TypeDesc& record) {
+  for (std::size_t k = 0; k < record.fields.size(); ++k) {
+    const TypeDesc& t = *record.fields[k].type;
+    if (holdsReferences(t, Sites::All)) record.referenceFields.push_back(static_cast<uint32_t>(k));
+    if (holdsReferences(t, Sites::InLists)) {
+      record.listedReferenceFields.push_back(static_cast<uint32_t>(k));
+    }
+  }
+}
 
 void bindReferenceSites(void* value, const TypeDesc& type, const char* className,
                         const Component* owner) {

@@ -65,6 +65,12 @@ struct LtStop {
   }
 };
 
+// A record whose list holds references.
+struct LtRoute {
+  std::vector<Ref<GameObject>> via;
+  static void describe(gw::ClassBuilder<LtRoute>& c) { c.field("via", &LtRoute::via); }
+};
+
 struct LtCollider : gw::Component {
   Vec3 size;
   static void describe(gw::ClassBuilder<LtCollider>& c) { c.field("size", &LtCollider::size); }
@@ -120,6 +126,7 @@ struct LtAll : gw::Component {
   std::vector<LtStop> stops;
   std::vector<int32_t> numbers;
   LtStop home;
+  LtRoute route;
   gw::Binding onClick;
   gw::Binding onSlide;
   int32_t frames = 0;
@@ -142,6 +149,7 @@ struct LtAll : gw::Component {
     c.field("stops", &LtAll::stops);
     c.field("numbers", &LtAll::numbers);
     c.field("home", &LtAll::home);
+    c.field("route", &LtAll::route);
     c.field("onClick", &LtAll::onClick);
     c.field("onSlide", &LtAll::onSlide);
     c.field("frames", &LtAll::frames, gw::kCodeOwned);
@@ -276,7 +284,7 @@ TEST_F(Loader, ObjectKeysAndComponentsSetUp) {
 // References are told their field when their component is made, and list elements once their
 // list is filled, in a scene built from the kept description too.
 TEST_F(Loader, ListElementsNameTheirFieldInErrors) {
-  const std::string text = probeScene(R"("stops": [{"label": "s1"}])");
+  const std::string text = probeScene(R"("stops": [{"label": "s1"}], "route": {"via": [null]})");
   std::vector<std::unique_ptr<gw::Scene>> loads;
   for (const char* load : {"read from the file", "built from the kept description"}) {
     SCOPED_TRACE(load);
@@ -292,6 +300,7 @@ TEST_F(Loader, ListElementsNameTheirFieldInErrors) {
         {"a field", [&] { all.target.get(); }, "LtAll.target on /Probe"},
         {"a record's field", [&] { all.home.at.get(); }, "LtStop.at on /Probe"},
         {"a list element's field", [&] { all.stops[0].at.get(); }, "LtStop.at on /Probe"},
+        {"a list in a record", [&] { all.route.via.at(0).get(); }, "LtRoute.via on /Probe"},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
