@@ -1,7 +1,10 @@
-// Benchmark of scene loading: a 5,001-object scene of 500 instances of a 10-object prefab, each
-// with components, internal references, a binding and an override, plus one object whose list
-// refers into every instance. The figure is one loadText, parse to instantiated scene; the goal
-// is under 50 ms.
+// Benchmarks of scene loading:
+//  - BM_LoadPrefabScene: a 5,001-object scene of 500 instances of a 10-object prefab, each with
+//    components, internal references, a binding and an override, plus one object whose list refers
+//    into every instance. The figure is one loadText, text to instantiated scene (after the first,
+//    from the description kept for the unchanged text); the goal is under 50 ms.
+//  - BM_ShippedSceneReload/<scene>: a shipped scene loaded through the scene manager again and
+//    again, each to its first frame's end, as a restarted level or a walkthrough run loads it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "platform/binding.h"
+#include "platform/log.h"
 #include "platform/ref.h"
+#include "platform/runtime.h"
 #include "platform/scene_loader.h"
 
 namespace {
@@ -111,5 +117,30 @@ void BM_LoadPrefabScene(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_LoadPrefabScene)->Unit(benchmark::kMillisecond);
+
+void BM_ShippedSceneReload(benchmark::State& state, const char* scene) {
+  namespace fs = std::filesystem;
+  gw::Log::setEcho(false);
+  gw::RuntimeOptions ro;
+  ro.assetsDir = gw::defaultAssetsDir();
+  ro.dataDir = fs::temp_directory_path() / ("gw-bench-reload-" + std::to_string(::getpid()));
+  {
+    gw::Runtime rt(ro);
+    rt.scenes().loadBuildList(ro.assetsDir / "scenes" / "build.json");
+    auto index = rt.scenes().indexOf(scene);
+    if (!index) {
+      state.SkipWithError("no such scene in the build list");
+      return;
+    }
+    for (auto _ : state) {
+      rt.scenes().loadNow(*index);
+      rt.frame();
+    }
+    if (!rt.activeScene()) state.SkipWithError("the scene did not load");
+  }
+  fs::remove_all(ro.dataDir);
+}
+BENCHMARK_CAPTURE(BM_ShippedSceneReload, Road, "Road")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShippedSceneReload, Menu, "Menu")->Unit(benchmark::kMillisecond);
 
 }  // namespace

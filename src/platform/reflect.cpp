@@ -136,22 +136,45 @@ GW_DEFINE_PRIMITIVE_TYPE(Color, Color, "colour")
 
 namespace {
 
-void bindValue(void* value, const TypeDesc& type, const char* className, const char* field,
-               const Component* owner) {
+// Which references a walk tells their site: all of them, or only those in list elements (a list
+// filled after its owner was bound has new, unbound elements; the rest keep their sites).
+enum class Sites { All, InLists };
+
+// Whether a value of the type can hold such a reference; others are passed over without reaching
+// their storage (a call through the field's accessor each). A record's fields are indexed when it
+// is described, so a record is known by its index.
+bool holdsReferences(const TypeDesc& type, Sites sites) {
   switch (type.kind) {
     case Kind::ObjectRef:
     case Kind::ComponentRef:
     case Kind::AssetRef:
-      type.ref.bindSite(value, className, field, owner);
+      return sites == Sites::All;
+    case Kind::List:
+      return holdsReferences(*type.element, Sites::All);
+    case Kind::Record:
+      return !(sites == Sites::All ? type.referenceFields : type.listedReferenceFields).empty();
+    default:
+      return false;
+  }
+}
+
+void bindFields(void* value, const TypeDesc& type, const char* className, const Component* owner,
+                Sites sites);
+
+void bindValue(void* value, const TypeDesc& type, const char* className, const char* field,
+               const Component* owner, Sites sites) {
+  switch (type.kind) {
+    case Kind::ObjectRef:
+    case Kind::ComponentRef:
+    case Kind::AssetRef:
+      if (sites == Sites::All) type.ref.bindSite(value, className, field, owner);
       break;
     case Kind::Record:
-      for (const FieldDesc& f : type.fields) {
-        bindValue(f.access(value), *f.type, type.name.c_str(), f.name.c_str(), owner);
-      }
+      bindFields(value, type, type.name.c_str(), owner, sites);
       break;
     case Kind::List:
       for (std::size_t i = 0, n = type.list.size(value); i < n; ++i) {
-        bindValue(type.list.at(value, i), *type.element, className, field, owner);
+        bindValue(type.list.at(value, i), *type.element, className, field, owner, Sites::All);
       }
       break;
     default:
@@ -159,13 +182,34 @@ void bindValue(void* value, const TypeDesc& type, const char* className, const c
   }
 }
 
+void bindFields(void* value, const TypeDesc& type, const char* className, const Component* owner,
+                Sites sites) {
+  for (uint32_t k : sites == Sites::All ? type.referenceFields : type.listedReferenceFields) {
+    const FieldDesc& f = type.fields[k];
+    bindValue(f.access(value), *f.type, className, f.name.c_str(), owner, sites);
+  }
+}
+
 }  // namespace
+
+void detail::indexReferenceFields(TypeDesc& record) {
+  for (std::size_t k = 0; k < record.fields.size(); ++k) {
+    const TypeDesc& t = *record.fields[k].type;
+    if (holdsReferences(t, Sites::All)) record.referenceFields.push_back(static_cast<uint32_t>(k));
+    if (holdsReferences(t, Sites::InLists)) {
+      record.listedReferenceFields.push_back(static_cast<uint32_t>(k));
+    }
+  }
+}
 
 void bindReferenceSites(void* value, const TypeDesc& type, const char* className,
                         const Component* owner) {
-  for (const FieldDesc& f : type.fields) {
-    bindValue(f.access(value), *f.type, className, f.name.c_str(), owner);
-  }
+  bindFields(value, type, className, owner, Sites::All);
+}
+
+void bindListedReferenceSites(void* value, const TypeDesc& type, const char* className,
+                              const Component* owner) {
+  bindFields(value, type, className, owner, Sites::InLists);
 }
 
 }  // namespace gw

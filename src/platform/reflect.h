@@ -110,6 +110,10 @@ struct TypeDesc {
   void (*setEnum)(void*, int32_t) = nullptr;                 // Enum
   int32_t (*getEnum)(const void*) = nullptr;                 // Enum
   RefOps ref;                                                // ObjectRef, ComponentRef, AssetRef
+  // Record: the places in `fields` of those that can hold a reference, and of those that can hold
+  // one in a list element, so that telling references their sites passes over the others.
+  std::vector<uint32_t> referenceFields;
+  std::vector<uint32_t> listedReferenceFields;
   const FieldDesc* findField(std::string_view n) const;
   const PropertyDesc* findProperty(std::string_view n) const;
 };
@@ -324,6 +328,8 @@ uint32_t listedHooksOf() {
 }
 
 std::string demangledName(const char* mangled);
+// Fills a described record's referenceFields and listedReferenceFields.
+void indexReferenceFields(TypeDesc& record);
 
 }  // namespace detail
 
@@ -358,6 +364,7 @@ const ClassInfo& classInfoOf() {
       ClassBuilder<T> b(i);
       T::describe(b);
     }
+    detail::indexReferenceFields(i.type);
     return i;
   }();
   return info;
@@ -459,6 +466,10 @@ struct TypeOf<Ref<T>> {
 // Walks a value's fields and tells every reference which class, field and component own it.
 void bindReferenceSites(void* value, const TypeDesc& type, const char* className,
                         const Component* owner);
+// The same for the references in list elements only: for lists filled after their owner was
+// bound, whose other references keep the sites they were told.
+void bindListedReferenceSites(void* value, const TypeDesc& type, const char* className,
+                              const Component* owner);
 
 }  // namespace gw
 

@@ -8,6 +8,7 @@
 #include "platform/loader/instantiator.h"
 #include "platform/loader/json_text.h"
 #include "platform/loader/prefab_library.h"
+#include "platform/loader/scene_cache.h"
 #include "platform/loader/template_reader.h"
 
 namespace gw {
@@ -47,30 +48,65 @@ LoadResult SceneLoader::loadFile(const std::filesystem::path& file, std::string 
   return loadText(text, file.string(), std::move(sceneName), buildIndex);
 }
 
-LoadResult SceneLoader::loadText(std::string_view json, std::string fileLabel,
-                                 std::string sceneName, int buildIndex) {
-  loader::LoadRun run;
+namespace {
+
+// The scene file and every prefab it uses read into a description, with the faults found; null,
+// with the one fault, when the text is not a document.
+std::shared_ptr<loader::CompiledScene> readScene(std::string_view json, std::string label,
+                                                 const std::filesystem::path& assetsDir,
+                                                 std::vector<loader::Issue>& issues,
+                                                 LoadError& unreadable) {
+  auto fresh = std::make_shared<loader::CompiledScene>();
+  fresh->text = json;
+  loader::LoadRun& run = fresh->run;
   loader::FileInfo& file = run.files.emplace_back();
-  file.label = std::move(fileLabel);
+  file.label = std::move(label);
   loader::JsonFault fault;
   file.doc = loader::parseJsonOnce(file.label, json, fault);
   if (!file.doc) {
-    return {nullptr, {LoadError{file.label, fault.pointer, fault.message, ""}}};
+    unreadable = LoadError{file.label, fault.pointer, fault.message, ""};
+    return nullptr;
   }
-
-  loader::Template description;
+  loader::Template& description = fresh->description;
   description.file = 0;
   description.scopes.push_back(loader::Scope{});
-  loader::PrefabLibrary prefabs(run, assetsDir_);
+  loader::PrefabLibrary prefabs(run, assetsDir);
   loader::TemplateReader(run, prefabs, description).readScene(*file.doc);
+  loader::scopePrefabAssets(run, description);
+  issues = std::move(description.issues);
+  description.issues.clear();
+  return fresh;
+}
 
-  loader::Instantiator instantiator(run, description, checks_);
+}  // namespace
+
+LoadResult SceneLoader::loadText(std::string_view json, std::string fileLabel,
+                                 std::string sceneName, int buildIndex) {
+  // Prefab names resolve under the assets folder, so a description holds for its folder only.
+  const std::string key = assetsDir_.string() + '\n' + fileLabel;
+  std::shared_ptr<const loader::CompiledScene> kept = loader::keptScene(key, json);
+  std::shared_ptr<loader::CompiledScene> fresh;
+  std::vector<loader::Issue> readIssues;
+  if (!kept) {
+    LoadError unreadable;
+    fresh = readScene(json, std::move(fileLabel), assetsDir_, readIssues, unreadable);
+    if (!fresh) return {nullptr, {std::move(unreadable)}};
+  }
+  const loader::CompiledScene& compiled = kept ? *kept : *fresh;
+
+  loader::Instantiator instantiator(compiled.run, compiled.description, checks_);
   LoadResult result;
-  result.scene = instantiator.build(std::move(sceneName), buildIndex);
+  result.scene = kept ? instantiator.rebuild(std::move(sceneName), buildIndex, kept->values)
+                      : instantiator.build(std::move(sceneName), buildIndex, fresh->values);
   std::unordered_set<std::string> seen;
-  collect(description.issues, seen, result.errors);
+  collect(readIssues, seen, result.errors);
   collect(instantiator.issues(), seen, result.errors);
-  if (!result.errors.empty()) result.scene.reset();
+  if (!result.errors.empty()) {
+    result.scene.reset();
+  } else if (fresh) {
+    // Only a scene without faults is kept: a faulty one is read again, and its faults told again.
+    loader::keepScene(key, std::move(fresh));
+  }
   return result;
 }
 

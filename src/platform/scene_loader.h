@@ -90,6 +90,9 @@ struct LoadChecks {
   Required required = Required::Off;
 };
 
+// A scene read without faults is kept for the life of the process with the values it resolved,
+// and later loads of the same text build from it, while the scene's text and every prefab file it
+// read are unchanged (loader/scene_cache.h).
 class SceneLoader {
  public:
   // Prefabs are looked up by name under assetsDir/prefabs.

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/binding.h"
+#include "platform/loader/document_cache.h"
+#include "platform/loader/json_text.h"
+#include "platform/loader/scene_cache.h"
 #include "platform/ref.h"
 #include "platform/scene_dump.h"
 #include "platform/scene_error.h"
-#include "platform/loader/document_cache.h"
 #include "platform/scene_loader.h"
 #include "support/runtime_fixture.h"
 
@@ -59,6 +63,12 @@ struct LtStop {
     c.field("at", &LtStop::at);
     c.field("wait", &LtStop::wait);
   }
+};
+
+// A record whose list holds references.
+struct LtRoute {
+  std::vector<Ref<GameObject>> via;
+  static void describe(gw::ClassBuilder<LtRoute>& c) { c.field("via", &LtRoute::via); }
 };
 
 struct LtCollider : gw::Component {
@@ -116,6 +126,7 @@ struct LtAll : gw::Component {
   std::vector<LtStop> stops;
   std::vector<int32_t> numbers;
   LtStop home;
+  LtRoute route;
   gw::Binding onClick;
   gw::Binding onSlide;
   int32_t frames = 0;
@@ -138,6 +149,7 @@ struct LtAll : gw::Component {
     c.field("stops", &LtAll::stops);
     c.field("numbers", &LtAll::numbers);
     c.field("home", &LtAll::home);
+    c.field("route", &LtAll::route);
     c.field("onClick", &LtAll::onClick);
     c.field("onSlide", &LtAll::onSlide);
     c.field("frames", &LtAll::frames, gw::kCodeOwned);
@@ -197,46 +209,57 @@ std::string probeScene(const std::string& fields) {
          fields + "}]}]}";
 }
 
+// The second load builds from what the first kept: every kind of value must come out the same,
+// its references pointing into its own scene while the first is still alive.
 TEST_F(Loader, GoodSceneHasEveryValueInPlace) {
-  auto scene = loadGood(probeScene(R"(
+  const std::string text = probeScene(R"(
       "flag": true, "count": -7, "speed": 2.5, "precise": 1e-9, "label": "hi",
       "offset": [1, 2], "tint": [0.5, 0.25, 1], "mode": "Dump",
       "target": "/A/Child", "pivot": "/A", "collider": "/A:LtSphereCollider", "material": "Mat",
       "stops": [{"label": "s1", "at": "/B", "wait": 1.5}, {"label": "s2", "at": null}],
       "numbers": [1, 2, 3], "home": {"label": "h", "at": "/A/Child"},
       "onClick": {"target": "/A", "call": "LtPanel.Show", "arg": 3},
-      "onSlide": {"target": "/A", "call": "LtPanel.Slide"})"));
-  ASSERT_TRUE(scene);
-  auto& all = at(*scene, "/Probe").require<LtAll>();
-  GameObject& a = at(*scene, "/A");
-  EXPECT_TRUE(all.flag);
-  EXPECT_EQ(all.count, -7);
-  EXPECT_FLOAT_EQ(all.speed, 2.5f);
-  EXPECT_DOUBLE_EQ(all.precise, 1e-9);
-  EXPECT_EQ(all.label, "hi");
-  EXPECT_EQ(all.offset, Vec3(1, 2, 0));
-  EXPECT_EQ(all.tint, (Color{0.5f, 0.25f, 1, 1}));
-  EXPECT_EQ(all.mode, LtMode::Dump);
-  EXPECT_EQ(all.target.get(), &at(*scene, "/A/Child"));
-  EXPECT_EQ(all.pivot.get(), &a.transform());
-  // The picked class, though a box collider comes first.
-  EXPECT_EQ(all.collider.get(), a.getComponent<LtSphereCollider>());
-  ASSERT_EQ(all.material.get(), scene->findAsset("Mat"));
-  EXPECT_EQ(all.material->mainTexture.get(), scene->findAsset("Tex"));
-  EXPECT_EQ(all.material->mainTexture->size, 4);
-  ASSERT_EQ(all.stops.size(), 2u);
-  EXPECT_EQ(all.stops[0].label, "s1");
-  EXPECT_EQ(all.stops[0].at.get(), &at(*scene, "/B"));
-  EXPECT_FLOAT_EQ(all.stops[0].wait, 1.5f);
-  EXPECT_FALSE(all.stops[1].at.isSet());
-  EXPECT_EQ(all.numbers, (std::vector<int32_t>{1, 2, 3}));
-  EXPECT_EQ(all.home.at.get(), &at(*scene, "/A/Child"));
+      "onSlide": {"target": "/A", "call": "LtPanel.Slide"})");
+  std::vector<std::unique_ptr<gw::Scene>> loads;
+  for (const char* load : {"read from the file", "built from the kept description"}) {
+    SCOPED_TRACE(load);
+    const std::size_t kept = gw::loader::scenesKept();
+    loads.push_back(loadGood(text));
+    EXPECT_EQ(gw::loader::scenesKept() - kept, loads.size() == 1 ? 1u : 0u);
+    gw::Scene* scene = loads.back().get();
+    ASSERT_TRUE(scene);
+    auto& all = at(*scene, "/Probe").require<LtAll>();
+    GameObject& a = at(*scene, "/A");
+    EXPECT_TRUE(all.flag);
+    EXPECT_EQ(all.count, -7);
+    EXPECT_FLOAT_EQ(all.speed, 2.5f);
+    EXPECT_DOUBLE_EQ(all.precise, 1e-9);
+    EXPECT_EQ(all.label, "hi");
+    EXPECT_EQ(all.offset, Vec3(1, 2, 0));
+    EXPECT_EQ(all.tint, (Color{0.5f, 0.25f, 1, 1}));
+    EXPECT_EQ(all.mode, LtMode::Dump);
+    EXPECT_EQ(all.target.get(), &at(*scene, "/A/Child"));
+    EXPECT_EQ(all.pivot.get(), &a.transform());
+    // The picked class, though a box collider comes first.
+    EXPECT_EQ(all.collider.get(), a.getComponent<LtSphereCollider>());
+    ASSERT_EQ(all.material.get(), scene->findAsset("Mat"));
+    EXPECT_EQ(all.material->mainTexture.get(), scene->findAsset("Tex"));
+    EXPECT_EQ(all.material->mainTexture->size, 4);
+    ASSERT_EQ(all.stops.size(), 2u);
+    EXPECT_EQ(all.stops[0].label, "s1");
+    EXPECT_EQ(all.stops[0].at.get(), &at(*scene, "/B"));
+    EXPECT_FLOAT_EQ(all.stops[0].wait, 1.5f);
+    EXPECT_FALSE(all.stops[1].at.isSet());
+    EXPECT_EQ(all.numbers, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(all.home.at.get(), &at(*scene, "/A/Child"));
 
-  auto& panel = a.require<LtPanel>();
-  all.onClick.invoke();
-  EXPECT_EQ(panel.shown, 3);
-  all.onSlide.invoke(0.75f);
-  EXPECT_FLOAT_EQ(panel.slid, 0.75f);
+    auto& panel = a.require<LtPanel>();
+    all.onClick.invoke();
+    EXPECT_EQ(panel.shown, 3);
+    all.onSlide.invoke(0.75f);
+    EXPECT_FLOAT_EQ(panel.slid, 0.75f);
+  }
+  EXPECT_EQ(gw::dumpScene(*loads[1]), gw::dumpScene(*loads[0]));
 }
 
 TEST_F(Loader, ObjectKeysAndComponentsSetUp) {
@@ -258,15 +281,36 @@ TEST_F(Loader, ObjectKeysAndComponentsSetUp) {
   EXPECT_TRUE(at(*scene, "/Level0/Zones").activeSelf());
 }
 
+// References are told their field when their component is made, and list elements once their
+// list is filled, in a scene built from the kept description too.
 TEST_F(Loader, ListElementsNameTheirFieldInErrors) {
-  auto scene = loadGood(probeScene(R"("stops": [{"label": "s1"}])"));
-  ASSERT_TRUE(scene);
-  auto& all = at(*scene, "/Probe").require<LtAll>();
-  try {
-    all.stops[0].at.get();
-    FAIL() << "an unset reference must raise a scene error";
-  } catch (const gw::SceneError& e) {
-    EXPECT_NE(std::string(e.what()).find("LtStop.at on /Probe"), std::string::npos) << e.what();
+  const std::string text = probeScene(R"("stops": [{"label": "s1"}], "route": {"via": [null]})");
+  std::vector<std::unique_ptr<gw::Scene>> loads;
+  for (const char* load : {"read from the file", "built from the kept description"}) {
+    SCOPED_TRACE(load);
+    loads.push_back(loadGood(text));
+    ASSERT_TRUE(loads.back());
+    auto& all = at(*loads.back(), "/Probe").require<LtAll>();
+    struct Case {
+      const char* what;
+      std::function<void()> use;
+      const char* names;
+    };
+    const Case cases[] = {
+        {"a field", [&] { all.target.get(); }, "LtAll.target on /Probe"},
+        {"a record's field", [&] { all.home.at.get(); }, "LtStop.at on /Probe"},
+        {"a list element's field", [&] { all.stops[0].at.get(); }, "LtStop.at on /Probe"},
+        {"a list in a record", [&] { all.route.via.at(0).get(); }, "LtRoute.via on /Probe"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      try {
+        c.use();
+        ADD_FAILURE() << "an unset reference must raise a scene error";
+      } catch (const gw::SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << e.what();
+      }
+    }
   }
 }
 
@@ -469,42 +513,48 @@ class LoaderPrefabs : public Loader {
 };
 
 TEST_F(LoaderPrefabs, InstancesKeepTheirReferencesInsideThemselves) {
-  auto scene = loadGood(R"({"objects": [
+  const std::string text = R"({"objects": [
       {"prefab": "vehicles/dumper", "name": "D1", "position": [3, 0, 4],
        "override": {".": {"tag": "Player"},
                     "Body": {"name": "Chassis", "components": {"LtBoxCollider": {"size": [2, 2, 2]}}},
                     "Body/Bucket": {"active": false}},
        "children": [{"name": "Flag", "components": [{"type": "LtAll", "target": "/D1/Chassis/Bucket"}]}]},
-      {"prefab": "vehicles/dumper", "name": "D2"}]})");
-  ASSERT_TRUE(scene);
-  GameObject& d1 = at(*scene, "/D1");
-  GameObject& d2 = at(*scene, "/D2");
-  EXPECT_EQ(d1.transform().localPosition(), Vec3(3, 0, 4));
-  EXPECT_EQ(d1.tag(), "Player");
-  EXPECT_EQ(d2.tag(), "Untagged");
-  EXPECT_EQ(at(*scene, "/D1/Chassis").require<LtBoxCollider>().size, Vec3(2, 2, 2));
-  EXPECT_EQ(at(*scene, "/D2/Body").require<LtBoxCollider>().size, Vec3(1, 1, 1));
-  EXPECT_FALSE(at(*scene, "/D1/Chassis/Bucket").activeSelf());
+      {"prefab": "vehicles/dumper", "name": "D2"}]})";
+  std::vector<std::unique_ptr<gw::Scene>> loads;
+  for (const char* load : {"read from the files", "built from the kept description"}) {
+    SCOPED_TRACE(load);
+    loads.push_back(loadGood(text));
+    gw::Scene* scene = loads.back().get();
+    ASSERT_TRUE(scene);
+    GameObject& d1 = at(*scene, "/D1");
+    GameObject& d2 = at(*scene, "/D2");
+    EXPECT_EQ(d1.transform().localPosition(), Vec3(3, 0, 4));
+    EXPECT_EQ(d1.tag(), "Player");
+    EXPECT_EQ(d2.tag(), "Untagged");
+    EXPECT_EQ(at(*scene, "/D1/Chassis").require<LtBoxCollider>().size, Vec3(2, 2, 2));
+    EXPECT_EQ(at(*scene, "/D2/Body").require<LtBoxCollider>().size, Vec3(1, 1, 1));
+    EXPECT_FALSE(at(*scene, "/D1/Chassis/Bucket").activeSelf());
 
-  // The prefab's own paths survive the rename of Body, and each instance points into itself.
-  auto& all1 = d1.require<LtAll>();
-  auto& all2 = d2.require<LtAll>();
-  EXPECT_EQ(all1.target.get(), &at(*scene, "/D1/Chassis/Bucket"));
-  EXPECT_EQ(all2.target.get(), &at(*scene, "/D2/Body/Bucket"));
-  EXPECT_EQ(all1.pivot.get(), &d1.transform());
-  EXPECT_EQ(all2.pivot.get(), &d2.transform());
-  EXPECT_EQ(all1.collider.get(), at(*scene, "/D1/Chassis").getComponent<LtBoxCollider>());
-  EXPECT_EQ(all2.collider.get(), at(*scene, "/D2/Body").getComponent<LtBoxCollider>());
-  all2.onClick.invoke();
-  EXPECT_EQ(at(*scene, "/D2/Body").require<LtPanel>().presses, 1);
-  EXPECT_EQ(at(*scene, "/D1/Chassis").require<LtPanel>().presses, 0);
-  // One asset for both instances, named after its prefab.
-  EXPECT_EQ(scene->assets().size(), 1u);
-  EXPECT_EQ(all1.material.get(), scene->findAsset("vehicles/dumper:Paint"));
-  EXPECT_EQ(all2.material.get(), all1.material.get());
-  // A path written in the scene sees the scene's names.
-  EXPECT_EQ(at(*scene, "/D1/Flag").require<LtAll>().target.get(),
-            &at(*scene, "/D1/Chassis/Bucket"));
+    // The prefab's own paths survive the rename of Body, and each instance points into itself.
+    auto& all1 = d1.require<LtAll>();
+    auto& all2 = d2.require<LtAll>();
+    EXPECT_EQ(all1.target.get(), &at(*scene, "/D1/Chassis/Bucket"));
+    EXPECT_EQ(all2.target.get(), &at(*scene, "/D2/Body/Bucket"));
+    EXPECT_EQ(all1.pivot.get(), &d1.transform());
+    EXPECT_EQ(all2.pivot.get(), &d2.transform());
+    EXPECT_EQ(all1.collider.get(), at(*scene, "/D1/Chassis").getComponent<LtBoxCollider>());
+    EXPECT_EQ(all2.collider.get(), at(*scene, "/D2/Body").getComponent<LtBoxCollider>());
+    all2.onClick.invoke();
+    EXPECT_EQ(at(*scene, "/D2/Body").require<LtPanel>().presses, 1);
+    EXPECT_EQ(at(*scene, "/D1/Chassis").require<LtPanel>().presses, 0);
+    // One asset for both instances, named after its prefab.
+    EXPECT_EQ(scene->assets().size(), 1u);
+    EXPECT_EQ(all1.material.get(), scene->findAsset("vehicles/dumper:Paint"));
+    EXPECT_EQ(all2.material.get(), all1.material.get());
+    // A path written in the scene sees the scene's names.
+    EXPECT_EQ(at(*scene, "/D1/Flag").require<LtAll>().target.get(),
+              &at(*scene, "/D1/Chassis/Bucket"));
+  }
 }
 
 TEST_F(LoaderPrefabs, FilesAreParsedOnceAndAgainWhenTheirTextChanges) {
@@ -534,6 +584,142 @@ TEST_F(LoaderPrefabs, FilesAreParsedOnceAndAgainWhenTheirTextChanges) {
   ASSERT_TRUE(edited);
   EXPECT_EQ(gw::loader::documentsParsed() - before, 3u);
   EXPECT_EQ(at(*edited, "/D/Body").require<LtBoxCollider>().size, Vec3(5, 5, 5));
+}
+
+TEST_F(Loader, TextFilesAreReadAndComparedWholeAndOnlyAsRegularFiles) {
+  namespace fs = std::filesystem;
+  const std::string big(100000, 'x');  // beyond any single read's buffer
+  write("small.json", "{}");
+  write("big.json", big);
+  write("empty.json", "");
+  fs::create_directories(dir_ / "folder.json");
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.json").c_str(), 0600), 0);
+  struct Case {
+    const char* file;
+    bool readable;
+    std::string text;
+  };
+  const Case cases[] = {{"small.json", true, "{}"}, {"big.json", true, big},
+                        {"empty.json", true, ""},   {"missing.json", false, ""},
+                        {"folder.json", false, ""}, {"pipe.json", false, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path file = dir_ / c.file;
+    std::string text = "left over";
+    EXPECT_EQ(gw::loader::readTextFile(file, text), c.readable);
+    EXPECT_EQ(gw::loader::fileHolds(file, c.text), c.readable);
+    if (!c.readable) continue;
+    EXPECT_EQ(text, c.text);
+    // Any other text, however close, is not what the file holds.
+    EXPECT_FALSE(gw::loader::fileHolds(file, c.text + "x"));
+    if (c.text.empty()) continue;
+    std::string lastChanged = c.text;
+    lastChanged.back() = 'y';
+    EXPECT_FALSE(gw::loader::fileHolds(file, lastChanged));
+    EXPECT_FALSE(gw::loader::fileHolds(file, c.text.substr(0, c.text.size() - 1)));
+  }
+}
+
+// A placed crate whose box is a prefab of its own; the box's collider size tells which texts built
+// the scene.
+class LoaderKeptScenes : public Loader {
+ protected:
+  static constexpr const char* kScene = R"({"objects": [{"prefab": "crate", "name": "C"}]})";
+
+  static std::string box(int size) {
+    return R"({"root": {"name": "Box", "components": [{"type": "LtBoxCollider", "size": [)" +
+           std::to_string(size) + ", 1, 1]}]}}";
+  }
+  static std::string crate(int boxSize) {
+    std::string patch = boxSize ? R"(, "override": {".": {"components": {"LtBoxCollider":
+        {"size": [)" + std::to_string(boxSize) +
+                                      ", 1, 1]}}}}"
+                                : "";
+    return R"({"root": {"name": "Crate", "children": [{"prefab": "parts/box")" + patch + "}]}}";
+  }
+  static void writeIn(const std::filesystem::path& assets, const std::string& relative,
+                      const std::string& text) {
+    std::filesystem::path p = assets / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+  }
+  // A folder with the crate and its box of size `boxSize`.
+  std::filesystem::path assets(const std::string& name, int boxSize) {
+    std::filesystem::path d = dir_ / name;
+    writeIn(d, "prefabs/crate.json", crate(0));
+    writeIn(d, "prefabs/parts/box.json", box(boxSize));
+    return d;
+  }
+  static float boxSize(const LoadResult& r) {
+    for (const LoadError& e : r.errors)
+      ADD_FAILURE() << e.toString();
+    if (!r.scene) return 0;
+    return at(*r.scene, "/C/Box").require<LtBoxCollider>().size.x;
+  }
+};
+
+TEST_F(LoaderKeptScenes, AKeptSceneIsBuiltOnlyWhileEveryFileItReadIsUnchanged) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> change;
+    float size;         // of the box's collider after the change; 0: the load fails
+    const char* fault;  // of a failed load
+  };
+  const Case cases[] = {
+      {"nothing changed", [](const fs::path&) {}, 1, ""},
+      {"the placed prefab edited",
+       [](const fs::path& d) { writeIn(d, "prefabs/crate.json", crate(2)); }, 2, ""},
+      {"a prefab inside it edited",
+       [](const fs::path& d) { writeIn(d, "prefabs/parts/box.json", box(3)); }, 3, ""},
+      {"a prefab inside it removed",
+       [](const fs::path& d) { fs::remove(d / "prefabs/parts/box.json"); }, 0,
+       "unknown prefab \"parts/box\""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path d = assets("case" + std::to_string(n++), 1);
+    gw::SceneLoader loader(d);
+    ASSERT_EQ(boxSize(loader.loadText(kScene, "scene.json", "test", 0)), 1);
+    c.change(d);
+    const std::size_t kept = gw::loader::scenesKept();
+    LoadResult again = loader.loadText(kScene, "scene.json", "test", 0);
+    if (c.size == 0) {
+      EXPECT_FALSE(again.scene);
+      ASSERT_EQ(again.errors.size(), 1u);
+      EXPECT_NE(again.errors[0].message.find(c.fault), std::string::npos)
+          << again.errors[0].toString();
+      continue;
+    }
+    EXPECT_EQ(boxSize(again), c.size);
+    // Only an unchanged set of files reuses what the first load kept.
+    EXPECT_EQ(gw::loader::scenesKept() - kept, c.size == 1 ? 0u : 1u);
+  }
+}
+
+TEST_F(LoaderKeptScenes, AFaultyScenesFaultsAreToldAtEveryLoad) {
+  gw::SceneLoader loader(assets("faulty", 1));
+  const std::string text = R"({"objects": [{"prefab": "crate", "name": "C",
+      "components": [{"type": "LtAll", "target": "/C/Nowhere", "speed": "fast"}]}]})";
+  std::vector<std::string> first;
+  for (const LoadError& e : loader.loadText(text, "scene.json", "test", 0).errors)
+    first.push_back(e.toString());
+  ASSERT_EQ(first.size(), 2u);
+  LoadResult again = loader.loadText(text, "scene.json", "test", 0);
+  EXPECT_FALSE(again.scene);
+  std::vector<std::string> second;
+  for (const LoadError& e : again.errors)
+    second.push_back(e.toString());
+  EXPECT_EQ(second, first);
+}
+
+TEST_F(LoaderKeptScenes, TheSameSceneInAnotherAssetsFolderUsesThatFoldersPrefabs) {
+  const std::filesystem::path small = assets("small", 1);
+  const std::filesystem::path large = assets("large", 7);
+  EXPECT_EQ(boxSize(gw::SceneLoader(small).loadText(kScene, "scene.json", "test", 0)), 1);
+  EXPECT_EQ(boxSize(gw::SceneLoader(large).loadText(kScene, "scene.json", "test", 0)), 7);
+  EXPECT_EQ(boxSize(gw::SceneLoader(small).loadText(kScene, "scene.json", "test", 0)), 1);
 }
 
 TEST_F(LoaderPrefabs, PrefabsInsidePrefabs) {

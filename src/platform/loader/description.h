@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -85,6 +86,7 @@ struct Template {
 struct AssetDecl {
   const ClassInfo* cls = nullptr;
   std::string name;
+  std::string sceneName;  // "<prefab>:<name>" for a prefab's, so that two files may share a name
   std::vector<FieldValue> fields;
 };
 
@@ -96,10 +98,19 @@ struct FileInfo {
   std::unordered_map<std::string, std::size_t> assetIndex;
 };
 
+// A file a load looked for besides the scene's own text, as it found it: what a later load
+// compares to know the description it kept still holds.
+struct SourceText {
+  std::filesystem::path file;
+  bool present = false;
+  std::string text;
+};
+
 // Everything one load reads. Files stay at fixed addresses: descriptions point into their JSON.
 struct LoadRun {
   std::deque<FileInfo> files;
   std::deque<std::string> strings;  // pointers kept for error messages
+  std::vector<SourceText> sources;
 
   const std::string* keep(std::string s) { return &strings.emplace_back(std::move(s)); }
 };

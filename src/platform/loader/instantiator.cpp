@@ -1,11 +1,12 @@
 #include "platform/loader/instantiator.h"
 
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 namespace gw::loader {
 
-Instantiator::Instantiator(LoadRun& run, Template& description, LoadChecks checks)
+Instantiator::Instantiator(const LoadRun& run, const Template& description, LoadChecks checks)
     : run_(run), t_(description), checks_(checks), paths_(description) {}
 
 void Instantiator::fault(const JsonPath& at, std::string message) {
@@ -22,19 +23,21 @@ void Instantiator::fault(const JsonPath& at, std::string message) {
   issues_.push_back(std::move(issue));
 }
 
-GameObject* Instantiator::object(std::string_view path, const JsonPath& at) {
+int32_t Instantiator::object(std::string_view path, const JsonPath& at) {
   std::string error;
   int32_t found = paths_.reference(path, scope_, error);
-  if (found < 0) {
-    fault(at, std::move(error));
-    return nullptr;
-  }
-  return objects_[static_cast<std::size_t>(found)];
+  if (found < 0) fault(at, std::move(error));
+  return found;
 }
 
-Asset* Instantiator::asset(std::string_view name, const JsonPath& at) {
-  uint32_t file = t_.scopes[scope_].file;
-  const FileInfo& f = run_.files[file];
+const GameObject& Instantiator::built(int32_t index) const {
+  return *objects_[static_cast<std::size_t>(index)];
+}
+
+const Asset* Instantiator::asset(std::string_view name, const JsonPath& at, int32_t& file,
+                                 int32_t& place) {
+  file = static_cast<int32_t>(t_.scopes[scope_].file);
+  const FileInfo& f = run_.files[static_cast<std::size_t>(file)];
   auto it = f.assetIndex.find(std::string(name));
   if (it == f.assetIndex.end()) {
     fault(at, "unknown asset \"" + std::string(name) + "\"" +
@@ -42,26 +45,31 @@ Asset* Instantiator::asset(std::string_view name, const JsonPath& at) {
                                     : " (not in the \"assets\" of prefab " + f.prefab + ")"));
     return nullptr;
   }
-  return assets_[file][it->second];
+  place = static_cast<int32_t>(it->second);
+  return assets_[static_cast<std::size_t>(file)][it->second];
+}
+
+Handle Instantiator::object(int32_t index) const {
+  return objects_[static_cast<std::size_t>(index)]->handle();
+}
+
+Handle Instantiator::component(int32_t object, int32_t place) const {
+  return objects_[static_cast<std::size_t>(object)]
+      ->components()[static_cast<std::size_t>(place)]
+      ->handle();
+}
+
+Handle Instantiator::asset(int32_t file, int32_t place) const {
+  return assets_[static_cast<std::size_t>(file)][static_cast<std::size_t>(place)]->handle();
 }
 
 void Instantiator::createAssets(Scene& scene) {
   assets_.resize(run_.files.size());
   for (std::size_t file = 0; file < run_.files.size(); ++file) {
-    FileInfo& f = run_.files[file];
-    uint32_t scope = 0;
-    if (file != t_.file) {
-      // A prefab's assets are shared by its instances, so they cannot name objects.
-      scope = static_cast<uint32_t>(t_.scopes.size());
-      t_.scopes.push_back(Scope{static_cast<uint32_t>(file), Scope::kNoObjects, -1, nullptr});
-    }
-    for (AssetDecl& d : f.assets) {
-      for (FieldValue& v : d.fields)
-        v.scope = scope;
-      // Prefab assets are named after their prefab so that two files may use the same name.
-      std::string name = f.prefab.empty() ? d.name : f.prefab + ":" + d.name;
-      assets_[file].push_back(&scene.addAsset(*d.cls, std::move(name)));
-    }
+    const FileInfo& f = run_.files[file];
+    assets_[file].reserve(f.assets.size());
+    for (const AssetDecl& d : f.assets)
+      assets_[file].push_back(&scene.addAsset(*d.cls, d.sceneName));
   }
 }
 
@@ -89,10 +97,17 @@ void Instantiator::createObjects(Scene& scene) {
 
 void Instantiator::writeFields(void* owner, const std::vector<FieldValue>& fields) {
   for (const FieldValue& f : fields) {
+    void* storage = f.field->access(owner);
+    if (resolved_) {
+      if (next_ == resolved_->size()) throw std::logic_error("its values do not match its objects");
+      writeValue((*resolved_)[next_++], *f.field->type, storage, *this);
+      continue;
+    }
     scope_ = f.scope;
     JsonPath base(*f.base);
-    readValue(*f.value, *f.field->type, f.field->access(owner), JsonPath(base, f.field->name),
-              *this);
+    ResolvedValue v = resolveValue(*f.value, *f.field->type, JsonPath(base, f.field->name), *this);
+    writeValue(v, *f.field->type, storage, *this);
+    resolving_->push_back(std::move(v));
   }
 }
 
@@ -102,8 +117,8 @@ void Instantiator::writeAllFields() {
     for (std::size_t a = 0; a < f.assets.size(); ++a) {
       Asset& asset = *assets_[file][a];
       writeFields(erase(asset), f.assets[a].fields);
-      bindReferenceSites(erase(asset), asset.classInfo().type, asset.classInfo().name.c_str(),
-                         nullptr);
+      bindListedReferenceSites(erase(asset), asset.classInfo().type, asset.classInfo().name.c_str(),
+                               nullptr);
     }
   }
   for (std::size_t i = 0; i < t_.objects.size(); ++i) {
@@ -112,8 +127,8 @@ void Instantiator::writeAllFields() {
     for (std::size_t k = 0; k < descs.size(); ++k) {
       Component& c = *made[k];
       writeFields(erase(c), descs[k].fields);
-      // Lists now have their elements: tell every reference its field again.
-      bindReferenceSites(erase(c), descs[k].cls->type, descs[k].cls->name.c_str(), &c);
+      // Lists now have their elements: tell their references their field.
+      bindListedReferenceSites(erase(c), descs[k].cls->type, descs[k].cls->name.c_str(), &c);
       if (checks_.required != LoadChecks::Required::Off) checkRequired(descs[k], c);
     }
   }
@@ -160,12 +175,24 @@ void Instantiator::checkRequired(const TypeDesc& type, void* owner, const std::s
   }
 }
 
-std::unique_ptr<Scene> Instantiator::build(std::string sceneName, int buildIndex) {
+std::unique_ptr<Scene> Instantiator::build(std::string sceneName, int buildIndex,
+                                           std::vector<ResolvedValue>& resolved) {
+  resolving_ = &resolved;
+  return make(std::move(sceneName), buildIndex);
+}
+
+std::unique_ptr<Scene> Instantiator::rebuild(std::string sceneName, int buildIndex,
+                                             const std::vector<ResolvedValue>& resolved) {
+  resolved_ = &resolved;
+  return make(std::move(sceneName), buildIndex);
+}
+
+std::unique_ptr<Scene> Instantiator::make(std::string sceneName, int buildIndex) {
   auto scene = std::make_unique<Scene>(std::move(sceneName), buildIndex);
   try {
     createAssets(*scene);
     createObjects(*scene);
-    paths_.freeze();
+    if (!resolved_) paths_.freeze();
     writeAllFields();
   } catch (const std::exception& e) {
     scope_ = 0;

@@ -2,11 +2,14 @@
 
 #include "platform/loader/json_path.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -157,15 +160,70 @@ bool parseJson(std::string_view text, nlohmann::json& out, JsonFault& fault) {
   return false;
 }
 
+namespace {
+
+// A descriptor of the file and its size when it is a regular file; -1 otherwise. One open and
+// one stat of the opened file, since every load looks at each of its files again. Non-blocking,
+// so that a pipe in a file's place cannot hang the open.
+int openRegular(const std::filesystem::path& file, std::size_t& size) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  size = static_cast<std::size_t>(st.st_size);
+  return fd;
+}
+
+// Bytes read into `to`, 0 at the end, -1 on an error.
+ssize_t readSome(int fd, char* to, std::size_t n) {
+  while (true) {
+    const ssize_t got = ::read(fd, to, n);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+}  // namespace
+
 bool readTextFile(const std::filesystem::path& file, std::string& out) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  out = std::move(text).str();
-  return !in.bad();
+  std::size_t size = 0;
+  const int fd = openRegular(file, size);
+  if (fd < 0) return false;
+  out.resize(size);
+  std::size_t got = 0;
+  ssize_t n = 0;
+  while (true) {
+    if (got == out.size()) out.resize(got + 4096);  // grown since the stat, or at its end
+    n = readSome(fd, out.data() + got, out.size() - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  out.resize(got);
+  ::close(fd);
+  return n == 0;
+}
+
+bool fileHolds(const std::filesystem::path& file, std::string_view text) {
+  std::size_t size = 0;
+  const int fd = openRegular(file, size);
+  if (fd < 0) return false;
+  bool same = size == text.size();
+  std::size_t at = 0;
+  char piece[16384];
+  while (same) {
+    const ssize_t n = readSome(fd, piece, sizeof piece);
+    if (n <= 0) {
+      same = n == 0 && at == text.size();
+      break;
+    }
+    const auto got = static_cast<std::size_t>(n);
+    same = got <= text.size() - at && text.compare(at, got, std::string_view(piece, got)) == 0;
+    at += got;
+  }
+  ::close(fd);
+  return same;
 }
 
 bool toFloat(const nlohmann::json& v, float& out, std::string& why) {

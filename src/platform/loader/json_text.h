@@ -24,6 +24,9 @@ struct JsonFault {
 bool parseJson(std::string_view text, nlohmann::json& out, JsonFault& fault);
 // False when the file cannot be read.
 bool readTextFile(const std::filesystem::path& file, std::string& out);
+// Whether the file can be read and holds exactly `text`; compared piece by piece, never read
+// whole.
+bool fileHolds(const std::filesystem::path& file, std::string_view text);
 
 // A float field's value: false, and why, when the value is not a number or is beyond float range
 // (it would become an infinity).

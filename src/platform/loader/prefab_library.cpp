@@ -40,8 +40,10 @@ Template* PrefabLibrary::read(const std::string& name, Entry& e, Template& reque
   std::string text;
   if (!isSafeRelativePath(name, why)) {
     e.unusable = "unknown prefab \"" + name + "\": not a prefab name, " + why;
-  } else if (!readTextFile(file, text)) {
-    e.unusable = "unknown prefab \"" + name + "\": there is no file " + file.string();
+  } else {
+    const bool present = readTextFile(file, text);
+    run_.sources.push_back(SourceText{file, present, present ? text : std::string()});
+    if (!present) e.unusable = "unknown prefab \"" + name + "\": there is no file " + file.string();
   }
   if (!e.unusable.empty()) {
     requester.issues.push_back(Issue{{label, at.str(), e.unusable, {}}, {}});

@@ -165,6 +165,7 @@ void TemplateReader::readAssets(const json& list, const JsonPath& at) {
       if (it.key() == "type" || it.key() == "name") continue;
       readFieldValue(*cls, it.key(), it.value(), JsonPath(ep, it.key()), base, decl.fields);
     }
+    decl.sceneName = file_.prefab.empty() ? decl.name : file_.prefab + ":" + decl.name;
     file_.assetIndex.emplace(decl.name, file_.assets.size());
     file_.assets.push_back(std::move(decl));
   }
@@ -483,6 +484,18 @@ void TemplateReader::readComponentPatch(const json& fields, const JsonPath& at, 
       readBool(it.value(), kp, c.enabled);
     } else {
       readFieldValue(*c.cls, it.key(), it.value(), kp, base, c.fields);
+    }
+  }
+}
+
+void scopePrefabAssets(LoadRun& run, Template& scene) {
+  for (std::size_t file = 0; file < run.files.size(); ++file) {
+    if (file == scene.file) continue;
+    auto scope = static_cast<uint32_t>(scene.scopes.size());
+    scene.scopes.push_back(Scope{static_cast<uint32_t>(file), Scope::kNoObjects, -1, nullptr});
+    for (AssetDecl& d : run.files[file].assets) {
+      for (FieldValue& v : d.fields)
+        v.scope = scope;
     }
   }
 }

@@ -63,4 +63,8 @@ class TemplateReader {
   int depth_ = 0;
 };
 
+// Once the scene file and every prefab it uses are read: each prefab file's assets get a scope of
+// their own, with no objects, since one asset serves all the prefab's instances.
+void scopePrefabAssets(LoadRun& run, Template& scene);
+
 }  // namespace gw::loader

@@ -107,31 +107,32 @@ bool readFloats(const json& v, std::size_t minCount, std::size_t maxCount, float
   return ok;
 }
 
-void readEnum(const json& v, const TypeDesc& t, void* out, const JsonPath& at, ValueResolver& r) {
+ResolvedValue number(ResolvedValue::Op op, int32_t n) {
+  ResolvedValue out;
+  out.op = op;
+  out.number = n;
+  return out;
+}
+
+ResolvedValue readEnum(const json& v, const TypeDesc& t, const JsonPath& at, ValueResolver& r) {
   if (v.is_string()) {
     const auto& s = v.get_ref<const std::string&>();
     for (const auto& [name, value] : t.enumerators) {
-      if (name == s) {
-        t.setEnum(out, value);
-        return;
-      }
+      if (name == s) return number(ResolvedValue::Op::Enum, value);
     }
     r.fault(at, "unknown value " + quote(s) + " of " + t.name + ": expected one of " +
                     enumeratorList(t));
-    return;
+    return {};
   }
   if (!v.is_number()) {
     wrongKind(v, t, at, r);
-    return;
+    return {};
   }
   int32_t n = 0;
   std::string why;
   if (toInt32(v, n, why)) {
     for (const auto& [name, value] : t.enumerators) {
-      if (value == n) {
-        t.setEnum(out, value);
-        return;
-      }
+      if (value == n) return number(ResolvedValue::Op::Enum, value);
     }
   }
   std::string values;
@@ -140,81 +141,93 @@ void readEnum(const json& v, const TypeDesc& t, void* out, const JsonPath& at, V
     values += name + "=" + std::to_string(value);
   }
   r.fault(at, "out of range: " + v.dump() + " is not a value of " + t.name + " (" + values + ")");
+  return {};
 }
 
-const Component* firstComponent(const GameObject& obj, const ClassInfo& cls) {
-  for (const auto& c : obj.components()) {
-    if (cls.isInstance(c.get())) return c.get();
+// The place on `obj` of its first component of the class; -1 when it has none.
+int32_t firstComponent(const GameObject& obj, const ClassInfo& cls) {
+  const auto& cs = obj.components();
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    if (cls.isInstance(cs[i].get())) return static_cast<int32_t>(i);
   }
-  return nullptr;
+  return -1;
 }
 
-void readComponentRef(const std::string& text, const TypeDesc& t, void* out, const JsonPath& at,
-                      ValueResolver& r) {
+ResolvedValue target(ResolvedValue::Target kind, int32_t place, int32_t slot) {
+  ResolvedValue out;
+  out.op = ResolvedValue::Op::Reference;
+  out.target = kind;
+  out.place = place;
+  out.slot = slot;
+  return out;
+}
+
+ResolvedValue readComponentRef(const std::string& text, const TypeDesc& t, const JsonPath& at,
+                               ValueResolver& r) {
   const ClassInfo& want = t.ref.target();
   std::size_t colon = text.rfind(':');
   std::string_view path = std::string_view(text).substr(0, colon);
-  GameObject* obj = r.object(path, at);
-  if (!obj) return;
-  const Component* c = nullptr;
+  const int32_t index = r.object(path, at);
+  if (index < 0) return {};
+  const GameObject& obj = r.built(index);
+  int32_t c = -1;
   if (colon == std::string::npos) {
-    c = firstComponent(*obj, want);
-    if (!c) {
+    c = firstComponent(obj, want);
+    if (c < 0) {
       r.fault(at, "dangling reference: " + quote(path) + " has no " + want.name);
-      return;
+      return {};
     }
   } else {
     std::string className = text.substr(colon + 1);
     const ClassInfo* picked = ClassRegistry::find(className);
     if (!picked || picked->category != ClassInfo::Category::Component) {
       r.fault(at, "unknown component type " + quote(className));
-      return;
+      return {};
     }
-    c = firstComponent(*obj, *picked);
-    if (!c) {
+    c = firstComponent(obj, *picked);
+    if (c < 0) {
       r.fault(at, "dangling reference: " + quote(path) + " has no " + className);
-      return;
+      return {};
     }
-    if (!want.isInstance(c)) {
+    if (!want.isInstance(obj.components()[static_cast<std::size_t>(c)].get())) {
       r.fault(at, "wrong kind: a " + className + " is not a " + want.name +
                       ", which the field refers to");
-      return;
+      return {};
     }
   }
-  t.ref.setHandle(out, c->handle());
+  return target(ResolvedValue::Target::Component, index, c);
 }
 
-void readAssetRef(const std::string& name, const TypeDesc& t, void* out, const JsonPath& at,
-                  ValueResolver& r) {
-  Asset* a = r.asset(name, at);
-  if (!a) return;
+ResolvedValue readAssetRef(const std::string& name, const TypeDesc& t, const JsonPath& at,
+                           ValueResolver& r) {
+  int32_t file = -1;
+  int32_t place = -1;
+  const Asset* a = r.asset(name, at, file, place);
+  if (!a) return {};
   const ClassInfo& want = t.ref.target();
   if (!want.isInstance(a)) {
     r.fault(at, "wrong kind: asset " + quote(name) + " is a " + a->classInfo().name + ", not a " +
                     want.name);
-    return;
+    return {};
   }
-  t.ref.setHandle(out, a->handle());
+  return target(ResolvedValue::Target::Asset, file, place);
 }
 
-void readReference(const json& v, const TypeDesc& t, void* out, const JsonPath& at,
-                   ValueResolver& r) {
-  if (v.is_null()) {
-    t.ref.setHandle(out, Handle{});
-    return;
-  }
+ResolvedValue readReference(const json& v, const TypeDesc& t, const JsonPath& at,
+                            ValueResolver& r) {
+  if (v.is_null()) return target(ResolvedValue::Target::None, -1, -1);
   if (!v.is_string()) {
     wrongKind(v, t, at, r);
-    return;
+    return {};
   }
   const auto& text = v.get_ref<const std::string&>();
   if (t.kind == Kind::ObjectRef) {
-    if (GameObject* obj = r.object(text, at)) t.ref.setHandle(out, obj->handle());
-  } else if (t.kind == Kind::ComponentRef) {
-    readComponentRef(text, t, out, at, r);
-  } else {
-    readAssetRef(text, t, out, at, r);
+    const int32_t index = r.object(text, at);
+    if (index < 0) return {};
+    return target(ResolvedValue::Target::Object, index, -1);
   }
+  if (t.kind == Kind::ComponentRef) return readComponentRef(text, t, at, r);
+  return readAssetRef(text, t, at, r);
 }
 
 std::string operationList(const ClassInfo& cls) {
@@ -259,15 +272,15 @@ bool readArgument(const json& v, const Operation& op, const std::string& call, O
   return false;
 }
 
-void readBinding(const json& v, const TypeDesc& t, void* out, const JsonPath& at,
-                 ValueResolver& r) {
+ResolvedValue readBinding(const json& v, const TypeDesc& t, const JsonPath& at, ValueResolver& r) {
   if (v.is_null()) {
-    *static_cast<Binding*>(out) = Binding{};
-    return;
+    ResolvedValue cleared;
+    cleared.op = ResolvedValue::Op::ClearBinding;
+    return cleared;
   }
   if (!v.is_object()) {
     wrongKind(v, t, at, r);
-    return;
+    return {};
   }
   for (auto it = v.begin(); it != v.end(); ++it) {
     if (it.key() != "target" && it.key() != "call" && it.key() != "arg") {
@@ -275,72 +288,76 @@ void readBinding(const json& v, const TypeDesc& t, void* out, const JsonPath& at
               "unknown key " + quote(it.key()) + " in a binding (it takes target, call, arg)");
     }
   }
-  auto target = v.find("target");
+  auto targetKey = v.find("target");
   auto call = v.find("call");
   auto arg = v.find("arg");
-  if (target == v.end()) r.fault(at, "missing \"target\"");
+  if (targetKey == v.end()) r.fault(at, "missing \"target\"");
   if (call == v.end()) r.fault(at, "missing \"call\"");
-  if (target == v.end() || call == v.end()) return;
+  if (targetKey == v.end() || call == v.end()) return {};
 
   JsonPath cp(at, "call");
   if (!call->is_string()) {
     r.fault(cp, "wrong kind: expected \"Class.Operation\", got " + describeJson(*call));
-    return;
+    return {};
   }
   const auto& callText = call->get_ref<const std::string&>();
   std::size_t dot = callText.find('.');
   if (dot == std::string::npos) {
     r.fault(cp, "bad call " + quote(callText) + ": write \"Class.Operation\"");
-    return;
+    return {};
   }
   std::string className = callText.substr(0, dot);
   std::string opName = callText.substr(dot + 1);
   const ClassInfo* cls = ClassRegistry::find(className);
   if (!cls || cls->category != ClassInfo::Category::Component) {
     r.fault(cp, "unknown component type " + quote(className) + " in the call");
-    return;
+    return {};
   }
   const Operation* op = cls->findOperation(opName);
   if (!op) {
     r.fault(cp, "unknown operation " + quote(opName) + " on " + className + " (" +
                     operationList(*cls) + ")");
-    return;
+    return {};
   }
   OpArg a;
   bool hasArg = arg != v.end();
   if (hasArg) {
-    if (!readArgument(*arg, *op, callText, a, JsonPath(at, "arg"), r)) return;
+    if (!readArgument(*arg, *op, callText, a, JsonPath(at, "arg"), r)) return {};
   } else if (op->arg == ArgKind::Int || op->arg == ArgKind::String) {
     r.fault(at, "missing \"arg\": " + callText + " takes " + toString(op->arg));
-    return;
+    return {};
   }
 
   JsonPath tp(at, "target");
-  if (!target->is_string()) {
-    r.fault(tp, "wrong kind: expected an object path, got " + describeJson(*target));
-    return;
+  if (!targetKey->is_string()) {
+    r.fault(tp, "wrong kind: expected an object path, got " + describeJson(*targetKey));
+    return {};
   }
-  const auto& path = target->get_ref<const std::string&>();
-  GameObject* obj = r.object(path, tp);
-  if (!obj) return;
-  if (!firstComponent(*obj, *cls)) {
+  const auto& path = targetKey->get_ref<const std::string&>();
+  const int32_t index = r.object(path, tp);
+  if (index < 0) return {};
+  if (firstComponent(r.built(index), *cls) < 0) {
     r.fault(tp, "dangling reference: " + quote(path) + " has no " + className + " to call " +
                     callText + " on");
-    return;
+    return {};
   }
-  auto& b = *static_cast<Binding*>(out);
-  b.target.setHandle(obj->handle());
-  b.className = std::move(className);
-  b.operation = std::move(opName);
-  b.hasArg = hasArg;
-  b.arg = std::move(a);
+  ResolvedValue out;
+  out.op = ResolvedValue::Op::Binding;
+  out.place = index;
+  out.text = std::move(className);
+  out.operation = std::move(opName);
+  out.flag = hasArg;
+  out.arg = std::move(a);
+  return out;
 }
 
-void readRecord(const json& v, const TypeDesc& t, void* out, const JsonPath& at, ValueResolver& r) {
+ResolvedValue readRecord(const json& v, const TypeDesc& t, const JsonPath& at, ValueResolver& r) {
   if (!v.is_object()) {
     wrongKind(v, t, at, r);
-    return;
+    return {};
   }
+  ResolvedValue out;
+  out.op = ResolvedValue::Op::Record;
   for (auto it = v.begin(); it != v.end(); ++it) {
     JsonPath kp(at, it.key());
     const FieldDesc* f = t.findField(it.key());
@@ -349,66 +366,168 @@ void readRecord(const json& v, const TypeDesc& t, void* out, const JsonPath& at,
     } else if (!f->configurable()) {
       r.fault(kp, t.name + "." + it.key() + " is set by code, not by scene data");
     } else {
-      readValue(it.value(), *f->type, f->access(out), kp, r);
+      out.fields.push_back(ResolvedField{f, resolveValue(it.value(), *f->type, kp, r)});
     }
   }
+  return out;
+}
+
+Handle handleOf(const ResolvedValue& v, const ValueTargets& targets) {
+  switch (v.target) {
+    case ResolvedValue::Target::None:
+      return {};
+    case ResolvedValue::Target::Object:
+      return targets.object(v.place);
+    case ResolvedValue::Target::Component:
+      return targets.component(v.place, v.slot);
+    case ResolvedValue::Target::Asset:
+      return targets.asset(v.place, v.slot);
+  }
+  return {};
 }
 
 }  // namespace
 
-void readValue(const json& v, const TypeDesc& t, void* out, const JsonPath& at, ValueResolver& r) {
+ResolvedValue resolveValue(const json& v, const TypeDesc& t, const JsonPath& at, ValueResolver& r) {
+  using Op = ResolvedValue::Op;
+  ResolvedValue out;
   switch (t.kind) {
     case Kind::Bool:
-      if (!v.is_boolean()) return wrongKind(v, t, at, r);
-      *static_cast<bool*>(out) = v.get<bool>();
-      return;
+      if (!v.is_boolean()) {
+        wrongKind(v, t, at, r);
+        return {};
+      }
+      out.op = Op::Bool;
+      out.flag = v.get<bool>();
+      return out;
     case Kind::Int: {
       std::string why;
-      if (!toInt32(v, *static_cast<int32_t*>(out), why)) r.fault(at, why);
-      return;
+      if (!toInt32(v, out.number, why)) {
+        r.fault(at, why);
+        return {};
+      }
+      out.op = Op::Int;
+      return out;
     }
     case Kind::Float: {
-      if (!v.is_number()) return wrongKind(v, t, at, r);
+      if (!v.is_number()) {
+        wrongKind(v, t, at, r);
+        return {};
+      }
       std::string why;
-      if (!toFloat(v, *static_cast<float*>(out), why)) r.fault(at, why);
-      return;
+      if (!toFloat(v, out.floats[0], why)) {
+        r.fault(at, why);
+        return {};
+      }
+      out.op = Op::Float;
+      return out;
     }
     case Kind::Double:
-      if (!v.is_number()) return wrongKind(v, t, at, r);
-      *static_cast<double*>(out) = v.get<double>();
-      return;
+      if (!v.is_number()) {
+        wrongKind(v, t, at, r);
+        return {};
+      }
+      out.op = Op::Double;
+      out.real = v.get<double>();
+      return out;
     case Kind::String:
-      if (!v.is_string()) return wrongKind(v, t, at, r);
-      *static_cast<std::string*>(out) = v.get<std::string>();
-      return;
-    case Kind::Vec3: {
-      float f[3] = {0, 0, 0};
-      if (readFloats(v, 2, 3, f, t, at, r)) *static_cast<Vec3*>(out) = Vec3(f[0], f[1], f[2]);
-      return;
-    }
-    case Kind::Color: {
-      float f[4] = {0, 0, 0, 1};
-      if (readFloats(v, 3, 4, f, t, at, r))
-        *static_cast<Color*>(out) = Color{f[0], f[1], f[2], f[3]};
-      return;
-    }
+      if (!v.is_string()) {
+        wrongKind(v, t, at, r);
+        return {};
+      }
+      out.op = Op::String;
+      out.text = v.get<std::string>();
+      return out;
+    case Kind::Vec3:
+      if (!readFloats(v, 2, 3, out.floats, t, at, r)) return {};
+      out.op = Op::Vec3;
+      return out;
+    case Kind::Color:
+      out.floats[3] = 1;
+      if (!readFloats(v, 3, 4, out.floats, t, at, r)) return {};
+      out.op = Op::Color;
+      return out;
     case Kind::Enum:
-      return readEnum(v, t, out, at, r);
+      return readEnum(v, t, at, r);
     case Kind::ObjectRef:
     case Kind::ComponentRef:
     case Kind::AssetRef:
-      return readReference(v, t, out, at, r);
+      return readReference(v, t, at, r);
     case Kind::List:
-      if (!v.is_array()) return wrongKind(v, t, at, r);
-      t.list.resize(out, v.size());
+      if (!v.is_array()) {
+        wrongKind(v, t, at, r);
+        return {};
+      }
+      out.op = Op::List;
+      out.items.reserve(v.size());
       for (std::size_t i = 0; i < v.size(); ++i) {
-        readValue(v[i], *t.element, t.list.at(out, i), JsonPath(at, i), r);
+        out.items.push_back(resolveValue(v[i], *t.element, JsonPath(at, i), r));
+      }
+      return out;
+    case Kind::Record:
+      return readRecord(v, t, at, r);
+    case Kind::Binding:
+      return readBinding(v, t, at, r);
+  }
+  return {};
+}
+
+void writeValue(const ResolvedValue& v, const TypeDesc& t, void* out, const ValueTargets& targets) {
+  using Op = ResolvedValue::Op;
+  const float* f = v.floats;
+  switch (v.op) {
+    case Op::Keep:
+      return;
+    case Op::Bool:
+      *static_cast<bool*>(out) = v.flag;
+      return;
+    case Op::Int:
+      *static_cast<int32_t*>(out) = v.number;
+      return;
+    case Op::Float:
+      *static_cast<float*>(out) = f[0];
+      return;
+    case Op::Double:
+      *static_cast<double*>(out) = v.real;
+      return;
+    case Op::String:
+      *static_cast<std::string*>(out) = v.text;
+      return;
+    case Op::Vec3:
+      *static_cast<Vec3*>(out) = Vec3(f[0], f[1], f[2]);
+      return;
+    case Op::Color:
+      *static_cast<Color*>(out) = Color{f[0], f[1], f[2], f[3]};
+      return;
+    case Op::Enum:
+      t.setEnum(out, v.number);
+      return;
+    case Op::Reference:
+      t.ref.setHandle(out, handleOf(v, targets));
+      return;
+    case Op::List:
+      t.list.resize(out, v.items.size());
+      for (std::size_t i = 0; i < v.items.size(); ++i) {
+        writeValue(v.items[i], *t.element, t.list.at(out, i), targets);
       }
       return;
-    case Kind::Record:
-      return readRecord(v, t, out, at, r);
-    case Kind::Binding:
-      return readBinding(v, t, out, at, r);
+    case Op::Record:
+      for (const ResolvedField& f : v.fields) {
+        writeValue(f.value, *f.field->type, f.field->access(out), targets);
+      }
+      return;
+    case Op::ClearBinding:
+      *static_cast<Binding*>(out) = Binding{};
+      return;
+    case Op::Binding: {
+      auto& b = *static_cast<Binding*>(out);
+      b.target.setHandle(targets.object(v.place));
+      b.className = v.text;
+      b.operation = v.operation;
+      b.hasArg = v.flag;
+      b.arg = v.arg;
+      return;
+    }
   }
 }
 
