@@ -135,6 +135,11 @@ class Scene {
     std::vector<std::vector<Component*>> byClass;
     std::vector<uint32_t> dirtyClasses;
     std::vector<uint8_t> dirty;  // per class: already in dirtyClasses
+    // A bit per class whose bucket is not empty: of the hundred-odd classes a scene's lists are
+    // sized for, a frame walks only the few that have components listed.
+    std::vector<uint64_t> occupied;
+    // The first class from `k` on with an occupied bucket; byClass.size() when none.
+    std::size_t nextClass(std::size_t k) const;
   };
 
   template <class F>

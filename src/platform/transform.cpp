@@ -13,11 +13,6 @@ void Transform::describe(ClassBuilder<Transform>& c) {
   c.property("eulerAngles", &Transform::eulerAngles);
 }
 
-Transform* Transform::parent() const {
-  GameObject* p = owner_->parent();
-  return p ? &p->transform() : nullptr;
-}
-
 std::size_t Transform::childCount() const {
   return owner_->childCount();
 }

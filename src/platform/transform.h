@@ -21,7 +21,7 @@ class Transform {
   explicit Transform(GameObject& owner) : owner_(&owner) {}
 
   GameObject& gameObject() const { return *owner_; }
-  Transform* parent() const;
+  Transform* parent() const { return parent_; }
   std::size_t childCount() const;
   Transform& child(std::size_t index) const;  // scene error when out of range
   // Moves under a new parent (nullptr: the scene's top level), keeping the world pose by default.
@@ -83,6 +83,9 @@ class Transform {
   void parentChanged() { ++writes_; }
 
   GameObject* owner_;
+  // Kept by the owner as it moves in the tree (nullptr at the top level): world values and the
+  // physics step walk up the parents on every read.
+  Transform* parent_ = nullptr;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
