@@ -222,23 +222,21 @@ void Scene::unlist(Component& c, ListedHook h) {
   c.listSlot_[h] = -1;
 }
 
-void Scene::compactLists() {
-  for (uint32_t h = 0; h < kListedHookCount; ++h) {
-    HookList& l = lists_[h];
-    for (uint32_t k : l.dirtyClasses) {
-      auto& bucket = l.byClass[k];
-      std::size_t out = 0;
-      for (Component* c : bucket) {
-        if (!c) continue;
-        c->listSlot_[h] = static_cast<int32_t>(out);
-        bucket[out++] = c;
-      }
-      bucket.resize(out);
-      if (out == 0) l.occupied[k / 64] &= ~(uint64_t{1} << (k % 64));
-      l.dirty[k] = 0;
+void Scene::compactList(ListedHook h) {
+  HookList& l = lists_[h];
+  for (uint32_t k : l.dirtyClasses) {
+    auto& bucket = l.byClass[k];
+    std::size_t out = 0;
+    for (Component* c : bucket) {
+      if (!c) continue;
+      c->listSlot_[h] = static_cast<int32_t>(out);
+      bucket[out++] = c;
     }
-    l.dirtyClasses.clear();
+    bucket.resize(out);
+    if (out == 0) l.occupied[k / 64] &= ~(uint64_t{1} << (k % 64));
+    l.dirty[k] = 0;
   }
+  l.dirtyClasses.clear();
 }
 
 std::size_t Scene::HookList::nextClass(std::size_t k) const {
@@ -252,7 +250,7 @@ std::size_t Scene::HookList::nextClass(std::size_t k) const {
 
 template <class F>
 void Scene::runList(ListedHook h, const char* where, F&& f) {
-  compactLists();
+  compactList(h);
   HookList& l = lists_[h];
   auto& byClass = l.byClass;
   // Hooks may list and unlist components as they run. Unlisting only nulls an entry, which the

@@ -92,11 +92,13 @@ TEST_F(Transforms, SetParentKeepsTheWorldPoseUnlessAskedNotTo) {
 
     o.setParent(&parent);
     EXPECT_EQ(o.parent(), &parent);
+    EXPECT_EQ(o.transform().parent(), &parent.transform());
     expectNear(o.transform().position(), pos, 2e-4f);
     EXPECT_LT(degreesApart(o.transform().rotation(), rot), 1e-3);
 
     o.transform().setParent(nullptr);
     EXPECT_EQ(o.parent(), nullptr);
+    EXPECT_EQ(o.transform().parent(), nullptr);
     expectNear(o.transform().position(), pos, 2e-4f);
 
     o.setParent(&parent, false);
