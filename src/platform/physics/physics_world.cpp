@@ -153,8 +153,9 @@ void PhysicsWorld::physicsStep(Scene& scene, double dt) {
   integrate(static_cast<float>(dt));
   resolveChangedBodies();
   updateColliders();
-  tree_.rebuildIfGrown();
   keepAboveGround();
+  placeInTree();
+  tree_.rebuildIfGrown();
   findContacts();
   pushOut();
   collectEvents();
@@ -241,7 +242,7 @@ void PhysicsWorld::refit(uint32_t id, const Pose& p) {
   Watch& w = watch_[id];
   Slot& s = slots_[id];
   if (p.chain != w.pose.chain) resolveBody(id);
-  Vec3 displacement = p.position - w.pose.position;
+  s.displacement = p.position - w.pose.position;
   w.pose = p;
   w.dirty = false;
   s.trigger = s.collider->isTrigger();
@@ -261,11 +262,17 @@ void PhysicsWorld::refit(uint32_t id, const Pose& p) {
   s.faulty = false;
   s.movedStep = step_;
   moved_.push_back(id);
-  if (s.placed) {
-    tree_.move(s.proxy, s.aabb, displacement);
-  } else {
-    s.proxy = tree_.insert(s.aabb, id);
-    s.placed = true;
+}
+
+void PhysicsWorld::placeInTree() {
+  for (uint32_t id : moved_) {
+    Slot& s = slots_[id];
+    if (s.placed) {
+      tree_.move(s.proxy, s.aabb, s.displacement);
+    } else {
+      s.proxy = tree_.insert(s.aabb, id);
+      s.placed = true;
+    }
   }
 }
 
@@ -310,7 +317,7 @@ void PhysicsWorld::keepAboveGround() {
     watch_[id].pose.position += up;
     s.box.center += up;
     s.aabb = {s.aabb.min + up, s.aabb.max + up};
-    tree_.move(s.proxy, s.aabb, up);
+    s.displacement += up;
   }
 }
 

@@ -4,9 +4,10 @@
 //      non-kinematic ones: gravity, forces, drag (v := v x max(0, 1 - drag x dt)), position;
 //      rotation by angular velocity (with angular drag) unless frozen;
 //   2. reads every collider's world box; only colliders whose pose, bounds, trigger flag or body
-//      changed are refitted in the broad phase tree and looked up again;
+//      changed are refitted and looked up again;
 //   3. keeps bodies with gravity above the flat ground at y = 0 (their lowest solid collider
-//      point; vertical velocity stops on landing);
+//      point; vertical velocity stops on landing), then moves the refitted boxes in the broad
+//      phase tree;
 //   4. finds the overlapping pairs (tree queries for the colliders that moved, the still pairs
 //      carried over) and tests them exactly as oriented boxes;
 //   5. pushes dynamic bodies out of solid colliders along the axis of least penetration and
@@ -101,6 +102,7 @@ class PhysicsWorld : public SceneSystem {
     bool trigger = false;
     bool faulty = false;     // a non-finite box was reported; left out until it changes
     uint64_t movedStep = 0;  // the step in which its box last changed
+    Vec3 displacement;       // of its box in that step, for the tree's prediction
     OrientedBox box;
     Aabb aabb;
     int32_t nextFree = -1;
@@ -150,6 +152,8 @@ class PhysicsWorld : public SceneSystem {
   void updateColliders();
   static Pose worldPose(const Transform& t);
   void refit(uint32_t slot, const Pose& pose);
+  // Moves the boxes refitted this step in the broad phase tree, once each, ground lift included.
+  void placeInTree();
   bool moved(const Slot& s) const { return s.movedStep == step_; }
   void keepAboveGround();
   void findContacts();
