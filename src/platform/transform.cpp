@@ -26,8 +26,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
 }
 
 Vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->transformPoint(localPosition_) : localPosition_;
+  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -51,9 +50,11 @@ Vec3 Transform::lossyScale() const {
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-  Vec3 own = localPosition_ + localRotation_.rotate(scale(localScale_, local));
-  const Transform* p = parent();
-  return p ? p->transformPoint(own) : own;
+  // Through this transform's local pose, then each parent's in turn, nearest first.
+  Vec3 p = local;
+  for (const Transform* t = this; t; t = t->parent_)
+    p = t->localPosition_ + t->localRotation_.rotate(scale(t->localScale_, p));
+  return p;
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
