@@ -222,4 +222,19 @@ TEST(PhysicsGeometry, TreeQueriesMatchABruteForceScanThroughChanges) {
   }
 }
 
+// A query that reaches every leaf of a tall tree walks a stack deeper than the tree has ever
+// needed, and still finds each leaf once.
+TEST(PhysicsGeometry, TreeQueryOverATallTreeFindsEveryLeafOnce) {
+  gw::DynamicTree tree;
+  constexpr uint32_t kLeaves = 70000;
+  for (uint32_t i = 0; i < kLeaves; ++i) {
+    const float x = static_cast<float>(i % 300), z = static_cast<float>(i / 300);
+    tree.insert(gw::Aabb{{x, 0, z}, {x + 0.5f, 1, z + 0.5f}}, i);
+  }
+  ASSERT_GT(tree.height(), 16);
+  std::vector<int> seen(kLeaves);
+  tree.query(gw::Aabb{{-1, -1, -1}, {400, 2, 400}}, [&](uint32_t id) { ++seen[id]; });
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(kLeaves));
+}
+
 }  // namespace
