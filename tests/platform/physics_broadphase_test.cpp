@@ -215,4 +215,41 @@ TEST_F(PhysicsBroadPhase, ContactsEqualAnAllPairsTestWhileTheGroundLiftsBodies) 
   EXPECT_GT(compared, 100u);
 }
 
+// Bodies that creep keep inside their fat boxes for many steps, so their neighbours come from
+// what the world kept; the zones they reach and leave meanwhile are still met and left on time.
+TEST_F(PhysicsBroadPhase, ContactsEqualAnAllPairsTestWhileBodiesCreep) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> unit(0, 1);
+  auto range = [&](float lo, float hi) { return lo + (hi - lo) * unit(rng); };
+  std::vector<BoxCollider*> colliders;
+  gSteps = 0;
+  start([&](gw::Scene& s) {
+    s.createObject("Steps").addComponent<BroadStepCounter>();
+    for (int i = 0; i < 300; ++i) {
+      GameObject& o = s.createObject("Zone");
+      o.transform().setPosition({range(-3, 3), range(-0.5f, 0.5f), range(-3, 3)});
+      auto& c = o.addComponent<BoxCollider>();
+      c.setSize({range(0.05f, 0.4f), range(0.05f, 0.4f), range(0.05f, 0.4f)});
+      c.setTrigger(true);
+      colliders.push_back(&c);
+    }
+    for (int i = 0; i < 2; ++i) {
+      GameObject& o = s.createObject("Creeper");
+      o.transform().setPosition({range(-2, 2), 0, range(-2, 2)});
+      auto& b = o.addComponent<Rigidbody>();
+      b.setVelocity({range(-0.3f, 0.3f), 0, range(-0.3f, 0.3f)});
+      auto& c = o.addComponent<BoxCollider>();
+      c.setSize({range(0.3f, 1), range(0.3f, 1), range(0.3f, 1)});
+      colliders.push_back(&c);
+    }
+  });
+  auto& world = scene().system<gw::PhysicsWorld>();
+  std::size_t compared = 0;
+  for (int n = 0; n < 400 && !HasFailure(); ++n) {
+    step();
+    compared += expectAllPairsContacts(world, colliders, gSteps);
+  }
+  EXPECT_GT(compared, 400u);
+}
+
 }  // namespace

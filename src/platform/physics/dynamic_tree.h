@@ -28,6 +28,9 @@ class DynamicTree {
   const Aabb& fatBox(int32_t proxy) const { return nodes_[static_cast<std::size_t>(proxy)].box; }
   uint32_t user(int32_t proxy) const { return nodes_[static_cast<std::size_t>(proxy)].user; }
   std::size_t leafCount() const { return leaves_; }
+  // Rises with every change of a fat box or of the tree's shape: while it stands, a query with
+  // the same box finds the same leaves.
+  uint64_t edits() const { return edits_; }
   int32_t height() const {
     return root_ == kNone ? 0 : nodes_[static_cast<std::size_t>(root_)].height;
   }
@@ -118,6 +121,7 @@ class DynamicTree {
   int32_t free_ = kNone;
   std::size_t leaves_ = 0;
   std::size_t insertedSinceBuild_ = 0;
+  uint64_t edits_ = 0;
   mutable std::vector<int32_t> stack_;
   mutable std::vector<int32_t> queryStack_;
   std::vector<int32_t> buildLeaves_;

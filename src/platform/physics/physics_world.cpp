@@ -62,6 +62,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     id = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
     watch_.emplace_back();
+    near_.emplace_back();
   }
   Slot& s = slots_[id];
   s = Slot{};
@@ -69,6 +70,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   s.handle = c.handle();
   s.state = SlotState::Live;
   watch_[id] = Watch{&c.transform(), {}, 0, true};
+  near_[id].treeEdits = UINT64_MAX;
   c.world_ = this;
   c.worldSlot_ = static_cast<int32_t>(id);
   resolveBody(id);
@@ -366,14 +368,21 @@ void PhysicsWorld::findContacts() {
   }
   for (uint32_t m : moved_) {
     const Slot& s = slots_[m];
+    Near& near = near_[m];
+    if (near.treeEdits != tree_.edits()) {
+      near.slots.clear();
+      tree_.query(tree_.fatBox(s.proxy).grown(kContactSlop), [&](uint32_t o) {
+        if (o != m) near.slots.push_back(o);
+      });
+      near.treeEdits = tree_.edits();
+    }
     const Aabb reach = s.aabb.grown(kContactSlop);
-    tree_.query(reach, [&](uint32_t o) {
-      if (o == m) return;
+    for (uint32_t o : near.slots) {
       const Slot& t = slots_[o];
-      if (moved(t) && o < m) return;  // that side's own query tests the pair
-      if (!reach.overlaps(t.aabb) || !meets(s, t)) return;
+      if (moved(t) && o < m) continue;  // that side's own look-up tests the pair
+      if (!reach.overlaps(t.aabb) || !meets(s, t)) continue;
       testPair(std::min(m, o), std::max(m, o));
-    });
+    }
   }
   std::sort(found_.begin(), found_.end(), byKey<Contact, Contact>);
   std::merge(carried_.begin(), carried_.end(), found_.begin(), found_.end(),

@@ -8,8 +8,9 @@
 //   3. keeps bodies with gravity above the flat ground at y = 0 (their lowest solid collider
 //      point; vertical velocity stops on landing), then moves the refitted boxes in the broad
 //      phase tree;
-//   4. finds the overlapping pairs (tree queries for the colliders that moved, the still pairs
-//      carried over) and tests them exactly as oriented boxes;
+//   4. finds the overlapping pairs (the colliders that moved look up their neighbours in the
+//      tree, kept while the tree is unchanged; the still pairs are carried over) and tests them
+//      exactly as oriented boxes;
 //   5. pushes dynamic bodies out of solid colliders along the axis of least penetration and
 //      removes the approaching part of their velocity;
 //   6. sends the trigger and collision events of the step (see collider.h for who meets whom),
@@ -91,6 +92,14 @@ class PhysicsWorld : public SceneSystem {
 
   enum class SlotState : uint8_t { Free, Live, Removed };
 
+  // The leaves near a moving collider: those whose fat boxes meet its own fat box grown by the
+  // contact slop, a superset of those its box can touch while its fat box holds it. Kept until
+  // the tree changes, so a body that moves inside its fat box skips the tree walk.
+  struct Near {
+    std::vector<uint32_t> slots;
+    uint64_t treeEdits = UINT64_MAX;  // the tree's edits() when found
+  };
+
   struct Slot {
     Collider* collider = nullptr;
     Handle handle;              // the collider's, to tell whether it still exists
@@ -166,6 +175,7 @@ class PhysicsWorld : public SceneSystem {
   Vec3 dynamicVelocity(const Slot& s) const;
 
   std::vector<Watch> watch_;  // by slot
+  std::vector<Near> near_;    // by slot
   std::vector<Slot> slots_;
   int32_t freeSlot_ = -1;
   uint64_t step_ = 0;
