@@ -25,6 +25,9 @@ bool byKey(const auto& x, const auto& y) {
   return x.key < y.key;
 }
 
+// Folds a parent into the fingerprint of a chain of parents.
+constexpr uint64_t kChainFactor = 0x9E3779B97F4A7C15ull;
+
 Collider* liveCollider(Handle h) {
   return static_cast<Collider*>(static_cast<Component*>(HandleTable::get(h)));
 }
@@ -69,7 +72,8 @@ void PhysicsWorld::addCollider(Collider& c) {
   s.collider = &c;
   s.handle = c.handle();
   s.state = SlotState::Live;
-  watch_[id] = Watch{&c.transform(), {}, 0, true};
+  watch_[id] = Watch{};
+  watch_[id].transform = &c.transform();
   near_[id].treeEdits = UINT64_MAX;
   c.world_ = this;
   c.worldSlot_ = static_cast<int32_t>(id);
@@ -121,7 +125,10 @@ void PhysicsWorld::resolveBody(uint32_t slot) {
   Rigidbody* b = s.collider->attachedRigidbody();
   s.body = b;
   s.bodyObject = b ? b->gameObject().handle() : Handle{};
-  watch_[slot].dirty = true;
+  Watch& w = watch_[slot];
+  w.dirty = true;
+  w.body = b && &b->transform() != w.transform ? &b->transform() : nullptr;
+  w.belowBodyKnown = false;
 }
 
 void PhysicsWorld::resolveChangedBodies() {
@@ -216,26 +223,46 @@ void PhysicsWorld::updateColliders() {
     const Transform& t = *w.transform;
     uint64_t writes = t.writes();
     uint64_t chain = 0;
-    for (const Transform* a = t.parent(); a; a = a->parent()) {
+    const Transform* a = t.parent();
+    for (; a && a != w.body; a = a->parent()) {
       writes += a->writes();
-      chain = chain * 0x9E3779B97F4A7C15ull + reinterpret_cast<uintptr_t>(a);
+      chain = chain * kChainFactor + reinterpret_cast<uintptr_t>(a);
+    }
+    const bool bodyAbove = a && a == w.body;
+    const uint64_t belowWrites = writes;
+    const uint64_t belowChain = chain;
+    for (; a; a = a->parent()) {
+      writes += a->writes();
+      chain = chain * kChainFactor + reinterpret_cast<uintptr_t>(a);
     }
     if (!w.dirty && writes == w.writes && chain == w.pose.chain) continue;
     w.writes = writes;
-    const Pose p = worldPose(t);
+    Pose p;
+    if (!bodyAbove) {
+      p = throughParents({t.localPosition(), t.localRotation(), t.localScale()}, t.parent());
+    } else {
+      if (!w.belowBodyKnown || belowWrites != w.belowBodyWrites ||
+          belowChain != w.belowBody.chain) {
+        w.belowBody = throughParents({t.localPosition(), t.localRotation(), t.localScale()},
+                                     t.parent(), w.body);
+        w.belowBodyWrites = belowWrites;
+        w.belowBodyKnown = true;
+      }
+      p = throughParents(w.belowBody, w.body);
+    }
     if (!w.dirty && p == w.pose) continue;
     refit(static_cast<uint32_t>(i), p);
   }
 }
 
-PhysicsWorld::Pose PhysicsWorld::worldPose(const Transform& t) {
-  // One walk up the parents, with the fingerprint of the parents.
-  Pose p{t.localPosition(), t.localRotation(), t.localScale()};
-  for (const Transform* a = t.parent(); a; a = a->parent()) {
+PhysicsWorld::Pose PhysicsWorld::throughParents(Pose p, const Transform* from,
+                                                const Transform* until) {
+  // With the fingerprint of the parents passed.
+  for (const Transform* a = from; a != until; a = a->parent()) {
     p.position = a->localPosition() + a->localRotation().rotate(scale(a->localScale(), p.position));
     p.rotation = a->localRotation() * p.rotation;
     p.scale = scale(a->localScale(), p.scale);
-    p.chain = p.chain * 0x9E3779B97F4A7C15ull + reinterpret_cast<uintptr_t>(a);
+    p.chain = p.chain * kChainFactor + reinterpret_cast<uintptr_t>(a);
   }
   return p;
 }

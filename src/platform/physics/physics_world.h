@@ -88,6 +88,13 @@ class PhysicsWorld : public SceneSystem {
     Pose pose;
     uint64_t writes = 0;  // the pose writes of the transform and its parents the pose is from
     bool dirty = true;    // shape, trigger flag or body changed since the last step
+    // A collider below its body's object: its pose through the parents below the body, and their
+    // writes. Physics moves the body each step; the parts below it (an arm, a bucket) move
+    // seldom, so the walk up starts again from here, with the same arithmetic in the same order.
+    const Transform* body = nullptr;  // the body's transform; null when on it or without one
+    Pose belowBody;
+    uint64_t belowBodyWrites = 0;
+    bool belowBodyKnown = false;
   };
 
   enum class SlotState : uint8_t { Free, Live, Removed };
@@ -159,7 +166,8 @@ class PhysicsWorld : public SceneSystem {
   void resolveChangedBodies();
   void resolveBody(uint32_t slot);
   void updateColliders();
-  static Pose worldPose(const Transform& t);
+  // p carried through `from` and its parents, nearest first, up to `until` (not included).
+  static Pose throughParents(Pose p, const Transform* from, const Transform* until = nullptr);
   void refit(uint32_t slot, const Pose& pose);
   // Moves the boxes refitted this step in the broad phase tree, once each, ground lift included.
   void placeInTree();
