@@ -259,10 +259,11 @@ PhysicsWorld::Pose PhysicsWorld::throughParents(Pose p, const Transform* from,
                                                 const Transform* until) {
   // With the fingerprint of the parents passed.
   for (const Transform* a = from; a != until; a = a->parent()) {
+    p.chain = p.chain * kChainFactor + reinterpret_cast<uintptr_t>(a);
+    if (a->identity()) continue;  // it would give every value back
     p.position = a->localPosition() + a->localRotation().rotate(scale(a->localScale(), p.position));
     p.rotation = a->localRotation() * p.rotation;
     p.scale = scale(a->localScale(), p.scale);
-    p.chain = p.chain * kChainFactor + reinterpret_cast<uintptr_t>(a);
   }
   return p;
 }
