@@ -123,7 +123,7 @@ class DynamicTree {
   std::size_t insertedSinceBuild_ = 0;
   uint64_t edits_ = 0;
   mutable std::vector<int32_t> stack_;
-  mutable std::vector<int32_t> queryStack_;
+  mutable std::vector<int32_t> queryStack_ = std::vector<int32_t>(64);
   std::vector<int32_t> buildLeaves_;
 };
 

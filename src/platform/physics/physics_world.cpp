@@ -25,6 +25,9 @@ bool byKey(const auto& x, const auto& y) {
   return x.key < y.key;
 }
 
+// Room for the neighbours of a moving collider, which few exceed.
+constexpr std::size_t kNearReserve = 16;
+
 // Folds a parent into the fingerprint of a chain of parents.
 constexpr uint64_t kChainFactor = 0x9E3779B97F4A7C15ull;
 
@@ -75,6 +78,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   watch_[id] = Watch{};
   watch_[id].transform = &c.transform();
   near_[id].treeEdits = UINT64_MAX;
+  near_[id].slots.reserve(kNearReserve);  // now, as the collider joins, not when it first moves
   c.world_ = this;
   c.worldSlot_ = static_cast<int32_t>(id);
   resolveBody(id);
