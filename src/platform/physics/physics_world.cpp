@@ -217,46 +217,45 @@ void PhysicsWorld::integrate(float dt) {
 void PhysicsWorld::updateColliders() {
   ++step_;
   moved_.clear();
+  const uint64_t now = Transform::writeClock();
   constexpr std::size_t kAhead = 8;  // the scan is bound by fetching transforms: ask early
   for (std::size_t i = 0; i < watch_.size(); ++i) {
     if (i + kAhead < watch_.size()) __builtin_prefetch(watch_[i + kAhead].transform);
     Watch& w = watch_[i];
     if (!w.transform) continue;
-    // Most colliders are still: the write counts up the parents, and a fingerprint of the
-    // parents (a move to another parent), tell so without the pose's arithmetic.
-    const Transform& t = *w.transform;
-    uint64_t writes = t.writes();
-    uint64_t chain = 0;
-    const Transform* a = t.parent();
-    for (; a && a != w.body; a = a->parent()) {
-      writes += a->writes();
-      chain = chain * kChainFactor + reinterpret_cast<uintptr_t>(a);
+    // Most colliders are still: no pose up the parents was written since the last read (a move
+    // to another parent is a write too), which the walk tells without the pose's arithmetic.
+    const Transform* a = w.transform;
+    while (a && a != w.body && a->lastWrite() <= w.seen)
+      a = a->parent();
+    const bool belowStill = !a || a == w.body;
+    if (a && a == w.body) {
+      while (a && a->lastWrite() <= w.seen)
+        a = a->parent();
     }
-    const bool bodyAbove = a && a == w.body;
-    const uint64_t belowWrites = writes;
-    const uint64_t belowChain = chain;
-    for (; a; a = a->parent()) {
-      writes += a->writes();
-      chain = chain * kChainFactor + reinterpret_cast<uintptr_t>(a);
-    }
-    if (!w.dirty && writes == w.writes && chain == w.pose.chain) continue;
-    w.writes = writes;
-    Pose p;
-    if (!bodyAbove) {
-      p = throughParents({t.localPosition(), t.localRotation(), t.localScale()}, t.parent());
-    } else {
-      if (!w.belowBodyKnown || belowWrites != w.belowBodyWrites ||
-          belowChain != w.belowBody.chain) {
-        w.belowBody = throughParents({t.localPosition(), t.localRotation(), t.localScale()},
-                                     t.parent(), w.body);
-        w.belowBodyWrites = belowWrites;
-        w.belowBodyKnown = true;
-      }
-      p = throughParents(w.belowBody, w.body);
-    }
+    if (!w.dirty && !a) continue;
+    w.seen = now;
+    const Pose p = currentPose(w, belowStill);
     if (!w.dirty && p == w.pose) continue;
     refit(static_cast<uint32_t>(i), p);
   }
+}
+
+PhysicsWorld::Pose PhysicsWorld::currentPose(Watch& w, bool belowStill) {
+  const Transform& t = *w.transform;
+  const Pose local{t.localPosition(), t.localRotation(), t.localScale()};
+  bool bodyAbove = false;
+  for (const Transform* a = t.parent(); a && !bodyAbove; a = a->parent())
+    bodyAbove = a == w.body;
+  if (!bodyAbove) {
+    w.belowBodyKnown = false;
+    return throughParents(local, t.parent());
+  }
+  if (!w.belowBodyKnown || !belowStill) {
+    w.belowBody = throughParents(local, t.parent(), w.body);
+    w.belowBodyKnown = true;
+  }
+  return throughParents(w.belowBody, w.body);
 }
 
 PhysicsWorld::Pose PhysicsWorld::throughParents(Pose p, const Transform* from,

@@ -85,16 +85,15 @@ class PhysicsWorld : public SceneSystem {
   // and telling so must not touch the rest of their state.
   struct Watch {
     const Transform* transform = nullptr;  // null unless the slot is live
-    Pose pose;
-    uint64_t writes = 0;  // the pose writes of the transform and its parents the pose is from
-    bool dirty = true;    // shape, trigger flag or body changed since the last step
-    // A collider below its body's object: its pose through the parents below the body, and their
-    // writes. Physics moves the body each step; the parts below it (an arm, a bucket) move
-    // seldom, so the walk up starts again from here, with the same arithmetic in the same order.
-    const Transform* body = nullptr;  // the body's transform; null when on it or without one
-    Pose belowBody;
-    uint64_t belowBodyWrites = 0;
+    uint64_t seen = 0;                     // Transform::writeClock() when the pose was last read
+    bool dirty = true;  // shape, trigger flag or body changed since the last step
+    // A collider below its body's object keeps its pose through the parents below the body:
+    // physics moves the body each step, the parts below it (an arm, a bucket) seldom, so the walk
+    // up starts again from there, with the same arithmetic in the same order.
     bool belowBodyKnown = false;
+    const Transform* body = nullptr;  // the body's transform; null when on it or without one
+    Pose pose;
+    Pose belowBody;
   };
 
   enum class SlotState : uint8_t { Free, Live, Removed };
@@ -168,6 +167,8 @@ class PhysicsWorld : public SceneSystem {
   void updateColliders();
   // p carried through `from` and its parents, nearest first, up to `until` (not included).
   static Pose throughParents(Pose p, const Transform* from, const Transform* until = nullptr);
+  // The collider's world pose now; belowStill: nothing below its body was written since `seen`.
+  static Pose currentPose(Watch& w, bool belowStill);
   void refit(uint32_t slot, const Pose& pose);
   // Moves the boxes refitted this step in the broad phase tree, once each, ground lift included.
   void placeInTree();
