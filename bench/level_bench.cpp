@@ -1,7 +1,8 @@
 // The shipped game, measured headless:
 //  - each level's logic frame (Runtime::frame, no drawing) while its walkthrough plays it (or,
 //    without one, while it runs idle): median, p99 and worst microseconds, heap allocations per
-//    steady frame, and game seconds per wall second; beside the floor, a frame of an empty scene;
+//    steady frame, and game seconds per wall second (of the whole play, of its frames, of its
+//    steady frames); beside the floor, a frame of an empty scene;
 //  - the whole walkthrough folder run by the game's own executable on one core: wall time and
 //    peak resident memory; beside the floor, the same executable showing the splash for a second;
 //  - each scene of the build list, from "load scene N" to the end of its first frame; beside the
@@ -111,6 +112,10 @@ void BM_LevelLogicFrame(benchmark::State& state, const test::ShippedLevel& level
   }
   counter(state, "event_frames", static_cast<double>(eventFrames));
   counter(state, "event_frames_ms", eventSeconds * 1e3);
+  // The steady frames alone: what the runtime's frame costs, the loads and writes set apart.
+  const double steadySeconds = frameSeconds - eventSeconds;
+  counter(state, "x_real_time_steady_frames",
+          steadySeconds > 0 ? play.gameSeconds / steadySeconds : 0);
   counter(state, "between_frames_ms", (play.wallSeconds - play.startSeconds - frameSeconds) * 1e3);
   counter(state, "floor_x_real_time", floor > 0 ? 1e6 / 60 / floor : 0);
 }

@@ -34,8 +34,9 @@ void GameObject::propagateActive(bool parentActive) {
   }
 }
 
-GameObject* GameObject::parent() const {
-  return parent_ && parent_ != &scene_->root() ? parent_ : nullptr;
+void GameObject::linkParent(GameObject& to) {
+  parent_ = &to;
+  transform_.parent_ = &to == &scene_->root() ? nullptr : &to.transform_;
 }
 
 GameObject& GameObject::child(std::size_t index) const {
@@ -118,7 +119,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
       break;
     }
   }
-  parent_ = target;
+  linkParent(*target);
   target->children_.push_back(std::move(self));
   transform_.parentChanged();
   if (keepWorldPose) {

@@ -35,7 +35,7 @@ class GameObject {
   void setActive(bool active);
 
   // Parent in the scene tree; nullptr for the scene's top-level objects.
-  GameObject* parent() const;
+  GameObject* parent() const { return transform_.parent_ ? transform_.parent_->owner_ : nullptr; }
   std::size_t childCount() const { return children_.size(); }
   // Child by index; a scene error when out of range.
   GameObject& child(std::size_t index) const;
@@ -89,6 +89,7 @@ class GameObject {
   friend class Transform;
 
   Component& attach(std::unique_ptr<Component> c, const ClassInfo& info);
+  void linkParent(GameObject& to);
   void propagateActive(bool parentActive);
 
   Scene* scene_;

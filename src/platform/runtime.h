@@ -10,9 +10,11 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/scene_manager.h"
+#include "platform/type_slot.h"
 
 namespace gw {
 
@@ -55,11 +57,13 @@ class Runtime {
   // Services by type, created on first use.
   template <class T>
   T& service() {
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it != services_.end()) return static_cast<T&>(*it->second);
+    const std::size_t slot = typeSlot<T>();
+    if (T* found = atSlot<T>(serviceSlots_, slot)) return *found;
     auto s = std::make_unique<T>(*this);
     T& ref = *s;
     services_.emplace(std::type_index(typeid(T)), std::move(s));
+    if (serviceSlots_.size() <= slot) serviceSlots_.resize(slot + 1);
+    serviceSlots_[slot] = &ref;
     return ref;
   }
 
@@ -93,6 +97,7 @@ class Runtime {
   SceneManager scenes_;
   std::unique_ptr<Prefs> prefs_;
   std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
+  std::vector<Service*> serviceSlots_;  // services_ by typeSlot, for the look-ups of each frame
   bool quit_ = false;
 };
 

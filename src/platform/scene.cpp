@@ -57,7 +57,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
   GameObject* p = parent ? parent : root_.get();
   p->children_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& obj = *p->children_.back();
-  obj.parent_ = p;
+  obj.linkParent(*p);
   ++objectCount_;
   obj.propagateActive(p->activeInHierarchy_);
   return obj;
@@ -200,7 +200,9 @@ void Scene::list(Component& c, ListedHook h) {
   if (byClass.size() <= k) {
     byClass.resize(k + 1);
     l.dirty.resize(k + 1);
+    l.occupied.resize(k / 64 + 1);
   }
+  l.occupied[k / 64] |= uint64_t{1} << (k % 64);
   c.listSlot_[h] = static_cast<int32_t>(byClass[k].size());
   byClass[k].push_back(&c);
   ++listEdits_;
@@ -220,32 +222,42 @@ void Scene::unlist(Component& c, ListedHook h) {
   c.listSlot_[h] = -1;
 }
 
-void Scene::compactLists() {
-  for (uint32_t h = 0; h < kListedHookCount; ++h) {
-    HookList& l = lists_[h];
-    for (uint32_t k : l.dirtyClasses) {
-      auto& bucket = l.byClass[k];
-      std::size_t out = 0;
-      for (Component* c : bucket) {
-        if (!c) continue;
-        c->listSlot_[h] = static_cast<int32_t>(out);
-        bucket[out++] = c;
-      }
-      bucket.resize(out);
-      l.dirty[k] = 0;
+void Scene::compactList(ListedHook h) {
+  HookList& l = lists_[h];
+  for (uint32_t k : l.dirtyClasses) {
+    auto& bucket = l.byClass[k];
+    std::size_t out = 0;
+    for (Component* c : bucket) {
+      if (!c) continue;
+      c->listSlot_[h] = static_cast<int32_t>(out);
+      bucket[out++] = c;
     }
-    l.dirtyClasses.clear();
+    bucket.resize(out);
+    if (out == 0) l.occupied[k / 64] &= ~(uint64_t{1} << (k % 64));
+    l.dirty[k] = 0;
   }
+  l.dirtyClasses.clear();
+}
+
+std::size_t Scene::HookList::nextClass(std::size_t k) const {
+  for (std::size_t w = k / 64; w < occupied.size(); ++w) {
+    uint64_t bits = occupied[w];
+    if (w == k / 64) bits &= ~uint64_t{0} << (k % 64);
+    if (bits) return w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+  }
+  return byClass.size();
 }
 
 template <class F>
 void Scene::runList(ListedHook h, const char* where, F&& f) {
-  compactLists();
-  auto& byClass = lists_[h].byClass;
+  compactList(h);
+  HookList& l = lists_[h];
+  auto& byClass = l.byClass;
   // Hooks may list and unlist components as they run. Unlisting only nulls an entry, which the
   // walk reads afresh; listing may move a bucket (listEdits_ tells), and the walk then takes it
-  // up again at the same index.
-  for (std::size_t k = 0; k < byClass.size(); ++k) {
+  // up again at the same index. A class listed first during the walk is reached if it comes
+  // after the one running, as in a walk of every bucket.
+  for (std::size_t k = l.nextClass(0); k < byClass.size(); k = l.nextClass(k + 1)) {
     std::size_t i = 0;
     while (i < byClass[k].size()) {
       Component* const* bucket = byClass[k].data();

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/sequence.h"
+#include "platform/type_slot.h"
 
 namespace gw {
 
@@ -77,16 +77,16 @@ class Scene {
 
   template <class T>
   T& system() {
-    auto it = systemIndex_.find(std::type_index(typeid(T)));
-    if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
-    systemIndex_.emplace(std::type_index(typeid(T)), systems_.size());
+    const std::size_t slot = typeSlot<T>();
+    if (T* found = atSlot<T>(systemSlots_, slot)) return *found;
     systems_.push_back(std::make_unique<T>());
+    if (systemSlots_.size() <= slot) systemSlots_.resize(slot + 1);
+    systemSlots_[slot] = systems_.back().get();
     return static_cast<T&>(*systems_.back());
   }
   template <class T>
   T* findSystem() const {
-    auto it = systemIndex_.find(std::type_index(typeid(T)));
-    return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+    return atSlot<T>(systemSlots_, typeSlot<T>());
   }
 
   // Calls f(component) for each active and enabled component of obj, inside the error boundary.
@@ -135,6 +135,11 @@ class Scene {
     std::vector<std::vector<Component*>> byClass;
     std::vector<uint32_t> dirtyClasses;
     std::vector<uint8_t> dirty;  // per class: already in dirtyClasses
+    // A bit per class whose bucket is not empty: of the hundred-odd classes a scene's lists are
+    // sized for, a frame walks only the few that have components listed.
+    std::vector<uint64_t> occupied;
+    // The first class from `k` on with an occupied bucket; byClass.size() when none.
+    std::size_t nextClass(std::size_t k) const;
   };
 
   template <class F>
@@ -154,7 +159,7 @@ class Scene {
   void refreshListing(Component& c);
   void list(Component& c, ListedHook h);
   void unlist(Component& c, ListedHook h);
-  void compactLists();
+  void compactList(ListedHook h);  // before its walk: the holes unlisting left
   void startComponent(Component& c);
   void teardown(GameObject& obj);  // destroy now: hooks, sequences, handles
   void teardownComponent(Component& c);
@@ -177,7 +182,7 @@ class Scene {
   std::vector<Invoke> invokesDeferred_;
   uint64_t invokeOrder_ = 0;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
-  std::unordered_map<std::type_index, std::size_t> systemIndex_;
+  std::vector<SceneSystem*> systemSlots_;  // systems_ by typeSlot
   bool awake_ = false;
   bool unloading_ = false;
   std::size_t objectCount_ = 0;

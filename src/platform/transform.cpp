@@ -13,11 +13,6 @@ void Transform::describe(ClassBuilder<Transform>& c) {
   c.property("eulerAngles", &Transform::eulerAngles);
 }
 
-Transform* Transform::parent() const {
-  GameObject* p = owner_->parent();
-  return p ? &p->transform() : nullptr;
-}
-
 std::size_t Transform::childCount() const {
   return owner_->childCount();
 }
@@ -30,40 +25,46 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
   owner_->setParent(parent ? &parent->gameObject() : nullptr, keepWorldPose);
 }
 
+// Parents with the identity pose are passed over: the arithmetic through them would give back
+// every value it was given.
+
 Vec3 Transform::position() const {
-  const Transform* p = parent();
+  const Transform* p = skipIdentity(parent_);
   return p ? p->transformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::setPosition(Vec3 world) {
-  const Transform* p = parent();
+  const Transform* p = skipIdentity(parent_);
   setLocalPosition(p ? p->inverseTransformPoint(world) : world);
 }
 
 Quat Transform::rotation() const {
-  const Transform* p = parent();
+  const Transform* p = skipIdentity(parent_);
   return p ? p->rotation() * localRotation_ : localRotation_;
 }
 
 void Transform::setRotation(Quat world) {
-  const Transform* p = parent();
+  const Transform* p = skipIdentity(parent_);
   setLocalRotation(p ? p->rotation().inverse() * world : world);
 }
 
 Vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
+  const Transform* p = skipIdentity(parent_);
   return p ? scale(p->lossyScale(), localScale_) : localScale_;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-  Vec3 own = localPosition_ + localRotation_.rotate(scale(localScale_, local));
-  const Transform* p = parent();
-  return p ? p->transformPoint(own) : own;
+  // Through this transform's local pose, then each parent's in turn, nearest first.
+  Vec3 p = local;
+  for (const Transform* t = skipIdentity(this); t; t = skipIdentity(t->parent_))
+    p = t->localPosition_ + t->localRotation_.rotate(scale(t->localScale_, p));
+  return p;
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  const Transform* p = parent();
+  const Transform* p = skipIdentity(parent_);
   Vec3 inParent = p ? p->inverseTransformPoint(world) : world;
+  if (identity_) return inParent;
   Vec3 v = localRotation_.inverse().rotate(inParent - localPosition_);
   auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.f; };
   return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};

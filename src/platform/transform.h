@@ -21,7 +21,7 @@ class Transform {
   explicit Transform(GameObject& owner) : owner_(&owner) {}
 
   GameObject& gameObject() const { return *owner_; }
-  Transform* parent() const;
+  Transform* parent() const { return parent_; }
   std::size_t childCount() const;
   Transform& child(std::size_t index) const;  // scene error when out of range
   // Moves under a new parent (nullptr: the scene's top level), keeping the world pose by default.
@@ -30,22 +30,22 @@ class Transform {
   Vec3 localPosition() const { return localPosition_; }
   void setLocalPosition(Vec3 p) {
     localPosition_ = p;
-    ++writes_;
+    wrote();
   }
   Quat localRotation() const { return localRotation_; }
   void setLocalRotation(Quat q) {
     localRotation_ = q.normalized();
-    ++writes_;
+    wrote();
   }
   Vec3 localScale() const { return localScale_; }
   void setLocalScale(Vec3 s) {
     localScale_ = s;
-    ++writes_;
+    wrote();
   }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vec3 degrees) {
     localRotation_ = Quat::euler(degrees);
-    ++writes_;
+    wrote();
   }
 
   Vec3 position() const;
@@ -76,17 +76,43 @@ class Transform {
   // How many times its local pose was set, rising with every write: a reader that kept the count
   // (and the parents') knows the pose unchanged without recomputing it.
   uint64_t writes() const { return writes_; }
+  // When its local pose was last set, on a clock that every transform's writes advance: a reader
+  // that noted writeClock() knows a pose unchanged since if neither it nor a parent's is later.
+  uint64_t lastWrite() const { return lastWrite_; }
+  static uint64_t writeClock() { return writeClock_; }
+  // Its local pose is the identity (no offset, turn or scale): passing through it changes nothing,
+  // so walks up the parents skip it (scene folders, level roots).
+  bool identity() const { return identity_; }
+  // The nearest of t and its parents that is not the identity; nullptr when none.
+  static const Transform* skipIdentity(const Transform* t) {
+    while (t && t->identity_)
+      t = t->parent_;
+    return t;
+  }
 
  private:
   friend class GameObject;
   // A new parent is a new frame for the local pose: counted as a write.
-  void parentChanged() { ++writes_; }
+  void parentChanged() {
+    ++writes_;
+    lastWrite_ = ++writeClock_;
+  }
+  void wrote() {
+    parentChanged();
+    identity_ = localPosition_ == Vec3{} && localRotation_ == Quat{} && localScale_ == Vec3::one();
+  }
 
   GameObject* owner_;
+  // Kept by the owner as it moves in the tree (nullptr at the top level): world values and the
+  // physics step walk up the parents on every read.
+  Transform* parent_ = nullptr;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
   uint64_t writes_ = 0;
+  uint64_t lastWrite_ = 0;
+  bool identity_ = true;
+  static inline uint64_t writeClock_ = 0;  // scene objects live on the main thread only
 };
 
 }  // namespace gw

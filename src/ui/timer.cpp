@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "level/game_master.h"
 #include "platform/runtime.h"
@@ -12,10 +13,13 @@
 namespace {
 constexpr float kWarningSeconds = 20;
 
-// A whole number as "%02.0f" prints it; to_chars, because the label is written every frame and
-// printf's float formatting cost as much as the rest of the timer's frame.
+// A whole number as "%02.0f" prints it. The label is written every frame: the usual minutes and
+// seconds are printed as integers, which float formatting costs several times over.
 char* twoDigitsAtLeast(char* out, char* end, float whole) {
-  char* p = std::to_chars(out, end, whole, std::chars_format::fixed, 0).ptr;
+  constexpr float kExactInteger = 16777216;  // 2^24: every whole float below it fits a uint32_t
+  char* p = whole >= 0 && whole < kExactInteger
+                ? std::to_chars(out, end, static_cast<uint32_t>(whole)).ptr
+                : std::to_chars(out, end, whole, std::chars_format::fixed, 0).ptr;
   if (p - out == 1) {
     out[1] = out[0];
     out[0] = '0';

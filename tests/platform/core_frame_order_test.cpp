@@ -283,4 +283,60 @@ TEST_F(Lifecycle, ComponentsRelistedDuringTheUpdateWalkAreUpdatedOnce) {
     EXPECT_EQ(r->updates, 3) << r->gameObject().name();
 }
 
+// Every listed hook counted; `switchOff` is disabled from this one's update.
+struct CoreHookCounter : gw::Component {
+  gw::Component* switchOff = nullptr;
+  int updates = 0, fixedUpdates = 0, lateUpdates = 0;
+  void update() override {
+    ++updates;
+    if (switchOff) switchOff->setEnabled(false);
+  }
+  void fixedUpdate() override { ++fixedUpdates; }
+  void lateUpdate() override { ++lateUpdates; }
+};
+GW_REGISTER(CoreHookCounter)
+
+TEST_F(Lifecycle, AClassWhoseListsEmptiedIsWalkedAgainWhenItsComponentsReturn) {
+  std::vector<CoreHookCounter*> all;
+  start([&](gw::Scene& s) {
+    for (int i = 0; i < 3; ++i)
+      all.push_back(&s.createObject("C" + std::to_string(i)).addComponent<CoreHookCounter>());
+  });
+  rt().frame();
+  for (CoreHookCounter* c : all)
+    c->setEnabled(false);
+  rt().runFrames(3);  // the walks find the class's lists empty
+  for (CoreHookCounter* c : all)
+    EXPECT_EQ(c->updates, 1);
+  all[1]->setEnabled(true);
+  rt().runFrames(2);
+  EXPECT_EQ(all[0]->updates, 1);
+  EXPECT_EQ(all[1]->updates, 3);
+  EXPECT_EQ(all[1]->lateUpdates, 3);
+  EXPECT_GT(all[1]->fixedUpdates, all[0]->fixedUpdates);
+}
+
+TEST_F(Lifecycle, AComponentSwitchedOffDuringTheUpdateWalkMissesOnlyTheLaterHooks) {
+  CoreHookCounter *a = nullptr, *b = nullptr;
+  start([&](gw::Scene& s) {
+    a = &s.createObject("A").addComponent<CoreHookCounter>();
+    b = &s.createObject("B").addComponent<CoreHookCounter>();
+  });
+  rt().frame();
+  a->switchOff = b;  // a comes first in the class's lists
+  rt().frame();
+  EXPECT_EQ(b->updates, 1);
+  EXPECT_EQ(b->lateUpdates, 1);
+  const int fixedWhenOff = b->fixedUpdates;
+  rt().runFrames(2);
+  EXPECT_EQ(b->fixedUpdates, fixedWhenOff);
+  EXPECT_GT(a->fixedUpdates, fixedWhenOff);
+  b->setEnabled(true);
+  a->switchOff = nullptr;
+  rt().frame();
+  EXPECT_EQ(b->updates, 2);
+  EXPECT_EQ(b->lateUpdates, 2);
+  EXPECT_EQ(a->updates, 5);
+}
+
 }  // namespace

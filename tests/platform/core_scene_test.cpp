@@ -282,4 +282,34 @@ TEST_F(ErrorBoundary, AReferenceCopiedOutOfItsComponentOutlivesIt) {
   }
 }
 
+// Per-scene systems and per-runtime services are each owner's own: found again by type in the
+// same owner, never carried over to another one.
+struct CoreTallySystem : gw::SceneSystem {
+  int tally = 0;
+};
+struct CoreOtherSystem : gw::SceneSystem {};
+struct CoreTallyService : gw::Service {
+  explicit CoreTallyService(gw::Runtime&) {}
+  int tally = 0;
+};
+
+TEST(Owners, SystemsAndServicesBelongToTheirOwner) {
+  gw::Scene a{"a"}, b{"b"};
+  EXPECT_EQ(a.findSystem<CoreTallySystem>(), nullptr);
+  a.system<CoreTallySystem>().tally = 3;
+  EXPECT_EQ(a.findSystem<CoreTallySystem>(), &a.system<CoreTallySystem>());
+  EXPECT_EQ(a.system<CoreTallySystem>().tally, 3);
+  EXPECT_EQ(a.findSystem<CoreOtherSystem>(), nullptr);
+  EXPECT_EQ(b.findSystem<CoreTallySystem>(), nullptr);
+  EXPECT_EQ(b.system<CoreTallySystem>().tally, 0);
+  EXPECT_NE(&b.system<CoreTallySystem>(), &a.system<CoreTallySystem>());
+  {
+    gw::Runtime rt;
+    rt.service<CoreTallyService>().tally = 5;
+    EXPECT_EQ(rt.service<CoreTallyService>().tally, 5);
+  }
+  gw::Runtime next;
+  EXPECT_EQ(next.service<CoreTallyService>().tally, 0);
+}
+
 }  // namespace

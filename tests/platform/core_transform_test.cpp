@@ -78,6 +78,50 @@ TEST_F(Transforms, WorldAndLocalRoundTripThroughRotatedAndScaledParents) {
   }
 }
 
+// Folders with the identity pose (a level's root, a group) between an object and its posed
+// parent change no world value, however the folders' poses come and go.
+TEST_F(Transforms, IdentityFoldersChangeNoWorldValue) {
+  for (const Pose& outer : kParents) {
+    auto& posed = scene.createObject("Posed");
+    posed.transform().setLocalPosition(outer.position);
+    posed.transform().setLocalEulerAngles(outer.euler);
+    posed.transform().setLocalScale(outer.scale);
+    auto& folder = scene.createObject("Folder", &posed);
+    auto& inner = scene.createObject("Inner", &folder);
+    auto& viaFolders = scene.createObject("C", &inner).transform();
+    auto& direct = scene.createObject("C", &posed).transform();
+    for (gw::Transform* t : {&viaFolders, &direct}) {
+      t->setLocalPosition({1, -2, 3});
+      t->setLocalEulerAngles({10, 20, 30});
+      t->setLocalScale({2, 1, 0.5f});
+    }
+    EXPECT_TRUE(folder.transform().identity());
+    EXPECT_EQ(viaFolders.position(), direct.position());
+    EXPECT_EQ(viaFolders.rotation(), direct.rotation());
+    EXPECT_EQ(viaFolders.lossyScale(), direct.lossyScale());
+    EXPECT_EQ(viaFolders.inverseTransformPoint({4, 5, 6}), direct.inverseTransformPoint({4, 5, 6}));
+    for (gw::Transform* t : {&viaFolders, &direct}) {
+      t->setPosition({7, 8, 9});
+      t->setRotation(Quat::euler({0, 45, 0}));
+    }
+    EXPECT_EQ(viaFolders.localPosition(), direct.localPosition());
+    EXPECT_EQ(viaFolders.localRotation(), direct.localRotation());
+
+    // A folder that takes a pose counts again, and stops counting once it is back at identity.
+    const Vec3 before = viaFolders.position();
+    inner.transform().setLocalPosition({0, 10, 0});
+    EXPECT_FALSE(inner.transform().identity());
+    expectNear(viaFolders.position(),
+               posed.transform().transformPoint(Vec3{0, 10, 0} + viaFolders.localPosition()));
+    inner.transform().setLocalScale({2, 2, 2});
+    inner.transform().setLocalPosition({});
+    EXPECT_FALSE(inner.transform().identity());
+    inner.transform().setLocalScale(Vec3::one());
+    EXPECT_TRUE(inner.transform().identity());
+    EXPECT_EQ(viaFolders.position(), before);
+  }
+}
+
 TEST_F(Transforms, SetParentKeepsTheWorldPoseUnlessAskedNotTo) {
   for (const Pose& p : kParents) {
     auto& parent = scene.createObject("P");
@@ -92,11 +136,13 @@ TEST_F(Transforms, SetParentKeepsTheWorldPoseUnlessAskedNotTo) {
 
     o.setParent(&parent);
     EXPECT_EQ(o.parent(), &parent);
+    EXPECT_EQ(o.transform().parent(), &parent.transform());
     expectNear(o.transform().position(), pos, 2e-4f);
     EXPECT_LT(degreesApart(o.transform().rotation(), rot), 1e-3);
 
     o.transform().setParent(nullptr);
     EXPECT_EQ(o.parent(), nullptr);
+    EXPECT_EQ(o.transform().parent(), nullptr);
     expectNear(o.transform().position(), pos, 2e-4f);
 
     o.setParent(&parent, false);

@@ -62,6 +62,34 @@ TEST(PhysicsGeometry, OrientedBoxesMeetOnlyWhereTheyTruly) {
   }
 }
 
+// A placed box's axes are the rotation's turn of the unit axes, value for value, for turns of
+// every kind: quarter turns (zeros among the parts), arbitrary ones, and the slightly
+// unnormalised products of a chain of parents.
+TEST(PhysicsGeometry, PlacedAxesAreTheRotatedUnitAxes) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> part(-1, 1);
+  std::vector<Quat> turns = {Quat{},
+                             Quat::euler({0, 90, 0}),
+                             Quat::euler({90, 0, 0}),
+                             Quat::euler({0, 0, -90}),
+                             Quat::euler({180, 0, 0}),
+                             Quat::euler({90, 90, 0}),
+                             Quat{-0.f, 0.f, -0.f, -1.f}};
+  for (int i = 0; i < 2000; ++i) {
+    Quat q{part(rng), part(rng), part(rng), part(rng)};
+    turns.push_back(i % 2 ? q.normalized() : q.normalized() * Quat::euler({part(rng) * 180, 0, 0}));
+  }
+  const Vec3 unit[3] = {Vec3::right(), Vec3::up(), Vec3::forward()};
+  for (const Quat& q : turns) {
+    const OrientedBox b = OrientedBox::place(Bounds{{1, 2, 3}, {1, 1, 1}}, {}, q, Vec3::one());
+    for (int k = 0; k < 3; ++k) {
+      const Vec3 expected = q.rotate(unit[k]).normalized();
+      ASSERT_EQ(b.axes[k], expected)
+          << "axis " << k << " of " << q.x << " " << q.y << " " << q.z << " " << q.w;
+    }
+  }
+}
+
 TEST(PhysicsGeometry, PenetrationNamesTheShallowestAxisPointingFromAToB) {
   auto p = gw::penetration(box({}, {1, 1, 1}), box({0.1f, 0.8f, 0}, {1, 1, 1}));
   ASSERT_TRUE(p);
@@ -192,6 +220,21 @@ TEST(PhysicsGeometry, TreeQueriesMatchABruteForceScanThroughChanges) {
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, expected);
   }
+}
+
+// A query that reaches every leaf of a tall tree walks a stack deeper than the tree has ever
+// needed, and still finds each leaf once.
+TEST(PhysicsGeometry, TreeQueryOverATallTreeFindsEveryLeafOnce) {
+  gw::DynamicTree tree;
+  constexpr uint32_t kLeaves = 70000;
+  for (uint32_t i = 0; i < kLeaves; ++i) {
+    const float x = static_cast<float>(i % 300), z = static_cast<float>(i / 300);
+    tree.insert(gw::Aabb{{x, 0, z}, {x + 0.5f, 1, z + 0.5f}}, i);
+  }
+  ASSERT_GT(tree.height(), 16);
+  std::vector<int> seen(kLeaves);
+  tree.query(gw::Aabb{{-1, -1, -1}, {400, 2, 400}}, [&](uint32_t id) { ++seen[id]; });
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(kLeaves));
 }
 
 }  // namespace

@@ -306,6 +306,17 @@ TEST_F(PhysicsTest, EveryWayOfMovingAParentMovesTheCollidersBelowIt) {
       {"a new parent, local pose kept",
        {5, 0, 0},
        [](GameObject& a, GameObject& offset) { a.setParent(&offset, false); }},
+      {"the body's own object",
+       {5, 0, 0},
+       [](GameObject& a, GameObject&) {
+         a.parent()->transform().translate({4, 0, 0});
+       }},
+      {"the part and the body together",
+       {5, 0, 0},
+       [](GameObject& a, GameObject&) {
+         a.transform().setLocalPosition({2, 0, 0});
+         a.parent()->transform().translate({2, 0, 0});
+       }},
   };
   // One car per case, each with its zone, far enough apart to meet only their own.
   struct Rig {

@@ -133,8 +133,9 @@ TEST_F(TimerTest, FormatsWholeMinutesAndSeconds) {
     float seconds;
     const char* text;
   };
-  const Case cases[] = {{80, "01:20"},     {5.9f, "00:05"}, {6000, "100:00"}, {-3, "00:00"},
-                        {59.99f, "00:59"}, {60, "01:00"},   {0, "00:00"},     {3599.5f, "59:59"}};
+  const Case cases[] = {{80, "01:20"}, {5.9f, "00:05"},    {6000, "100:00"},
+                        {-3, "00:00"}, {59.99f, "00:59"},  {60, "01:00"},
+                        {0, "00:00"},  {3599.5f, "59:59"}, {6e9f, "100000000:00"}};
   for (const Case& c : cases)
     EXPECT_EQ(Timer::format(c.seconds), c.text) << c.seconds;
 }

@@ -35,10 +35,12 @@ int32_t DynamicTree::insert(const Aabb& box, uint32_t user) {
   insertLeaf(leaf);
   ++leaves_;
   ++insertedSinceBuild_;
+  ++edits_;
   return leaf;
 }
 
 void DynamicTree::remove(int32_t proxy) {
+  ++edits_;
   removeLeaf(proxy);
   release(proxy);
   --leaves_;
@@ -46,6 +48,7 @@ void DynamicTree::remove(int32_t proxy) {
 
 bool DynamicTree::move(int32_t proxy, const Aabb& box, Vec3 displacement) {
   if (at(proxy).box.contains(box)) return false;
+  ++edits_;
   removeLeaf(proxy);
   Aabb fat = box.grown(kMargin);
   Vec3 ahead = displacement * kPredictedSteps;
@@ -175,6 +178,7 @@ bool DynamicTree::rebuildIfGrown() {
   constexpr std::size_t kFewest = 64;  // below this the greedy tree is as good
   if (insertedSinceBuild_ < kFewest || insertedSinceBuild_ * 2 < leaves_) return false;
   insertedSinceBuild_ = 0;
+  ++edits_;
   buildLeaves_.clear();
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
     Node& n = nodes_[i];

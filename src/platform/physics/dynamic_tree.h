@@ -28,6 +28,9 @@ class DynamicTree {
   const Aabb& fatBox(int32_t proxy) const { return nodes_[static_cast<std::size_t>(proxy)].box; }
   uint32_t user(int32_t proxy) const { return nodes_[static_cast<std::size_t>(proxy)].user; }
   std::size_t leafCount() const { return leaves_; }
+  // Rises with every change of a fat box or of the tree's shape: while it stands, a query with
+  // the same box finds the same leaves.
+  uint64_t edits() const { return edits_; }
   int32_t height() const {
     return root_ == kNone ? 0 : nodes_[static_cast<std::size_t>(root_)].height;
   }
@@ -35,19 +38,29 @@ class DynamicTree {
   // Calls f(user) for each leaf whose fat box overlaps box. f must not change the tree.
   template <class F>
   void query(const Aabb& box, F&& f) const {
-    if (root_ == kNone) return;
-    stack_.clear();
-    stack_.push_back(root_);
-    while (!stack_.empty()) {
-      const Node& n = nodes_[static_cast<std::size_t>(stack_.back())];
-      stack_.pop_back();
-      if (!n.box.overlaps(box)) continue;
+    if (root_ == kNone || !at(root_).box.overlaps(box)) return;
+    // Children are tested before they are stacked, so only the branches that overlap are stacked;
+    // the stack's storage only grows, and it is written through a pointer.
+    int32_t* stack = queryStack_.data();
+    std::size_t capacity = queryStack_.size();
+    std::size_t top = 0;
+    auto push = [&](int32_t node) {
+      if (top == capacity) {
+        queryStack_.resize(capacity * 2 + 16);
+        stack = queryStack_.data();
+        capacity = queryStack_.size();
+      }
+      stack[top++] = node;
+    };
+    push(root_);
+    while (top > 0) {
+      const Node& n = at(stack[--top]);
       if (n.isLeaf()) {
         f(n.user);
-      } else {
-        stack_.push_back(n.child1);
-        stack_.push_back(n.child2);
+        continue;
       }
+      if (at(n.child1).box.overlaps(box)) push(n.child1);
+      if (at(n.child2).box.overlaps(box)) push(n.child2);
     }
   }
 
@@ -108,7 +121,9 @@ class DynamicTree {
   int32_t free_ = kNone;
   std::size_t leaves_ = 0;
   std::size_t insertedSinceBuild_ = 0;
+  uint64_t edits_ = 0;
   mutable std::vector<int32_t> stack_;
+  mutable std::vector<int32_t> queryStack_ = std::vector<int32_t>(64);
   std::vector<int32_t> buildLeaves_;
 };
 

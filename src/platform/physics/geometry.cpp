@@ -15,6 +15,16 @@ float component(Vec3 v, int i) {
 // decide.
 constexpr float kParallel = 1e-4f;
 
+// The unit axes turned by q: Quat::rotate of each with its products by 0 and 1 left out, which
+// leaves every value as it was in a third of the arithmetic (every box placed in a step pays it).
+void rotatedAxes(Quat q, Vec3 (&axes)[3]) {
+  const float x = q.x, y = q.y, z = q.z, w = q.w;
+  const float x2 = x * 2.f, y2 = y * 2.f, z2 = z * 2.f;
+  axes[0] = {1.f - (y * y2 + z * z2), z2 * w + x * y2, x * z2 - y2 * w};
+  axes[1] = {y * x2 - z2 * w, 1.f - (z * z2 + x * x2), x2 * w + y * z2};
+  axes[2] = {y2 * w + z * x2, z * y2 - x2 * w, 1.f - (x * x2 + y * y2)};
+}
+
 }  // namespace
 
 Aabb merge(const Aabb& a, const Aabb& b) {
@@ -25,9 +35,9 @@ Aabb merge(const Aabb& a, const Aabb& b) {
 OrientedBox OrientedBox::place(const Bounds& local, Vec3 position, Quat rotation, Vec3 scaleBy) {
   OrientedBox b;
   b.center = position + rotation.rotate(scale(scaleBy, local.center));
-  b.axes[0] = rotation.rotate(Vec3::right()).normalized();
-  b.axes[1] = rotation.rotate(Vec3::up()).normalized();
-  b.axes[2] = rotation.rotate(Vec3::forward()).normalized();
+  rotatedAxes(rotation, b.axes);
+  for (Vec3& axis : b.axes)
+    axis = axis.normalized();
   Vec3 h = scale(scaleBy, local.extents);
   b.halfExtents = {std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)};
   return b;

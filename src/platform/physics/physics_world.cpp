@@ -25,6 +25,12 @@ bool byKey(const auto& x, const auto& y) {
   return x.key < y.key;
 }
 
+// Room for the neighbours of a moving collider, which few exceed.
+constexpr std::size_t kNearReserve = 16;
+
+// Folds a parent into the fingerprint of a chain of parents.
+constexpr uint64_t kChainFactor = 0x9E3779B97F4A7C15ull;
+
 Collider* liveCollider(Handle h) {
   return static_cast<Collider*>(static_cast<Component*>(HandleTable::get(h)));
 }
@@ -62,13 +68,17 @@ void PhysicsWorld::addCollider(Collider& c) {
     id = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
     watch_.emplace_back();
+    near_.emplace_back();
   }
   Slot& s = slots_[id];
   s = Slot{};
   s.collider = &c;
   s.handle = c.handle();
   s.state = SlotState::Live;
-  watch_[id] = Watch{&c.transform(), {}, 0, true};
+  watch_[id] = Watch{};
+  watch_[id].transform = &c.transform();
+  near_[id].treeEdits = UINT64_MAX;
+  near_[id].slots.reserve(kNearReserve);  // now, as the collider joins, not when it first moves
   c.world_ = this;
   c.worldSlot_ = static_cast<int32_t>(id);
   resolveBody(id);
@@ -119,7 +129,10 @@ void PhysicsWorld::resolveBody(uint32_t slot) {
   Rigidbody* b = s.collider->attachedRigidbody();
   s.body = b;
   s.bodyObject = b ? b->gameObject().handle() : Handle{};
-  watch_[slot].dirty = true;
+  Watch& w = watch_[slot];
+  w.dirty = true;
+  w.body = b && &b->transform() != w.transform ? &b->transform() : nullptr;
+  w.belowBodyKnown = false;
 }
 
 void PhysicsWorld::resolveChangedBodies() {
@@ -153,8 +166,9 @@ void PhysicsWorld::physicsStep(Scene& scene, double dt) {
   integrate(static_cast<float>(dt));
   resolveChangedBodies();
   updateColliders();
-  tree_.rebuildIfGrown();
   keepAboveGround();
+  placeInTree();
+  tree_.rebuildIfGrown();
   findContacts();
   pushOut();
   collectEvents();
@@ -203,36 +217,56 @@ void PhysicsWorld::integrate(float dt) {
 void PhysicsWorld::updateColliders() {
   ++step_;
   moved_.clear();
+  const uint64_t now = Transform::writeClock();
   constexpr std::size_t kAhead = 8;  // the scan is bound by fetching transforms: ask early
   for (std::size_t i = 0; i < watch_.size(); ++i) {
     if (i + kAhead < watch_.size()) __builtin_prefetch(watch_[i + kAhead].transform);
     Watch& w = watch_[i];
     if (!w.transform) continue;
-    // Most colliders are still: the write counts up the parents, and a fingerprint of the
-    // parents (a move to another parent), tell so without the pose's arithmetic.
-    const Transform& t = *w.transform;
-    uint64_t writes = t.writes();
-    uint64_t chain = 0;
-    for (const Transform* a = t.parent(); a; a = a->parent()) {
-      writes += a->writes();
-      chain = chain * 0x9E3779B97F4A7C15ull + reinterpret_cast<uintptr_t>(a);
+    // Most colliders are still: no pose up the parents was written since the last read (a move
+    // to another parent is a write too), which the walk tells without the pose's arithmetic.
+    const Transform* a = w.transform;
+    while (a && a != w.body && a->lastWrite() <= w.seen)
+      a = a->parent();
+    const bool belowStill = !a || a == w.body;
+    if (a && a == w.body) {
+      while (a && a->lastWrite() <= w.seen)
+        a = a->parent();
     }
-    if (!w.dirty && writes == w.writes && chain == w.pose.chain) continue;
-    w.writes = writes;
-    const Pose p = worldPose(t);
+    if (!w.dirty && !a) continue;
+    w.seen = now;
+    const Pose p = currentPose(w, belowStill);
     if (!w.dirty && p == w.pose) continue;
     refit(static_cast<uint32_t>(i), p);
   }
 }
 
-PhysicsWorld::Pose PhysicsWorld::worldPose(const Transform& t) {
-  // One walk up the parents, with the fingerprint of the parents.
-  Pose p{t.localPosition(), t.localRotation(), t.localScale()};
-  for (const Transform* a = t.parent(); a; a = a->parent()) {
+PhysicsWorld::Pose PhysicsWorld::currentPose(Watch& w, bool belowStill) {
+  const Transform& t = *w.transform;
+  const Pose local{t.localPosition(), t.localRotation(), t.localScale()};
+  bool bodyAbove = false;
+  for (const Transform* a = t.parent(); a && !bodyAbove; a = a->parent())
+    bodyAbove = a == w.body;
+  if (!bodyAbove) {
+    w.belowBodyKnown = false;
+    return throughParents(local, t.parent());
+  }
+  if (!w.belowBodyKnown || !belowStill) {
+    w.belowBody = throughParents(local, t.parent(), w.body);
+    w.belowBodyKnown = true;
+  }
+  return throughParents(w.belowBody, w.body);
+}
+
+PhysicsWorld::Pose PhysicsWorld::throughParents(Pose p, const Transform* from,
+                                                const Transform* until) {
+  // With the fingerprint of the parents passed.
+  for (const Transform* a = from; a != until; a = a->parent()) {
+    p.chain = p.chain * kChainFactor + reinterpret_cast<uintptr_t>(a);
+    if (a->identity()) continue;  // it would give every value back
     p.position = a->localPosition() + a->localRotation().rotate(scale(a->localScale(), p.position));
     p.rotation = a->localRotation() * p.rotation;
     p.scale = scale(a->localScale(), p.scale);
-    p.chain = p.chain * 0x9E3779B97F4A7C15ull + reinterpret_cast<uintptr_t>(a);
   }
   return p;
 }
@@ -241,7 +275,7 @@ void PhysicsWorld::refit(uint32_t id, const Pose& p) {
   Watch& w = watch_[id];
   Slot& s = slots_[id];
   if (p.chain != w.pose.chain) resolveBody(id);
-  Vec3 displacement = p.position - w.pose.position;
+  s.displacement = p.position - w.pose.position;
   w.pose = p;
   w.dirty = false;
   s.trigger = s.collider->isTrigger();
@@ -261,11 +295,17 @@ void PhysicsWorld::refit(uint32_t id, const Pose& p) {
   s.faulty = false;
   s.movedStep = step_;
   moved_.push_back(id);
-  if (s.placed) {
-    tree_.move(s.proxy, s.aabb, displacement);
-  } else {
-    s.proxy = tree_.insert(s.aabb, id);
-    s.placed = true;
+}
+
+void PhysicsWorld::placeInTree() {
+  for (uint32_t id : moved_) {
+    Slot& s = slots_[id];
+    if (s.placed) {
+      tree_.move(s.proxy, s.aabb, s.displacement);
+    } else {
+      s.proxy = tree_.insert(s.aabb, id);
+      s.placed = true;
+    }
   }
 }
 
@@ -310,7 +350,7 @@ void PhysicsWorld::keepAboveGround() {
     watch_[id].pose.position += up;
     s.box.center += up;
     s.aabb = {s.aabb.min + up, s.aabb.max + up};
-    tree_.move(s.proxy, s.aabb, up);
+    s.displacement += up;
   }
 }
 
@@ -359,14 +399,21 @@ void PhysicsWorld::findContacts() {
   }
   for (uint32_t m : moved_) {
     const Slot& s = slots_[m];
+    Near& near = near_[m];
+    if (near.treeEdits != tree_.edits()) {
+      near.slots.clear();
+      tree_.query(tree_.fatBox(s.proxy).grown(kContactSlop), [&](uint32_t o) {
+        if (o != m) near.slots.push_back(o);
+      });
+      near.treeEdits = tree_.edits();
+    }
     const Aabb reach = s.aabb.grown(kContactSlop);
-    tree_.query(reach, [&](uint32_t o) {
-      if (o == m) return;
+    for (uint32_t o : near.slots) {
       const Slot& t = slots_[o];
-      if (moved(t) && o < m) return;  // that side's own query tests the pair
-      if (!reach.overlaps(t.aabb) || !meets(s, t)) return;
+      if (moved(t) && o < m) continue;  // that side's own look-up tests the pair
+      if (!reach.overlaps(t.aabb) || !meets(s, t)) continue;
       testPair(std::min(m, o), std::max(m, o));
-    });
+    }
   }
   std::sort(found_.begin(), found_.end(), byKey<Contact, Contact>);
   std::merge(carried_.begin(), carried_.end(), found_.begin(), found_.end(),

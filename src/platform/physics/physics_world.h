@@ -4,11 +4,13 @@
 //      non-kinematic ones: gravity, forces, drag (v := v x max(0, 1 - drag x dt)), position;
 //      rotation by angular velocity (with angular drag) unless frozen;
 //   2. reads every collider's world box; only colliders whose pose, bounds, trigger flag or body
-//      changed are refitted in the broad phase tree and looked up again;
+//      changed are refitted and looked up again;
 //   3. keeps bodies with gravity above the flat ground at y = 0 (their lowest solid collider
-//      point; vertical velocity stops on landing);
-//   4. finds the overlapping pairs (tree queries for the colliders that moved, the still pairs
-//      carried over) and tests them exactly as oriented boxes;
+//      point; vertical velocity stops on landing), then moves the refitted boxes in the broad
+//      phase tree;
+//   4. finds the overlapping pairs (the colliders that moved look up their neighbours in the
+//      tree, kept while the tree is unchanged; the still pairs are carried over) and tests them
+//      exactly as oriented boxes;
 //   5. pushes dynamic bodies out of solid colliders along the axis of least penetration and
 //      removes the approaching part of their velocity;
 //   6. sends the trigger and collision events of the step (see collider.h for who meets whom),
@@ -83,12 +85,26 @@ class PhysicsWorld : public SceneSystem {
   // and telling so must not touch the rest of their state.
   struct Watch {
     const Transform* transform = nullptr;  // null unless the slot is live
+    uint64_t seen = 0;                     // Transform::writeClock() when the pose was last read
+    bool dirty = true;  // shape, trigger flag or body changed since the last step
+    // A collider below its body's object keeps its pose through the parents below the body:
+    // physics moves the body each step, the parts below it (an arm, a bucket) seldom, so the walk
+    // up starts again from there, with the same arithmetic in the same order.
+    bool belowBodyKnown = false;
+    const Transform* body = nullptr;  // the body's transform; null when on it or without one
     Pose pose;
-    uint64_t writes = 0;  // the pose writes of the transform and its parents the pose is from
-    bool dirty = true;    // shape, trigger flag or body changed since the last step
+    Pose belowBody;
   };
 
   enum class SlotState : uint8_t { Free, Live, Removed };
+
+  // The leaves near a moving collider: those whose fat boxes meet its own fat box grown by the
+  // contact slop, a superset of those its box can touch while its fat box holds it. Kept until
+  // the tree changes, so a body that moves inside its fat box skips the tree walk.
+  struct Near {
+    std::vector<uint32_t> slots;
+    uint64_t treeEdits = UINT64_MAX;  // the tree's edits() when found
+  };
 
   struct Slot {
     Collider* collider = nullptr;
@@ -101,6 +117,7 @@ class PhysicsWorld : public SceneSystem {
     bool trigger = false;
     bool faulty = false;     // a non-finite box was reported; left out until it changes
     uint64_t movedStep = 0;  // the step in which its box last changed
+    Vec3 displacement;       // of its box in that step, for the tree's prediction
     OrientedBox box;
     Aabb aabb;
     int32_t nextFree = -1;
@@ -148,8 +165,13 @@ class PhysicsWorld : public SceneSystem {
   void resolveChangedBodies();
   void resolveBody(uint32_t slot);
   void updateColliders();
-  static Pose worldPose(const Transform& t);
+  // p carried through `from` and its parents, nearest first, up to `until` (not included).
+  static Pose throughParents(Pose p, const Transform* from, const Transform* until = nullptr);
+  // The collider's world pose now; belowStill: nothing below its body was written since `seen`.
+  static Pose currentPose(Watch& w, bool belowStill);
   void refit(uint32_t slot, const Pose& pose);
+  // Moves the boxes refitted this step in the broad phase tree, once each, ground lift included.
+  void placeInTree();
   bool moved(const Slot& s) const { return s.movedStep == step_; }
   void keepAboveGround();
   void findContacts();
@@ -162,6 +184,7 @@ class PhysicsWorld : public SceneSystem {
   Vec3 dynamicVelocity(const Slot& s) const;
 
   std::vector<Watch> watch_;  // by slot
+  std::vector<Near> near_;    // by slot
   std::vector<Slot> slots_;
   int32_t freeSlot_ = -1;
   uint64_t step_ = 0;
