@@ -20,6 +20,7 @@ class Scene;
 class Collider;
 struct Collision;
 class Task;
+struct SequenceLink;
 struct ClassInfo;
 
 // The per-frame hooks that put a component on a list; the others are called directly.
@@ -103,7 +104,7 @@ class Component {
   bool pendingStart_ = false;
   bool destroyed_ = false;
   int32_t listSlot_[kListedHookCount] = {-1, -1, -1};
-  uint32_t firstSequence_ = UINT32_MAX;  // head of its sequences' list in the scene's sequencer
+  SequenceLink* firstSequence_ = nullptr;  // its running sequences, linked through their frames
 };
 
 }  // namespace gw

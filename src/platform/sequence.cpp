@@ -59,16 +59,12 @@ std::size_t FramePool::heapAllocations() {
 }
 
 void WaitSeconds::await_suspend(Task::Handle h) const {
-  h.promise().sequencer->waitSeconds(h.promise().slot, seconds);
-}
-
-void Task::promise_type::unhandled_exception() noexcept {
-  sequencer->reportFault(slot);
+  const Task::promise_type& p = h.promise();
+  p.sequencer->waitSeconds(p.slot, p.generation, seconds);
 }
 
 // Called from inside the coroutine's handler, where the fault is the current exception.
-void Sequencer::reportFault(uint32_t slot) const {
-  const Component* owner = slots_[slot].owner;
+void Task::promise_type::unhandled_exception() noexcept {
   try {
     try {
       throw;
@@ -132,67 +128,66 @@ void Sequencer::promoteNextFrame() {
   }
 }
 
-// Unlinks the slot from its owner, frees it, then destroys the frame: the frame's locals may run
-// code of their own as they unwind, and find the sequencer consistent.
-inline void Sequencer::retire(uint32_t slot) {
-  Slot& s = slots_[slot];
-  if (s.prev != kNone) {
-    slots_[s.prev].next = s.next;
-  } else {
-    s.owner->firstSequence_ = s.next;
-  }
-  if (s.next != kNone) slots_[s.next].prev = s.prev;
+// Unlinks the sequence from its owner, frees its slot, then destroys the frame: the frame's locals
+// may run code of their own as they unwind, and find the sequencer consistent.
+inline void Sequencer::retire(Task::promise_type& p) {
+  *p.prev = p.next;
+  if (p.next) p.next->prev = p.prev;
+  Slot& s = slots_[p.slot];
   Task::Handle h = s.handle;
   s.handle = {};
-  s.owner = nullptr;
-  s.stopped = false;
   ++s.generation;
-  s.next = free_;
-  free_ = slot;
+  s.nextFree = free_;
+  free_ = p.slot;
   --live_;
   h.destroy();
 }
 
-void Sequencer::finish(uint32_t slot) {
-  retire(slot);
+void Sequencer::finish(Task::promise_type& p) {
+  retire(p);
 }
 
 inline void Sequencer::resume(uint32_t slot, uint32_t generation) {
   // Waits name only slots that exist (slots are never dropped). A finished slot has a new
   // generation, so a match means the sequence still waits; a stopped one is finished when its
   // step ends, before any of its waits can come due.
-  if (slots_[slot].generation != generation) return;
+  const Slot& s = slots_[slot];
+  if (s.generation != generation) return;
   // As step, with the end of a finished sequence inline: most resumed sequences finish or wait.
-  Task::Handle h = slots_[slot].handle;
-  slots_[slot].running = true;
+  Task::Handle h = s.handle;
+  Task::promise_type& p = h.promise();
+  p.running = true;
   h.resume();
-  Slot& after = slots_[slot];
-  after.running = false;
-  if (h.done() || after.stopped) retire(slot);
+  p.running = false;
+  if (h.done() || p.stopped) retire(p);
 }
 
 void Sequencer::stopAll(Component& owner) {
-  uint32_t slot = owner.firstSequence_;
-  while (slot != kNone) {
-    Slot& s = slots_[slot];
-    uint32_t next = s.next;
-    if (s.running) {
-      s.stopped = true;  // dropped when its step ends
+  // The locals of a dropped frame may stop or end other sequences as they unwind, this owner's
+  // among them: each pass starts again from the head of the list as it is now. Running
+  // sequences stay in it until their step ends, and are only marked.
+  SequenceLink* link = owner.firstSequence_;
+  while (link) {
+    auto& p = static_cast<Task::promise_type&>(*link);
+    if (p.running) {
+      p.stopped = true;
+      link = link->next;
     } else {
-      finish(slot);
+      retire(p);
+      link = owner.firstSequence_;
     }
-    slot = next;
   }
 }
 
 void Sequencer::stopEverything() {
   for (uint32_t i = 0; i < slots_.size(); ++i) {
-    Slot& s = slots_[i];
-    if (!s.handle) continue;
-    if (s.running) {
-      s.stopped = true;
+    Task::Handle h = slots_[i].handle;
+    if (!h) continue;
+    Task::promise_type& p = h.promise();
+    if (p.running) {
+      p.stopped = true;
     } else {
-      finish(i);
+      finish(p);
     }
   }
   timers_.clear();
@@ -201,13 +196,12 @@ void Sequencer::stopEverything() {
   endOfFrame_.clear();
 }
 
-void Sequencer::waitSeconds(uint32_t slot, double seconds) {
+void Sequencer::waitSeconds(uint32_t slot, uint32_t generation, double seconds) {
   // A wait of no length (zero, negative, not a number) lasts one frame.
   double due = stepTime_ + seconds;
-  if (!(due > stepTime_ + kTimeTolerance)) return waitNextFrame(slot);
-  timers_.push(due, TimerQueue::Entry{slot, slots_[slot].generation});
+  if (!(due > stepTime_ + kTimeTolerance)) return waitNextFrame(slot, generation);
+  timers_.push(due, TimerQueue::Entry{slot, generation});
 }
-
 void Sequencer::resumeDue() {
   // Waits begun while resuming go to nextFrame_, not this list, which only stopEverything may
   // change under a step (by clearing it: the end is read again after each).

@@ -44,9 +44,16 @@ class FramePool {
   static std::size_t heapAllocations();  // frames taken from the heap so far
 };
 
+// A sequence's place in its owner's list. The links live in the coroutine frame, so starting and
+// ending a sequence touches its own frame, the owner and at most one neighbour's frame.
+struct SequenceLink {
+  SequenceLink* next = nullptr;
+  SequenceLink** prev = nullptr;  // the link that points here: the owner's head or a next
+};
+
 class Task {
  public:
-  struct promise_type {
+  struct promise_type : SequenceLink {
     static void* operator new(std::size_t size) { return FramePool::allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { FramePool::release(p, size); }
     Task get_return_object() {
@@ -59,8 +66,11 @@ class Task {
     void unhandled_exception() noexcept;
 
     Sequencer* sequencer = nullptr;
+    Component* owner = nullptr;
     uint32_t slot = 0;
     uint32_t generation = 0;  // of the slot, so a wait needs no look-up
+    bool running = false;     // a step is under way: a stop waits for its end
+    bool stopped = false;
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -159,28 +169,22 @@ class Sequencer {
   void resumeEndOfFrame();
 
   // The awaitables' hooks.
-  void waitSeconds(uint32_t slot, double seconds);
-  void waitNextFrame(uint32_t slot) { waitNextFrame(slot, slots_[slot].generation); }
-  void waitEndOfFrame(uint32_t slot) { waitEndOfFrame(slot, slots_[slot].generation); }
+  void waitSeconds(uint32_t slot, uint32_t generation, double seconds);
   void waitNextFrame(uint32_t slot, uint32_t generation) {
     nextFrame_.push(Waiter{slot, generation});
   }
   void waitEndOfFrame(uint32_t slot, uint32_t generation) {
     endOfFrame_.push(Waiter{slot, generation});
   }
-  void reportFault(uint32_t slot) const;
 
   static constexpr uint32_t kNone = UINT32_MAX;
-  // A running sequence. Each owner's sequences form a list through prev/next; free slots form
-  // one through next.
+  // A sequence's entry, which outlives its frame: a wait names the slot and its generation, and a
+  // finished sequence gives the slot a new generation, so its waits still pending match nothing.
+  // Free slots form a list through nextFree.
   struct Slot {
-    Task::Handle handle;
-    Component* owner = nullptr;
+    Task::Handle handle;  // empty while free
     uint32_t generation = 1;
-    uint32_t prev = kNone;
-    uint32_t next = kNone;
-    bool running = false;
-    bool stopped = false;
+    uint32_t nextFree = kNone;
   };
   struct Waiter {
     uint32_t slot;
@@ -220,9 +224,9 @@ class Sequencer {
   [[gnu::noinline]] void addSlot();
   void promoteNextFrame();
   void resume(uint32_t slot, uint32_t generation);  // if that sequence still waits
-  void step(uint32_t slot);                         // runs its next step
-  void finish(uint32_t slot);
-  void retire(uint32_t slot);  // finish, inline where resumed
+  void step(Task::Handle h);                        // runs its next step
+  void finish(Task::promise_type& p);
+  void retire(Task::promise_type& p);  // finish, inline where resumed
 
   std::vector<Slot> slots_;
   uint32_t free_ = kNone;
@@ -239,14 +243,14 @@ class Sequencer {
   std::size_t live_ = 0;
 };
 
-// Inline, so starting a sequence is a single call from Component::startSequence.
-inline void Sequencer::step(uint32_t slot) {
-  Task::Handle h = slots_[slot].handle;
-  slots_[slot].running = true;
+// Inline, so starting a sequence is a single call from Component::startSequence. After the step
+// only the frame is read: the slot table may have grown under it.
+inline void Sequencer::step(Task::Handle h) {
+  Task::promise_type& p = h.promise();
+  p.running = true;
   h.resume();
-  Slot& after = slots_[slot];  // the vector may have grown during the step
-  after.running = false;
-  if (h.done() || after.stopped) finish(slot);
+  p.running = false;
+  if (h.done() || p.stopped) finish(p);
 }
 
 inline void Sequencer::start(Component& owner, Task&& task) {
@@ -256,19 +260,19 @@ inline void Sequencer::start(Component& owner, Task&& task) {
     addSlot();
   uint32_t slot = free_;
   Slot& s = slots_[slot];
-  free_ = s.next;
+  free_ = s.nextFree;
   s.handle = h;
-  s.owner = &owner;
-  s.prev = kNone;
-  s.next = owner.firstSequence_;
-  if (s.next != kNone) slots_[s.next].prev = slot;
-  owner.firstSequence_ = slot;
   Task::promise_type& p = h.promise();
   p.sequencer = this;
+  p.owner = &owner;
   p.slot = slot;
   p.generation = s.generation;
+  p.next = owner.firstSequence_;
+  p.prev = &owner.firstSequence_;
+  if (p.next) p.next->prev = &p.next;
+  owner.firstSequence_ = &p;
   ++live_;
-  step(slot);
+  step(h);
 }
 
 // Inline: a sequence that waits a frame at a time pays no call for it.
