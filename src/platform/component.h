@@ -63,7 +63,7 @@ class Component {
   bool isActiveAndEnabled() const;
 
   // Starts a timed sequence owned by this component; its first step runs before this returns.
-  void startSequence(Task task);
+  inline void startSequence(Task task);  // defined with Task, in platform/sequence.h
   // Starts a sequence registered under name; an unknown name is a scene error.
   void startSequence(std::string_view name);
   void stopAllSequences();

@@ -8,7 +8,10 @@
 #include "platform/boundary.h"
 #include "platform/clock.h"
 #include "platform/component.h"
+#include "platform/log.h"
+#include "platform/object.h"
 #include "platform/sanitizer.h"
+#include "platform/scene.h"
 
 namespace gw {
 namespace {
@@ -112,10 +115,68 @@ Sequencer::~Sequencer() {
   stopEverything();
 }
 
-// Out of line, so the start of a sequence keeps few registers for the rare growth.
-void Sequencer::addSlot() {
+namespace {
+
+// Out of line and cold, so starting a sequence stays a short call.
+[[gnu::cold, gnu::noinline]] void warnNotStarted(const Component& c) {
+  Log::warning(c.className() + " on " + c.gameObject().path() +
+               ": a sequence was not started because the object is inactive");
+}
+
+}  // namespace
+
+// After the step only the frame is read: the slot table may have grown under it.
+inline void Sequencer::step(Task::Handle h) {
+  Task::promise_type& p = h.promise();
+  p.running = true;
+  h.resume();
+  p.running = false;
+  if (h.done() || p.stopped) finish(p);
+}
+
+inline void Sequencer::launch(Component& owner, Task::Handle h) {
+  uint32_t slot = free_;
+  Slot& s = slots_[slot];
+  free_ = s.nextFree;
+  s.handle = h;
+  Task::promise_type& p = h.promise();
+  p.sequencer = this;
+  p.owner = &owner;
+  p.slot = slot;
+  p.generation = s.generation;
+  p.stopped = false;
+  p.next = owner.firstSequence_;
+  p.prev = &owner.firstSequence_;
+  if (p.next) p.next->prev = &p.next;
+  owner.firstSequence_ = &p;
+  step(h);
+}
+
+void Sequencer::start(Component& owner, Task::Handle h) {
+  GameObject& object = owner.gameObject();
+  Scene& scene = object.scene();
+  // A sequence belongs to an active object; one started on an inactive object (or in a scene
+  // being unloaded) would stop at once, so it is not begun at all.
+  if (scene.unloading() || owner.destroyed_) return h.destroy();
+  if (!object.activeInHierarchy()) {
+    h.destroy();
+    return warnNotStarted(owner);
+  }
+  Sequencer& sequencer = scene.sequencer();
+  if (sequencer.free_ == kNone) [[unlikely]]
+    return sequencer.startInNewSlot(owner, h);
+  sequencer.launch(owner, h);
+}
+
+void Sequencer::startInNewSlot(Component& owner, Task::Handle h) {
   free_ = static_cast<uint32_t>(slots_.size());
-  slots_.emplace_back();  // its next is kNone: the free list ends with it
+  slots_.emplace_back();  // its nextFree is kNone: the free list ends with it
+  launch(owner, h);
+}
+
+std::size_t Sequencer::running() const {
+  return static_cast<std::size_t>(
+      std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return bool(s.handle); }));
 }
 
 void Sequencer::promoteNextFrame() {
@@ -139,7 +200,6 @@ inline void Sequencer::retire(Task::promise_type& p) {
   ++s.generation;
   s.nextFree = free_;
   free_ = p.slot;
-  --live_;
   h.destroy();
 }
 
@@ -205,10 +265,8 @@ void Sequencer::waitSeconds(uint32_t slot, uint32_t generation, double seconds) 
 void Sequencer::resumeDue() {
   // Waits begun while resuming go to nextFrame_, not this list, which only stopEverything may
   // change under a step (by clearing it: the end is read again after each).
-  for (std::size_t i = 0; i < nextFrameDue_.size(); ++i) {
-    Waiter w = nextFrameDue_[i];
-    resume(w.slot, w.generation);
-  }
+  for (const Waiter* w = nextFrameDue_.begin(); w < nextFrameDue_.end(); ++w)
+    resume(w->slot, w->generation);
   nextFrameDue_.clear();
   // A step resumed from a timer begins at its due time, so the sequence's next wait may come due
   // in this frame too; popDue takes it up in order.

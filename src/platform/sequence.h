@@ -47,8 +47,8 @@ class FramePool {
 // A sequence's place in its owner's list. The links live in the coroutine frame, so starting and
 // ending a sequence touches its own frame, the owner and at most one neighbour's frame.
 struct SequenceLink {
-  SequenceLink* next = nullptr;
-  SequenceLink** prev = nullptr;  // the link that points here: the owner's head or a next
+  SequenceLink* next;
+  SequenceLink** prev;  // the link that points here: the owner's head or a next
 };
 
 class Task {
@@ -65,12 +65,13 @@ class Task {
     // Reports the fault at once, so a finished step needs no check for a stored exception.
     void unhandled_exception() noexcept;
 
-    Sequencer* sequencer = nullptr;
-    Component* owner = nullptr;
-    uint32_t slot = 0;
-    uint32_t generation = 0;  // of the slot, so a wait needs no look-up
-    bool running = false;     // a step is under way: a stop waits for its end
-    bool stopped = false;
+    // Set when the sequence starts, not before: the frame's ramp stores nothing for them.
+    Sequencer* sequencer;
+    Component* owner;
+    uint32_t slot;
+    uint32_t generation;  // of the slot, so a wait needs no look-up
+    bool running;         // a step is under way: a stop waits for its end
+    bool stopped;
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -135,7 +136,7 @@ class Sequencer {
   Sequencer(const Sequencer&) = delete;
   Sequencer& operator=(const Sequencer&) = delete;
 
-  std::size_t running() const { return live_; }
+  std::size_t running() const;  // counted, for tests and tools: no start or end keeps a tally
   uint64_t frame() const { return frame_; }
   // The scaled time the running step began at: the frame's time, or the due time of the wait it
   // was resumed from. Waits and delayed calls asked for now count from it.
@@ -151,8 +152,8 @@ class Sequencer {
   friend struct WaitNextFrame;
   friend struct WaitEndOfFrame;
 
-  // Registers the task with its owner and runs its first step.
-  void start(Component& owner, Task&& task);
+  // Registers the sequence with its owner and runs its first step, if the owner may run one.
+  static void start(Component& owner, Task::Handle h);
   // Drops every sequence of the owner: suspended ones at once, a running one at its next wait.
   void stopAll(Component& owner);
   void stopEverything();
@@ -214,6 +215,8 @@ class Sequencer {
     bool empty() const { return end_ == begin_; }
     std::size_t size() const { return static_cast<std::size_t>(end_ - begin_); }
     const Waiter& operator[](std::size_t i) const { return begin_[i]; }
+    const Waiter* begin() const { return begin_; }
+    const Waiter* end() const { return end_; }
 
    private:
     [[gnu::noinline]] void growAndPush(Waiter w);
@@ -221,7 +224,9 @@ class Sequencer {
     Waiter* end_ = nullptr;
     Waiter* cap_ = nullptr;
   };
-  [[gnu::noinline]] void addSlot();
+  // Out of line, so the start of a sequence keeps no registers for the rare growth.
+  [[gnu::noinline]] void startInNewSlot(Component& owner, Task::Handle h);
+  void launch(Component& owner, Task::Handle h);  // into the first free slot
   void promoteNextFrame();
   void resume(uint32_t slot, uint32_t generation);  // if that sequence still waits
   void step(Task::Handle h);                        // runs its next step
@@ -240,39 +245,11 @@ class Sequencer {
   uint64_t frame_ = 0;
   double now_ = 0;       // the frame's scaled time
   double stepTime_ = 0;  // what now() returns
-  std::size_t live_ = 0;
 };
 
-// Inline, so starting a sequence is a single call from Component::startSequence. After the step
-// only the frame is read: the slot table may have grown under it.
-inline void Sequencer::step(Task::Handle h) {
-  Task::promise_type& p = h.promise();
-  p.running = true;
-  h.resume();
-  p.running = false;
-  if (h.done() || p.stopped) finish(p);
-}
-
-inline void Sequencer::start(Component& owner, Task&& task) {
-  Task::Handle h = task.release();
-  if (!h) return;
-  if (free_ == kNone) [[unlikely]]
-    addSlot();
-  uint32_t slot = free_;
-  Slot& s = slots_[slot];
-  free_ = s.nextFree;
-  s.handle = h;
-  Task::promise_type& p = h.promise();
-  p.sequencer = this;
-  p.owner = &owner;
-  p.slot = slot;
-  p.generation = s.generation;
-  p.next = owner.firstSequence_;
-  p.prev = &owner.firstSequence_;
-  if (p.next) p.next->prev = &p.next;
-  owner.firstSequence_ = &p;
-  ++live_;
-  step(h);
+// Inline, so the frame reaches the start in a register rather than through the caller's Task.
+inline void Component::startSequence(Task task) {
+  if (Task::Handle h = task.release()) Sequencer::start(*this, h);
 }
 
 // Inline: a sequence that waits a frame at a time pays no call for it.
