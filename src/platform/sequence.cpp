@@ -62,8 +62,7 @@ std::size_t FramePool::heapAllocations() {
 }
 
 void WaitSeconds::await_suspend(Task::Handle h) const {
-  const Task::promise_type& p = h.promise();
-  p.sequencer->waitSeconds(p.slot, p.generation, seconds);
+  h.promise().sequencer->waitSeconds(h, seconds);
 }
 
 // Called from inside the coroutine's handler, where the fault is the current exception.
@@ -125,15 +124,6 @@ namespace {
 
 }  // namespace
 
-// After the step only the frame is read: the slot table may have grown under it.
-inline void Sequencer::step(Task::Handle h) {
-  Task::promise_type& p = h.promise();
-  p.running = true;
-  h.resume();
-  p.running = false;
-  if (h.done() || p.stopped) finish(p);
-}
-
 inline void Sequencer::launch(Component& owner, Task::Handle h) {
   uint32_t slot = free_;
   Slot& s = slots_[slot];
@@ -144,7 +134,6 @@ inline void Sequencer::launch(Component& owner, Task::Handle h) {
   p.owner = &owner;
   p.slot = slot;
   p.generation = s.generation;
-  p.stopped = false;
   p.next = owner.firstSequence_;
   p.prev = &owner.firstSequence_;
   if (p.next) p.next->prev = &p.next;
@@ -207,30 +196,34 @@ void Sequencer::finish(Task::promise_type& p) {
   retire(p);
 }
 
-inline void Sequencer::resume(uint32_t slot, uint32_t generation) {
+// After the step only the frame is read: the slot table may have grown under it. The end of a
+// finished sequence is inline: most steps finish their sequence or wait.
+inline void Sequencer::step(Task::Handle h) {
+  using Phase = Task::promise_type::Phase;
+  Task::promise_type& p = h.promise();
+  p.phase = Phase::running;
+  h.resume();
+  if (h.done() || p.phase == Phase::stopping) return retire(p);
+  p.phase = Phase::waiting;
+}
+
+inline void Sequencer::resume(const Waiter& w) {
   // Waits name only slots that exist (slots are never dropped). A finished slot has a new
   // generation, so a match means the sequence still waits; a stopped one is finished when its
   // step ends, before any of its waits can come due.
-  const Slot& s = slots_[slot];
-  if (s.generation != generation) return;
-  // As step, with the end of a finished sequence inline: most resumed sequences finish or wait.
-  Task::Handle h = s.handle;
-  Task::promise_type& p = h.promise();
-  p.running = true;
-  h.resume();
-  p.running = false;
-  if (h.done() || p.stopped) retire(p);
+  if (slots_[w.slot].generation == w.generation) step(w.handle);
 }
 
 void Sequencer::stopAll(Component& owner) {
+  using Phase = Task::promise_type::Phase;
   // The locals of a dropped frame may stop or end other sequences as they unwind, this owner's
   // among them: each pass starts again from the head of the list as it is now. Running
   // sequences stay in it until their step ends, and are only marked.
   SequenceLink* link = owner.firstSequence_;
   while (link) {
     auto& p = static_cast<Task::promise_type&>(*link);
-    if (p.running) {
-      p.stopped = true;
+    if (p.phase != Phase::waiting) {
+      p.phase = Phase::stopping;
       link = link->next;
     } else {
       retire(p);
@@ -240,12 +233,13 @@ void Sequencer::stopAll(Component& owner) {
 }
 
 void Sequencer::stopEverything() {
+  using Phase = Task::promise_type::Phase;
   for (uint32_t i = 0; i < slots_.size(); ++i) {
     Task::Handle h = slots_[i].handle;
     if (!h) continue;
     Task::promise_type& p = h.promise();
-    if (p.running) {
-      p.stopped = true;
+    if (p.phase != Phase::waiting) {
+      p.phase = Phase::stopping;
     } else {
       finish(p);
     }
@@ -256,23 +250,23 @@ void Sequencer::stopEverything() {
   endOfFrame_.clear();
 }
 
-void Sequencer::waitSeconds(uint32_t slot, uint32_t generation, double seconds) {
+void Sequencer::waitSeconds(Task::Handle h, double seconds) {
   // A wait of no length (zero, negative, not a number) lasts one frame.
   double due = stepTime_ + seconds;
-  if (!(due > stepTime_ + kTimeTolerance)) return waitNextFrame(slot, generation);
-  timers_.push(due, TimerQueue::Entry{slot, generation});
+  if (!(due > stepTime_ + kTimeTolerance)) return waitNextFrame(h);
+  timers_.push(due, TimerQueue::Entry{h.promise().slot, h.promise().generation});
 }
 void Sequencer::resumeDue() {
   // Waits begun while resuming go to nextFrame_, not this list, which only stopEverything may
   // change under a step (by clearing it: the end is read again after each).
   for (const Waiter* w = nextFrameDue_.begin(); w < nextFrameDue_.end(); ++w)
-    resume(w->slot, w->generation);
+    resume(*w);
   nextFrameDue_.clear();
   // A step resumed from a timer begins at its due time, so the sequence's next wait may come due
   // in this frame too; popDue takes it up in order.
   timers_.popDue(now_ + kTimeTolerance, [this](double due, TimerQueue::Entry e) {
     stepTime_ = due;
-    resume(e.slot, e.generation);
+    resume(Waiter{slots_[e.slot].handle, e.slot, e.generation});
   });
   stepTime_ = now_;
 }
@@ -281,7 +275,7 @@ void Sequencer::resumeEndOfFrame() {
   endOfFrameSwap_.clear();
   endOfFrameSwap_.swap(endOfFrame_);
   for (std::size_t i = 0; i < endOfFrameSwap_.size(); ++i)
-    resume(endOfFrameSwap_[i].slot, endOfFrameSwap_[i].generation);
+    resume(endOfFrameSwap_[i]);
 }
 
 }  // namespace gw

@@ -70,8 +70,9 @@ class Task {
     Component* owner;
     uint32_t slot;
     uint32_t generation;  // of the slot, so a wait needs no look-up
-    bool running;         // a step is under way: a stop waits for its end
-    bool stopped;
+    // A stop asked for while a step is under way waits for the step's end.
+    enum class Phase : uint8_t { waiting, running, stopping };
+    Phase phase;
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -170,13 +171,9 @@ class Sequencer {
   void resumeEndOfFrame();
 
   // The awaitables' hooks.
-  void waitSeconds(uint32_t slot, uint32_t generation, double seconds);
-  void waitNextFrame(uint32_t slot, uint32_t generation) {
-    nextFrame_.push(Waiter{slot, generation});
-  }
-  void waitEndOfFrame(uint32_t slot, uint32_t generation) {
-    endOfFrame_.push(Waiter{slot, generation});
-  }
+  void waitSeconds(Task::Handle h, double seconds);
+  void waitNextFrame(Task::Handle h) { nextFrame_.push(Waiter::of(h)); }
+  void waitEndOfFrame(Task::Handle h) { endOfFrame_.push(Waiter::of(h)); }
 
   static constexpr uint32_t kNone = UINT32_MAX;
   // A sequence's entry, which outlives its frame: a wait names the slot and its generation, and a
@@ -187,9 +184,12 @@ class Sequencer {
     uint32_t generation = 1;
     uint32_t nextFree = kNone;
   };
+  // The handle rides along, so a resume need not wait for the slot to name it.
   struct Waiter {
+    Task::Handle handle;
     uint32_t slot;
     uint32_t generation;
+    static Waiter of(Task::Handle h) { return {h, h.promise().slot, h.promise().generation}; }
   };
   // A growable array of waits whose append inlines to a compare and a store: growing is out of
   // line, so the await inside a sequence saves no registers for it.
@@ -228,8 +228,8 @@ class Sequencer {
   [[gnu::noinline]] void startInNewSlot(Component& owner, Task::Handle h);
   void launch(Component& owner, Task::Handle h);  // into the first free slot
   void promoteNextFrame();
-  void resume(uint32_t slot, uint32_t generation);  // if that sequence still waits
-  void step(Task::Handle h);                        // runs its next step
+  void resume(const Waiter& w);  // if that sequence still waits
+  void step(Task::Handle h);     // runs its next step
   void finish(Task::promise_type& p);
   void retire(Task::promise_type& p);  // finish, inline where resumed
 
@@ -254,12 +254,10 @@ inline void Component::startSequence(Task task) {
 
 // Inline: a sequence that waits a frame at a time pays no call for it.
 inline void WaitNextFrame::await_suspend(Task::Handle h) const {
-  const Task::promise_type& p = h.promise();
-  p.sequencer->waitNextFrame(p.slot, p.generation);
+  h.promise().sequencer->waitNextFrame(h);
 }
 inline void WaitEndOfFrame::await_suspend(Task::Handle h) const {
-  const Task::promise_type& p = h.promise();
-  p.sequencer->waitEndOfFrame(p.slot, p.generation);
+  h.promise().sequencer->waitEndOfFrame(h);
 }
 
 }  // namespace gw
