@@ -116,10 +116,14 @@ Sequencer::~Sequencer() {
 
 namespace {
 
-// Out of line and cold, so starting a sequence stays a short call.
-[[gnu::cold, gnu::noinline]] void warnNotStarted(const Component& c) {
-  Log::warning(c.className() + " on " + c.gameObject().path() +
-               ": a sequence was not started because the object is inactive");
+// Out of line and cold, so starting a sequence stays a short call. The frame goes first: a
+// warning that fails must not leak it.
+[[gnu::cold, gnu::noinline]] void dropUnstarted(const Component& c, bool inactive, Task::Handle h) {
+  h.destroy();
+  if (inactive) {
+    Log::warning(c.className() + " on " + c.gameObject().path() +
+                 ": a sequence was not started because the object is inactive");
+  }
 }
 
 }  // namespace
@@ -146,11 +150,8 @@ void Sequencer::start(Component& owner, Task::Handle h) {
   Scene& scene = object.scene();
   // A sequence belongs to an active object; one started on an inactive object (or in a scene
   // being unloaded) would stop at once, so it is not begun at all.
-  if (scene.unloading() || owner.destroyed_) return h.destroy();
-  if (!object.activeInHierarchy()) {
-    h.destroy();
-    return warnNotStarted(owner);
-  }
+  if (scene.unloading() || owner.destroyed_ || !object.activeInHierarchy()) [[unlikely]]
+    return dropUnstarted(owner, !scene.unloading() && !owner.destroyed_, h);
   Sequencer& sequencer = scene.sequencer();
   if (sequencer.free_ == kNone) [[unlikely]]
     return sequencer.startInNewSlot(owner, h);
@@ -203,7 +204,8 @@ inline void Sequencer::step(Task::Handle h) {
   Task::promise_type& p = h.promise();
   p.phase = Phase::running;
   h.resume();
-  if (h.done() || p.phase == Phase::stopping) return retire(p);
+  // The sequencer is read again from the frame, so no register keeps it across the step.
+  if (h.done() || p.phase == Phase::stopping) return p.sequencer->retire(p);
   p.phase = Phase::waiting;
 }
 
