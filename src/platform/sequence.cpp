@@ -185,12 +185,11 @@ inline void Sequencer::retire(Task::promise_type& p) {
   *p.prev = p.next;
   if (p.next) p.next->prev = p.prev;
   Slot& s = slots_[p.slot];
-  Task::Handle h = s.handle;
   s.handle = {};
   ++s.generation;
   s.nextFree = free_;
   free_ = p.slot;
-  h.destroy();
+  Task::Handle::from_promise(p).destroy();
 }
 
 void Sequencer::finish(Task::promise_type& p) {
@@ -218,18 +217,22 @@ inline void Sequencer::resume(const Waiter& w) {
 
 void Sequencer::stopAll(Component& owner) {
   using Phase = Task::promise_type::Phase;
-  // The locals of a dropped frame may stop or end other sequences as they unwind, this owner's
-  // among them: each pass starts again from the head of the list as it is now. Running
-  // sequences stay in it until their step ends, and are only marked.
+  // Marks first, then drops: the locals of a dropped frame may stop or start sequences of this
+  // owner as they unwind. Those they start are not dropped, and each drop looks again from the
+  // head of the list as it is then. Running sequences stay in it until their step ends.
+  for (SequenceLink* link = owner.firstSequence_; link; link = link->next) {
+    auto& p = static_cast<Task::promise_type&>(*link);
+    if (p.phase == Phase::waiting) p.phase = Phase::dropping;
+    if (p.phase == Phase::running) p.phase = Phase::stopping;
+  }
   SequenceLink* link = owner.firstSequence_;
   while (link) {
     auto& p = static_cast<Task::promise_type&>(*link);
-    if (p.phase != Phase::waiting) {
-      p.phase = Phase::stopping;
-      link = link->next;
-    } else {
+    if (p.phase == Phase::dropping) {
       retire(p);
       link = owner.firstSequence_;
+    } else {
+      link = link->next;
     }
   }
 }
@@ -240,9 +243,9 @@ void Sequencer::stopEverything() {
     Task::Handle h = slots_[i].handle;
     if (!h) continue;
     Task::promise_type& p = h.promise();
-    if (p.phase != Phase::waiting) {
+    if (p.phase == Phase::running) {
       p.phase = Phase::stopping;
-    } else {
+    } else if (p.phase != Phase::stopping) {
       finish(p);
     }
   }

@@ -70,8 +70,9 @@ class Task {
     Component* owner;
     uint32_t slot;
     uint32_t generation;  // of the slot, so a wait needs no look-up
-    // A stop asked for while a step is under way waits for the step's end.
-    enum class Phase : uint8_t { waiting, running, stopping };
+    // A stop asked for while a step is under way waits for the step's end (stopping); a waiting
+    // sequence marked for a drop that is under way is dropping.
+    enum class Phase : uint8_t { waiting, running, stopping, dropping };
     Phase phase;
   };
   using Handle = std::coroutine_handle<promise_type>;

@@ -109,6 +109,14 @@ struct CoreSeq : gw::Component {
       co_await gw::nextFrame();
     }
   }
+  // Waits, and as its frame unwinds starts Ticking on this component.
+  gw::Task StartsTickingWhenDropped() {
+    struct StartsOnUnwind {
+      CoreSeq* owner;
+      ~StartsOnUnwind() { owner->startSequence(owner->Ticking()); }
+    } guard{this};
+    co_await gw::wait(100);
+  }
 };
 GW_REGISTER(CoreSeq)
 
@@ -423,6 +431,19 @@ TEST_F(Stopping, LocalsThatStopTheOwnersSequencesAsTheyUnwind) {
       EXPECT_EQ(s.steps, steps) << "no dropped sequence resumes";
     }
   }
+}
+
+TEST_F(Stopping, ASequenceStartedWhileTheOwnersAreDroppedRunsOn) {
+  Alive::count = 0;
+  CoreSeq& s = startWith();
+  s.startSequence(s.StartsTickingWhenDropped());
+  s.startSequence(s.Waiting());
+  s.stopAllSequences();
+  EXPECT_EQ(scene().sequencer().running(), 1u);
+  EXPECT_EQ(Alive::count, 1);
+  int steps = s.steps;
+  rt().runFrames(3);
+  EXPECT_EQ(s.steps, steps + 3);
 }
 
 TEST_F(Stopping, ASequenceThatDeactivatesItsObjectFinishesItsStepAndIsDropped) {
