@@ -104,7 +104,7 @@ class Component {
   bool pendingStart_ = false;
   bool destroyed_ = false;
   int32_t listSlot_[kListedHookCount] = {-1, -1, -1};
-  SequenceLink* firstSequence_ = nullptr;  // its running sequences, linked through their frames
+  SequenceLink* firstSequence_ = nullptr;  // its sequences, linked through their frames
 };
 
 }  // namespace gw

@@ -192,10 +192,6 @@ inline void Sequencer::retire(Task::promise_type& p) {
   Task::Handle::from_promise(p).destroy();
 }
 
-void Sequencer::finish(Task::promise_type& p) {
-  retire(p);
-}
-
 // After the step only the frame is read: the slot table may have grown under it. The end of a
 // finished sequence is inline: most steps finish their sequence or wait.
 inline void Sequencer::step(Task::Handle h) {
@@ -222,8 +218,11 @@ void Sequencer::stopAll(Component& owner) {
   // head of the list as it is then. Running sequences stay in it until their step ends.
   for (SequenceLink* link = owner.firstSequence_; link; link = link->next) {
     auto& p = static_cast<Task::promise_type&>(*link);
-    if (p.phase == Phase::waiting) p.phase = Phase::dropping;
-    if (p.phase == Phase::running) p.phase = Phase::stopping;
+    if (p.phase == Phase::waiting) {
+      p.phase = Phase::dropping;
+    } else if (p.phase == Phase::running) {
+      p.phase = Phase::stopping;
+    }
   }
   SequenceLink* link = owner.firstSequence_;
   while (link) {
@@ -246,7 +245,7 @@ void Sequencer::stopEverything() {
     if (p.phase == Phase::running) {
       p.phase = Phase::stopping;
     } else if (p.phase != Phase::stopping) {
-      finish(p);
+      retire(p);
     }
   }
   timers_.clear();
@@ -261,6 +260,7 @@ void Sequencer::waitSeconds(Task::Handle h, double seconds) {
   if (!(due > stepTime_ + kTimeTolerance)) return waitNextFrame(h);
   timers_.push(due, TimerQueue::Entry{h.promise().slot, h.promise().generation});
 }
+
 void Sequencer::resumeDue() {
   // Waits begun while resuming go to nextFrame_, not this list, which only stopEverything may
   // change under a step (by clearing it: the end is read again after each).

@@ -229,10 +229,9 @@ class Sequencer {
   [[gnu::noinline]] void startInNewSlot(Component& owner, Task::Handle h);
   void launch(Component& owner, Task::Handle h);  // into the first free slot
   void promoteNextFrame();
-  void resume(const Waiter& w);  // if that sequence still waits
-  void step(Task::Handle h);     // runs its next step
-  void finish(Task::promise_type& p);
-  void retire(Task::promise_type& p);  // finish, inline where resumed
+  void resume(const Waiter& w);        // if that sequence still waits
+  void step(Task::Handle h);           // runs its next step
+  void retire(Task::promise_type& p);  // ends it: unlinks, frees the slot, destroys the frame
 
   std::vector<Slot> slots_;
   uint32_t free_ = kNone;
