@@ -1,6 +1,5 @@
 #include "platform/component.h"
 
-#include "platform/log.h"
 #include "platform/reflect.h"
 #include "platform/sanitizer.h"
 #include "platform/scene.h"
@@ -27,12 +26,6 @@ struct ComponentPool {
 ComponentPool& pool() {
   static ComponentPool* p = new ComponentPool;  // never destroyed: components may outlive statics
   return *p;
-}
-
-// Out of line and cold, so starting a sequence stays a short call.
-[[gnu::cold, gnu::noinline]] void warnNotStarted(const Component& c) {
-  Log::warning(c.className() + " on " + c.gameObject().path() +
-               ": a sequence was not started because the object is inactive");
 }
 
 }  // namespace
@@ -86,15 +79,6 @@ void Component::setEnabled(bool on) {
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && object_->activeInHierarchy();
-}
-
-void Component::startSequence(Task task) {
-  Scene& s = scene();
-  // A sequence belongs to an active object; one started on an inactive object (or in a scene
-  // being unloaded) would stop at once, so it is not begun at all.
-  if (s.unloading() || destroyed_) return;
-  if (!object_->activeInHierarchy()) return warnNotStarted(*this);
-  s.sequencer().start(*this, std::move(task));
 }
 
 void Component::startSequence(std::string_view name) {

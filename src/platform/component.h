@@ -20,6 +20,7 @@ class Scene;
 class Collider;
 struct Collision;
 class Task;
+struct SequenceLink;
 struct ClassInfo;
 
 // The per-frame hooks that put a component on a list; the others are called directly.
@@ -62,7 +63,7 @@ class Component {
   bool isActiveAndEnabled() const;
 
   // Starts a timed sequence owned by this component; its first step runs before this returns.
-  void startSequence(Task task);
+  inline void startSequence(Task task);  // defined with Task, in platform/sequence.h
   // Starts a sequence registered under name; an unknown name is a scene error.
   void startSequence(std::string_view name);
   void stopAllSequences();
@@ -103,7 +104,7 @@ class Component {
   bool pendingStart_ = false;
   bool destroyed_ = false;
   int32_t listSlot_[kListedHookCount] = {-1, -1, -1};
-  uint32_t firstSequence_ = UINT32_MAX;  // head of its sequences' list in the scene's sequencer
+  SequenceLink* firstSequence_ = nullptr;  // its sequences, linked through their frames
 };
 
 }  // namespace gw

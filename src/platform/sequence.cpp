@@ -8,7 +8,10 @@
 #include "platform/boundary.h"
 #include "platform/clock.h"
 #include "platform/component.h"
+#include "platform/log.h"
+#include "platform/object.h"
 #include "platform/sanitizer.h"
+#include "platform/scene.h"
 
 namespace gw {
 namespace {
@@ -59,16 +62,11 @@ std::size_t FramePool::heapAllocations() {
 }
 
 void WaitSeconds::await_suspend(Task::Handle h) const {
-  h.promise().sequencer->waitSeconds(h.promise().slot, seconds);
-}
-
-void Task::promise_type::unhandled_exception() noexcept {
-  sequencer->reportFault(slot);
+  h.promise().sequencer->waitSeconds(h, seconds);
 }
 
 // Called from inside the coroutine's handler, where the fault is the current exception.
-void Sequencer::reportFault(uint32_t slot) const {
-  const Component* owner = slots_[slot].owner;
+void Task::promise_type::unhandled_exception() noexcept {
   try {
     try {
       throw;
@@ -116,10 +114,59 @@ Sequencer::~Sequencer() {
   stopEverything();
 }
 
-// Out of line, so the start of a sequence keeps few registers for the rare growth.
-void Sequencer::addSlot() {
+namespace {
+
+// Out of line and cold, so starting a sequence stays a short call. The frame goes first: a
+// warning that fails must not leak it.
+[[gnu::cold, gnu::noinline]] void dropUnstarted(const Component& c, bool inactive, Task::Handle h) {
+  h.destroy();
+  if (inactive) {
+    Log::warning(c.className() + " on " + c.gameObject().path() +
+                 ": a sequence was not started because the object is inactive");
+  }
+}
+
+}  // namespace
+
+inline void Sequencer::launch(Component& owner, Task::Handle h) {
+  uint32_t slot = free_;
+  Slot& s = slots_[slot];
+  free_ = s.nextFree;
+  s.handle = h;
+  Task::promise_type& p = h.promise();
+  p.sequencer = this;
+  p.owner = &owner;
+  p.slot = slot;
+  p.generation = s.generation;
+  p.next = owner.firstSequence_;
+  p.prev = &owner.firstSequence_;
+  if (p.next) p.next->prev = &p.next;
+  owner.firstSequence_ = &p;
+  step(h);
+}
+
+void Sequencer::start(Component& owner, Task::Handle h) {
+  GameObject& object = owner.gameObject();
+  Scene& scene = object.scene();
+  // A sequence belongs to an active object; one started on an inactive object (or in a scene
+  // being unloaded) would stop at once, so it is not begun at all.
+  if (scene.unloading() || owner.destroyed_ || !object.activeInHierarchy()) [[unlikely]]
+    return dropUnstarted(owner, !scene.unloading() && !owner.destroyed_, h);
+  Sequencer& sequencer = scene.sequencer();
+  if (sequencer.free_ == kNone) [[unlikely]]
+    return sequencer.startInNewSlot(owner, h);
+  sequencer.launch(owner, h);
+}
+
+void Sequencer::startInNewSlot(Component& owner, Task::Handle h) {
   free_ = static_cast<uint32_t>(slots_.size());
-  slots_.emplace_back();  // its next is kNone: the free list ends with it
+  slots_.emplace_back();  // its nextFree is kNone: the free list ends with it
+  launch(owner, h);
+}
+
+std::size_t Sequencer::running() const {
+  return static_cast<std::size_t>(
+      std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return bool(s.handle); }));
 }
 
 void Sequencer::promoteNextFrame() {
@@ -132,67 +179,73 @@ void Sequencer::promoteNextFrame() {
   }
 }
 
-// Unlinks the slot from its owner, frees it, then destroys the frame: the frame's locals may run
-// code of their own as they unwind, and find the sequencer consistent.
-inline void Sequencer::retire(uint32_t slot) {
-  Slot& s = slots_[slot];
-  if (s.prev != kNone) {
-    slots_[s.prev].next = s.next;
-  } else {
-    s.owner->firstSequence_ = s.next;
-  }
-  if (s.next != kNone) slots_[s.next].prev = s.prev;
-  Task::Handle h = s.handle;
+// Unlinks the sequence from its owner, frees its slot, then destroys the frame: the frame's locals
+// may run code of their own as they unwind, and find the sequencer consistent.
+inline void Sequencer::retire(Task::promise_type& p) {
+  *p.prev = p.next;
+  if (p.next) p.next->prev = p.prev;
+  Slot& s = slots_[p.slot];
   s.handle = {};
-  s.owner = nullptr;
-  s.stopped = false;
   ++s.generation;
-  s.next = free_;
-  free_ = slot;
-  --live_;
-  h.destroy();
+  s.nextFree = free_;
+  free_ = p.slot;
+  Task::Handle::from_promise(p).destroy();
 }
 
-void Sequencer::finish(uint32_t slot) {
-  retire(slot);
+// After the step only the frame is read: the slot table may have grown under it. The end of a
+// finished sequence is inline: most steps finish their sequence or wait.
+inline void Sequencer::step(Task::Handle h) {
+  using Phase = Task::promise_type::Phase;
+  Task::promise_type& p = h.promise();
+  p.phase = Phase::running;
+  h.resume();
+  // The sequencer is read again from the frame, so no register keeps it across the step.
+  if (h.done() || p.phase == Phase::stopping) return p.sequencer->retire(p);
+  p.phase = Phase::waiting;
 }
 
-inline void Sequencer::resume(uint32_t slot, uint32_t generation) {
+inline void Sequencer::resume(const Waiter& w) {
   // Waits name only slots that exist (slots are never dropped). A finished slot has a new
   // generation, so a match means the sequence still waits; a stopped one is finished when its
   // step ends, before any of its waits can come due.
-  if (slots_[slot].generation != generation) return;
-  // As step, with the end of a finished sequence inline: most resumed sequences finish or wait.
-  Task::Handle h = slots_[slot].handle;
-  slots_[slot].running = true;
-  h.resume();
-  Slot& after = slots_[slot];
-  after.running = false;
-  if (h.done() || after.stopped) retire(slot);
+  if (slots_[w.slot].generation == w.generation) step(w.handle);
 }
 
 void Sequencer::stopAll(Component& owner) {
-  uint32_t slot = owner.firstSequence_;
-  while (slot != kNone) {
-    Slot& s = slots_[slot];
-    uint32_t next = s.next;
-    if (s.running) {
-      s.stopped = true;  // dropped when its step ends
-    } else {
-      finish(slot);
+  using Phase = Task::promise_type::Phase;
+  // Marks first, then drops: the locals of a dropped frame may stop or start sequences of this
+  // owner as they unwind. Those they start are not dropped, and each drop looks again from the
+  // head of the list as it is then. Running sequences stay in it until their step ends.
+  for (SequenceLink* link = owner.firstSequence_; link; link = link->next) {
+    auto& p = static_cast<Task::promise_type&>(*link);
+    if (p.phase == Phase::waiting) {
+      p.phase = Phase::dropping;
+    } else if (p.phase == Phase::running) {
+      p.phase = Phase::stopping;
     }
-    slot = next;
+  }
+  SequenceLink* link = owner.firstSequence_;
+  while (link) {
+    auto& p = static_cast<Task::promise_type&>(*link);
+    if (p.phase == Phase::dropping) {
+      retire(p);
+      link = owner.firstSequence_;
+    } else {
+      link = link->next;
+    }
   }
 }
 
 void Sequencer::stopEverything() {
+  using Phase = Task::promise_type::Phase;
   for (uint32_t i = 0; i < slots_.size(); ++i) {
-    Slot& s = slots_[i];
-    if (!s.handle) continue;
-    if (s.running) {
-      s.stopped = true;
-    } else {
-      finish(i);
+    Task::Handle h = slots_[i].handle;
+    if (!h) continue;
+    Task::promise_type& p = h.promise();
+    if (p.phase == Phase::running) {
+      p.phase = Phase::stopping;
+    } else if (p.phase != Phase::stopping) {
+      retire(p);
     }
   }
   timers_.clear();
@@ -201,26 +254,24 @@ void Sequencer::stopEverything() {
   endOfFrame_.clear();
 }
 
-void Sequencer::waitSeconds(uint32_t slot, double seconds) {
+void Sequencer::waitSeconds(Task::Handle h, double seconds) {
   // A wait of no length (zero, negative, not a number) lasts one frame.
   double due = stepTime_ + seconds;
-  if (!(due > stepTime_ + kTimeTolerance)) return waitNextFrame(slot);
-  timers_.push(due, TimerQueue::Entry{slot, slots_[slot].generation});
+  if (!(due > stepTime_ + kTimeTolerance)) return waitNextFrame(h);
+  timers_.push(due, TimerQueue::Entry{h.promise().slot, h.promise().generation});
 }
 
 void Sequencer::resumeDue() {
   // Waits begun while resuming go to nextFrame_, not this list, which only stopEverything may
   // change under a step (by clearing it: the end is read again after each).
-  for (std::size_t i = 0; i < nextFrameDue_.size(); ++i) {
-    Waiter w = nextFrameDue_[i];
-    resume(w.slot, w.generation);
-  }
+  for (const Waiter* w = nextFrameDue_.begin(); w < nextFrameDue_.end(); ++w)
+    resume(*w);
   nextFrameDue_.clear();
   // A step resumed from a timer begins at its due time, so the sequence's next wait may come due
   // in this frame too; popDue takes it up in order.
   timers_.popDue(now_ + kTimeTolerance, [this](double due, TimerQueue::Entry e) {
     stepTime_ = due;
-    resume(e.slot, e.generation);
+    resume(Waiter{slots_[e.slot].handle, e.slot, e.generation});
   });
   stepTime_ = now_;
 }
@@ -229,7 +280,7 @@ void Sequencer::resumeEndOfFrame() {
   endOfFrameSwap_.clear();
   endOfFrameSwap_.swap(endOfFrame_);
   for (std::size_t i = 0; i < endOfFrameSwap_.size(); ++i)
-    resume(endOfFrameSwap_[i].slot, endOfFrameSwap_[i].generation);
+    resume(endOfFrameSwap_[i]);
 }
 
 }  // namespace gw

@@ -44,9 +44,16 @@ class FramePool {
   static std::size_t heapAllocations();  // frames taken from the heap so far
 };
 
+// A sequence's place in its owner's list. The links live in the coroutine frame, so starting and
+// ending a sequence touches its own frame, the owner and at most one neighbour's frame.
+struct SequenceLink {
+  SequenceLink* next;
+  SequenceLink** prev;  // the link that points here: the owner's head or a next
+};
+
 class Task {
  public:
-  struct promise_type {
+  struct promise_type : SequenceLink {
     static void* operator new(std::size_t size) { return FramePool::allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { FramePool::release(p, size); }
     Task get_return_object() {
@@ -58,9 +65,15 @@ class Task {
     // Reports the fault at once, so a finished step needs no check for a stored exception.
     void unhandled_exception() noexcept;
 
-    Sequencer* sequencer = nullptr;
-    uint32_t slot = 0;
-    uint32_t generation = 0;  // of the slot, so a wait needs no look-up
+    // Set when the sequence starts, not before: the frame's ramp stores nothing for them.
+    Sequencer* sequencer;
+    Component* owner;
+    uint32_t slot;
+    uint32_t generation;  // of the slot, so a wait needs no look-up
+    // A stop asked for while a step is under way waits for the step's end (stopping); a waiting
+    // sequence marked for a drop that is under way is dropping.
+    enum class Phase : uint8_t { waiting, running, stopping, dropping };
+    Phase phase;
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -125,7 +138,7 @@ class Sequencer {
   Sequencer(const Sequencer&) = delete;
   Sequencer& operator=(const Sequencer&) = delete;
 
-  std::size_t running() const { return live_; }
+  std::size_t running() const;  // counted, for tests and tools: no start or end keeps a tally
   uint64_t frame() const { return frame_; }
   // The scaled time the running step began at: the frame's time, or the due time of the wait it
   // was resumed from. Waits and delayed calls asked for now count from it.
@@ -141,8 +154,8 @@ class Sequencer {
   friend struct WaitNextFrame;
   friend struct WaitEndOfFrame;
 
-  // Registers the task with its owner and runs its first step.
-  void start(Component& owner, Task&& task);
+  // Registers the sequence with its owner and runs its first step, if the owner may run one.
+  static void start(Component& owner, Task::Handle h);
   // Drops every sequence of the owner: suspended ones at once, a running one at its next wait.
   void stopAll(Component& owner);
   void stopEverything();
@@ -159,32 +172,25 @@ class Sequencer {
   void resumeEndOfFrame();
 
   // The awaitables' hooks.
-  void waitSeconds(uint32_t slot, double seconds);
-  void waitNextFrame(uint32_t slot) { waitNextFrame(slot, slots_[slot].generation); }
-  void waitEndOfFrame(uint32_t slot) { waitEndOfFrame(slot, slots_[slot].generation); }
-  void waitNextFrame(uint32_t slot, uint32_t generation) {
-    nextFrame_.push(Waiter{slot, generation});
-  }
-  void waitEndOfFrame(uint32_t slot, uint32_t generation) {
-    endOfFrame_.push(Waiter{slot, generation});
-  }
-  void reportFault(uint32_t slot) const;
+  void waitSeconds(Task::Handle h, double seconds);
+  void waitNextFrame(Task::Handle h) { nextFrame_.push(Waiter::of(h)); }
+  void waitEndOfFrame(Task::Handle h) { endOfFrame_.push(Waiter::of(h)); }
 
   static constexpr uint32_t kNone = UINT32_MAX;
-  // A running sequence. Each owner's sequences form a list through prev/next; free slots form
-  // one through next.
+  // A sequence's entry, which outlives its frame: a wait names the slot and its generation, and a
+  // finished sequence gives the slot a new generation, so its waits still pending match nothing.
+  // Free slots form a list through nextFree.
   struct Slot {
-    Task::Handle handle;
-    Component* owner = nullptr;
+    Task::Handle handle;  // empty while free
     uint32_t generation = 1;
-    uint32_t prev = kNone;
-    uint32_t next = kNone;
-    bool running = false;
-    bool stopped = false;
+    uint32_t nextFree = kNone;
   };
+  // The handle rides along, so a resume need not wait for the slot to name it.
   struct Waiter {
+    Task::Handle handle;
     uint32_t slot;
     uint32_t generation;
+    static Waiter of(Task::Handle h) { return {h, h.promise().slot, h.promise().generation}; }
   };
   // A growable array of waits whose append inlines to a compare and a store: growing is out of
   // line, so the await inside a sequence saves no registers for it.
@@ -210,6 +216,8 @@ class Sequencer {
     bool empty() const { return end_ == begin_; }
     std::size_t size() const { return static_cast<std::size_t>(end_ - begin_); }
     const Waiter& operator[](std::size_t i) const { return begin_[i]; }
+    const Waiter* begin() const { return begin_; }
+    const Waiter* end() const { return end_; }
 
    private:
     [[gnu::noinline]] void growAndPush(Waiter w);
@@ -217,12 +225,13 @@ class Sequencer {
     Waiter* end_ = nullptr;
     Waiter* cap_ = nullptr;
   };
-  [[gnu::noinline]] void addSlot();
+  // Out of line, so the start of a sequence keeps no registers for the rare growth.
+  [[gnu::noinline]] void startInNewSlot(Component& owner, Task::Handle h);
+  void launch(Component& owner, Task::Handle h);  // into the first free slot
   void promoteNextFrame();
-  void resume(uint32_t slot, uint32_t generation);  // if that sequence still waits
-  void step(uint32_t slot);                         // runs its next step
-  void finish(uint32_t slot);
-  void retire(uint32_t slot);  // finish, inline where resumed
+  void resume(const Waiter& w);        // if that sequence still waits
+  void step(Task::Handle h);           // runs its next step
+  void retire(Task::promise_type& p);  // ends it: unlinks, frees the slot, destroys the frame
 
   std::vector<Slot> slots_;
   uint32_t free_ = kNone;
@@ -236,49 +245,19 @@ class Sequencer {
   uint64_t frame_ = 0;
   double now_ = 0;       // the frame's scaled time
   double stepTime_ = 0;  // what now() returns
-  std::size_t live_ = 0;
 };
 
-// Inline, so starting a sequence is a single call from Component::startSequence.
-inline void Sequencer::step(uint32_t slot) {
-  Task::Handle h = slots_[slot].handle;
-  slots_[slot].running = true;
-  h.resume();
-  Slot& after = slots_[slot];  // the vector may have grown during the step
-  after.running = false;
-  if (h.done() || after.stopped) finish(slot);
-}
-
-inline void Sequencer::start(Component& owner, Task&& task) {
-  Task::Handle h = task.release();
-  if (!h) return;
-  if (free_ == kNone) [[unlikely]]
-    addSlot();
-  uint32_t slot = free_;
-  Slot& s = slots_[slot];
-  free_ = s.next;
-  s.handle = h;
-  s.owner = &owner;
-  s.prev = kNone;
-  s.next = owner.firstSequence_;
-  if (s.next != kNone) slots_[s.next].prev = slot;
-  owner.firstSequence_ = slot;
-  Task::promise_type& p = h.promise();
-  p.sequencer = this;
-  p.slot = slot;
-  p.generation = s.generation;
-  ++live_;
-  step(slot);
+// Inline, so the frame reaches the start in a register rather than through the caller's Task.
+inline void Component::startSequence(Task task) {
+  if (Task::Handle h = task.release()) Sequencer::start(*this, h);
 }
 
 // Inline: a sequence that waits a frame at a time pays no call for it.
 inline void WaitNextFrame::await_suspend(Task::Handle h) const {
-  const Task::promise_type& p = h.promise();
-  p.sequencer->waitNextFrame(p.slot, p.generation);
+  h.promise().sequencer->waitNextFrame(h);
 }
 inline void WaitEndOfFrame::await_suspend(Task::Handle h) const {
-  const Task::promise_type& p = h.promise();
-  p.sequencer->waitEndOfFrame(p.slot, p.generation);
+  h.promise().sequencer->waitEndOfFrame(h);
 }
 
 }  // namespace gw

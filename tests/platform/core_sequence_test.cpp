@@ -97,6 +97,26 @@ struct CoreSeq : gw::Component {
     co_await gw::nextFrame();
     toDeactivate->setActive(false);
   }
+  // Ticks, and as its frame unwinds stops every other sequence of this component.
+  gw::Task StopsTheOthersWhenDropped() {
+    struct StopsOnUnwind {
+      CoreSeq* owner;
+      ~StopsOnUnwind() { owner->stopAllSequences(); }
+    } guard{this};
+    Alive alive;
+    for (;;) {
+      ++steps;
+      co_await gw::nextFrame();
+    }
+  }
+  // Waits, and as its frame unwinds starts Ticking on this component.
+  gw::Task StartsTickingWhenDropped() {
+    struct StartsOnUnwind {
+      CoreSeq* owner;
+      ~StartsOnUnwind() { owner->startSequence(owner->Ticking()); }
+    } guard{this};
+    co_await gw::wait(100);
+  }
 };
 GW_REGISTER(CoreSeq)
 
@@ -368,6 +388,63 @@ TEST_P(StoppingByDeactivation, OfTheOwnerOrAParentStopsForGood) {
   EXPECT_EQ(s->steps, 2);
 }
 INSTANTIATE_TEST_SUITE_P(OwnerOrParent, StoppingByDeactivation, ::testing::Bool());
+
+// A dropped frame whose locals stop the owner's other sequences as they unwind: each sequence is
+// dropped once, whichever of them was started first and whatever stopped them.
+TEST_F(Stopping, LocalsThatStopTheOwnersSequencesAsTheyUnwind) {
+  struct Case {
+    const char* name;
+    bool guardStartedLast;
+    bool destroy;  // else deactivate
+  };
+  startWith();
+  for (const Case& c : {Case{"guard last, deactivated", true, false},
+                        Case{"guard first, deactivated", false, false},
+                        Case{"guard last, destroyed", true, true}}) {
+    SCOPED_TRACE(c.name);
+    Alive::count = 0;
+    gw::GameObject& holder = scene().createObject(c.name);
+    CoreSeq& s = holder.addComponent<CoreSeq>();
+    CoreSeq& other = holder.addComponent<CoreSeq>();
+    other.startSequence(other.Ticking());
+    if (!c.guardStartedLast) s.startSequence(s.StopsTheOthersWhenDropped());
+    s.startSequence(s.Ticking());
+    s.startSequence(s.Waiting());
+    if (c.guardStartedLast) s.startSequence(s.StopsTheOthersWhenDropped());
+    ASSERT_EQ(Alive::count, 4);
+    if (c.destroy) {
+      scene().destroy(s);
+      rt().frame();
+      EXPECT_EQ(scene().sequencer().running(), 1u) << "the other component's sequence runs on";
+      EXPECT_EQ(Alive::count, 1);
+      int ticks = other.steps;
+      rt().runFrames(3);
+      EXPECT_EQ(other.steps, ticks + 3);
+      holder.setActive(false);
+    } else {
+      s.gameObject().setActive(false);
+      EXPECT_EQ(scene().sequencer().running(), 0u);
+      EXPECT_EQ(Alive::count, 0);
+      s.gameObject().setActive(true);
+      int steps = s.steps;
+      rt().runFor(3);
+      EXPECT_EQ(s.steps, steps) << "no dropped sequence resumes";
+    }
+  }
+}
+
+TEST_F(Stopping, ASequenceStartedWhileTheOwnersAreDroppedRunsOn) {
+  Alive::count = 0;
+  CoreSeq& s = startWith();
+  s.startSequence(s.StartsTickingWhenDropped());
+  s.startSequence(s.Waiting());
+  s.stopAllSequences();
+  EXPECT_EQ(scene().sequencer().running(), 1u);
+  EXPECT_EQ(Alive::count, 1);
+  int steps = s.steps;
+  rt().runFrames(3);
+  EXPECT_EQ(s.steps, steps + 3);
+}
 
 TEST_F(Stopping, ASequenceThatDeactivatesItsObjectFinishesItsStepAndIsDropped) {
   Alive::count = 0;
