@@ -35,12 +35,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The display numbers this benchmark may use.
-constexpr int kDisplays[] = {71, 72};
+// The display numbers this benchmark may use: 71, else 72, or the one GROUNDWORKS_BENCH_DISPLAY
+// names, so two runs on one machine need not race for the same display.
+std::vector<int> displays() {
+  if (const char* env = std::getenv("GROUNDWORKS_BENCH_DISPLAY"); env && *env)
+    return {std::atoi(env)};
+  return {71, 72};
+}
 
-// Starts Xvfb on the first free display of kDisplays; its pid, or -1.
+// Starts Xvfb on the first free display of displays(); its pid, or -1.
 pid_t startXvfb() {
-  for (int number : kDisplays) {
+  for (int number : displays()) {
     if (fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
     std::string name = ":" + std::to_string(number);
     const char* argv[] = {"Xvfb",        name.c_str(), "-screen", "0",
@@ -143,7 +148,8 @@ void BM_ClientFrame1280x720(benchmark::State& state, Shown shown) {
   gw::Log::setEcho(false);
   pid_t xvfb = startXvfb();
   if (xvfb < 0) {
-    state.SkipWithError("Xvfb cannot start on display 71 or 72");
+    state.SkipWithError(
+        "Xvfb cannot start on a free display (71, 72 or GROUNDWORKS_BENCH_DISPLAY)");
     return;
   }
   constexpr int kFrames = 300;
