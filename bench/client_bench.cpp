@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <time.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -73,7 +74,7 @@ pid_t startXvfb() {
 }
 
 struct FrameFigures {
-  double fps = 0, medianMs = 0, p99Ms = 0, allocsPerFrame = 0;
+  double fps = 0, medianMs = 0, p99Ms = 0, allocsPerFrame = 0, cpuMs = 0;
   int drawCalls = 0;
   int allocatingFrames = 0;  // events allocate once; steady frames must not
 };
@@ -85,6 +86,8 @@ FrameFigures measure(gw::client::DesktopClient& client, int frames) {
   client.clearFrameTimes();
   FrameFigures f;
   std::size_t allocations = 0;
+  timespec c0{}, c1{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
   for (int i = 0; i < frames; ++i) {
     const std::size_t before = gw::test::heapAllocations();
     client.step();
@@ -92,6 +95,8 @@ FrameFigures measure(gw::client::DesktopClient& client, int frames) {
     allocations += n;
     f.allocatingFrames += n != 0;
   }
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+  f.cpuMs = ((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6) / frames;
   f.allocsPerFrame = static_cast<double>(allocations) / frames;
   std::vector<double> t = client.frameTimes();
   std::sort(t.begin(), t.end());
@@ -164,6 +169,8 @@ void BM_ClientFrame1280x720(benchmark::State& state, Shown shown) {
     state.SkipWithError(("the client did not run: " + error).c_str());
   } else {
     state.counters["fps"] = scene.fps;
+    state.counters["cpu_ms"] = scene.cpuMs;
+    state.counters["floor_cpu_ms"] = floor.cpuMs;
     state.counters["median_ms"] = scene.medianMs;
     state.counters["p99_ms"] = scene.p99Ms;
     state.counters["draw_calls"] = scene.drawCalls;
