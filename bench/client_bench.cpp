@@ -74,7 +74,7 @@ pid_t startXvfb() {
 }
 
 struct FrameFigures {
-  double fps = 0, medianMs = 0, p99Ms = 0, allocsPerFrame = 0, cpuMs = 0;
+  double fps = 0, medianMs = 0, p99Ms = 0, allocsPerFrame = 0, cpuMs = 0, mainMs = 0;
   int drawCalls = 0;
   int allocatingFrames = 0;  // events allocate once; steady frames must not
 };
@@ -86,8 +86,9 @@ FrameFigures measure(gw::client::DesktopClient& client, int frames) {
   client.clearFrameTimes();
   FrameFigures f;
   std::size_t allocations = 0;
-  timespec c0{}, c1{};
+  timespec c0{}, c1{}, t0{}, t1{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
   for (int i = 0; i < frames; ++i) {
     const std::size_t before = gw::test::heapAllocations();
     client.step();
@@ -96,6 +97,8 @@ FrameFigures measure(gw::client::DesktopClient& client, int frames) {
     f.allocatingFrames += n != 0;
   }
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+  f.mainMs = ((t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) / 1e6) / frames;
   f.cpuMs = ((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6) / frames;
   f.allocsPerFrame = static_cast<double>(allocations) / frames;
   std::vector<double> t = client.frameTimes();
@@ -170,6 +173,8 @@ void BM_ClientFrame1280x720(benchmark::State& state, Shown shown) {
   } else {
     state.counters["fps"] = scene.fps;
     state.counters["cpu_ms"] = scene.cpuMs;
+    state.counters["main_ms"] = scene.mainMs;
+    state.counters["floor_main_ms"] = floor.mainMs;
     state.counters["floor_cpu_ms"] = floor.cpuMs;
     state.counters["median_ms"] = scene.medianMs;
     state.counters["p99_ms"] = scene.p99Ms;

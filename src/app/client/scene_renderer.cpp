@@ -72,8 +72,8 @@ void main() {
 )";
 
 // The sky is a dome of directions around the eye, drawn on the far plane. Its gradient and
-// clouds change slowly across the sky and are worked out per vertex, on rings 2 degrees apart
-// where the clouds are; only the sun's small glow needs the exact direction of each pixel. The
+// clouds change slowly across the sky and are worked out per vertex; only the sun's small glow
+// needs the exact direction of each pixel. The
 // material's rotation turns the dome about the vertical.
 const char* kSkyVertex = R"(#version 330 core
 layout(location = 0) in vec3 aDir;
@@ -172,11 +172,11 @@ constexpr float kFogDensity = 0.02f;
 const Vec3 kSunDir = Vec3{-0.4f, 0.8f, -0.45f}.normalized();
 
 // The dome's rings, in degrees of elevation: every 2 degrees through the clouds, which lie
-// between 1 and 26 degrees above the horizon, closer where the ground's haze meets it below,
-// few elsewhere.
-constexpr float kSkyRings[] = {-90, -6, -3, -1.5f, 0,  2,  4,  6,  8,  10, 12,
-                               14,  16, 18, 20,    22, 24, 26, 34, 42, 60, 90};
-constexpr int kSkySegments = 96;  // 3.75 degrees of azimuth: the bands' shortest wave is 28
+// between 1 and 26 degrees above the horizon, and few elsewhere: a software renderer shades the
+// dome's vertices and sets up its triangles on the frame's one serial thread.
+constexpr float kSkyRings[] = {-90, -3, 0,  2,  4,  6,  8,  10, 12, 14,
+                               16,  18, 20, 22, 24, 26, 40, 60, 90};
+constexpr int kSkySegments = 72;  // 5 degrees of azimuth: the bands' shortest wave is 28
 
 // How cloudy the sky is towards a direction of azimuth `az` (atan(x, z)) and elevation `e`,
 // both in radians: above 0.6 the clouds begin.
