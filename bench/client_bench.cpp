@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,12 +36,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The display numbers this benchmark may use.
-constexpr int kDisplays[] = {71, 72};
+// The display numbers this benchmark may use: 71, else 72, or the one GROUNDWORKS_BENCH_DISPLAY
+// names, so two runs on one machine need not race for the same display.
+std::vector<int> displays() {
+  if (const char* env = std::getenv("GROUNDWORKS_BENCH_DISPLAY"); env && *env)
+    return {std::atoi(env)};
+  return {71, 72};
+}
 
-// Starts Xvfb on the first free display of kDisplays; its pid, or -1.
+// Starts Xvfb on the first free display of displays(); its pid, or -1.
 pid_t startXvfb() {
-  for (int number : kDisplays) {
+  for (int number : displays()) {
     if (fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
     std::string name = ":" + std::to_string(number);
     const char* argv[] = {"Xvfb",        name.c_str(), "-screen", "0",
@@ -68,7 +74,7 @@ pid_t startXvfb() {
 }
 
 struct FrameFigures {
-  double fps = 0, medianMs = 0, p99Ms = 0, allocsPerFrame = 0;
+  double fps = 0, medianMs = 0, p99Ms = 0, allocsPerFrame = 0, cpuMs = 0, mainMs = 0;
   int drawCalls = 0;
   int allocatingFrames = 0;  // events allocate once; steady frames must not
 };
@@ -80,6 +86,9 @@ FrameFigures measure(gw::client::DesktopClient& client, int frames) {
   client.clearFrameTimes();
   FrameFigures f;
   std::size_t allocations = 0;
+  timespec c0{}, c1{}, t0{}, t1{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
   for (int i = 0; i < frames; ++i) {
     const std::size_t before = gw::test::heapAllocations();
     client.step();
@@ -87,6 +96,10 @@ FrameFigures measure(gw::client::DesktopClient& client, int frames) {
     allocations += n;
     f.allocatingFrames += n != 0;
   }
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+  f.mainMs = ((t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) / 1e6) / frames;
+  f.cpuMs = ((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6) / frames;
   f.allocsPerFrame = static_cast<double>(allocations) / frames;
   std::vector<double> t = client.frameTimes();
   std::sort(t.begin(), t.end());
@@ -143,7 +156,8 @@ void BM_ClientFrame1280x720(benchmark::State& state, Shown shown) {
   gw::Log::setEcho(false);
   pid_t xvfb = startXvfb();
   if (xvfb < 0) {
-    state.SkipWithError("Xvfb cannot start on display 71 or 72");
+    state.SkipWithError(
+        "Xvfb cannot start on a free display (71, 72 or GROUNDWORKS_BENCH_DISPLAY)");
     return;
   }
   constexpr int kFrames = 300;
@@ -158,6 +172,10 @@ void BM_ClientFrame1280x720(benchmark::State& state, Shown shown) {
     state.SkipWithError(("the client did not run: " + error).c_str());
   } else {
     state.counters["fps"] = scene.fps;
+    state.counters["cpu_ms"] = scene.cpuMs;
+    state.counters["main_ms"] = scene.mainMs;
+    state.counters["floor_main_ms"] = floor.mainMs;
+    state.counters["floor_cpu_ms"] = floor.cpuMs;
     state.counters["median_ms"] = scene.medianMs;
     state.counters["p99_ms"] = scene.p99Ms;
     state.counters["draw_calls"] = scene.drawCalls;

@@ -1,10 +1,13 @@
 // Gathering a scene into draw batches: what is drawn, where, and in which colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/client/draw_list.h"
 #include "platform/media/particle_system.h"
 #include "platform/media/renderer.h"
 #include "platform/ui/canvas.h"
+#include "support/allocation_counter.h"
 #include "support/runtime_fixture.h"
 
 namespace gw::test {
@@ -103,6 +106,27 @@ TEST_F(DrawListTest, ParticlesShowWhilePlayingAndStayBounded) {
   EXPECT_LE(list.particles.size(), static_cast<std::size_t>(client::kMaxParticlesPerEffect));
   ps->stop();
   EXPECT_TRUE(gather({rt().clock().time(), false}).particles.empty());
+}
+
+TEST_F(DrawListTest, AStartingEffectsParticlesFitTheListAllocatedForItsFirst) {
+  ParticleSystem* ps = nullptr;
+  start([&](Scene& s) { ps = &s.createObject("Dust").addComponent<ParticleSystem>(); });
+  ASSERT_TRUE(ps->isPlaying());
+  client::DrawList list;
+  rt().runFor(0.05);
+  client::gatherScene(scene(), {rt().clock().time(), false}, list);
+  ASSERT_FALSE(list.particles.empty());
+  // As the effect fills up to its full count, frame after frame, the list must not grow again.
+  std::size_t allocations = 0, most = 0;
+  for (int frame = 0; frame < 300; ++frame) {
+    rt().frame();
+    allocations += allocationsDuring([&] {
+      client::gatherScene(scene(), {rt().clock().time(), false}, list);
+    });
+    most = std::max(most, list.particles.size());
+  }
+  EXPECT_GT(most, 20u) << "the effect never filled up";
+  EXPECT_EQ(allocations, 0u);
 }
 
 TEST_F(DrawListTest, ShadowBlobsOnlyAtHighQualityForRaisedCasters) {

@@ -81,6 +81,11 @@ void addParticles(const ParticleSystem& ps, const Mat4& world, double time, Draw
   auto newest = static_cast<int64_t>(since * rate);
   int64_t alive =
       std::min<int64_t>(static_cast<int64_t>(std::ceil(life * rate)), kMaxParticlesPerEffect);
+  // Room for the whole effect at once: a list growing by its particles as an effect begins
+  // would allocate in frame after frame.
+  std::vector<ParticleSprite>& sprites = out.particles;
+  if (sprites.capacity() < sprites.size() + kMaxParticlesPerEffect)
+    sprites.reserve(std::max(2 * sprites.capacity(), sprites.size() + kMaxParticlesPerEffect));
   Vec3 origin = world.transformPoint({0, 0, 0});
   Color c = ps.color();
   for (int64_t i = std::max<int64_t>(0, newest - alive + 1); i <= newest; ++i) {
@@ -91,8 +96,7 @@ void addParticles(const ParticleSystem& ps, const Mat4& world, double time, Draw
     Vec3 v{unitHash(idx, 1) - 0.5f, 0.8f + 0.6f * unitHash(idx, 2), unitHash(idx, 3) - 0.5f};
     Vec3 p = origin + v * (a * 1.5f);
     float fade = 1 - a / life;
-    out.particles.push_back(
-        {p.x, p.y, p.z, ps.size() * (0.6f + a / life), {c.r, c.g, c.b, c.a * fade}});
+    sprites.push_back({p.x, p.y, p.z, ps.size() * (0.6f + a / life), {c.r, c.g, c.b, c.a * fade}});
   }
 }
 

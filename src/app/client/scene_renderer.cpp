@@ -22,11 +22,14 @@ layout(location = 8) in vec4 iColor2;
 layout(location = 9) in vec4 iUv;
 layout(location = 10) in vec4 iLayer;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uEye;
+uniform vec3 uLightDir;
+uniform vec3 uAmbient;
+out vec3 vToEye;
+out vec3 vLight;
 out vec2 vUv;
-out vec4 vColor1;
-out vec4 vColor2;
+flat out vec4 vColor1;
+flat out vec4 vColor2;
 flat out float vLayer;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
@@ -34,8 +37,12 @@ void main() {
   mat3 a = mat3(m);
   // The cofactor matrix turns normals correctly under any scale, without an inverse.
   mat3 cof = mat3(cross(a[1], a[2]), cross(a[2], a[0]), cross(a[0], a[1]));
-  vWorld = w.xyz;
-  vNormal = cof * aNormal;
+  vec3 n = normalize(cof * aNormal);
+  vToEye = uEye - w.xyz;
+  if (dot(n, vToEye) < 0.0) n = -n;  // lit from the side the eye sees
+  // Lighting per vertex: the shapes are flat-faced or finely divided, and a per-pixel light
+  // would cost most of a software renderer's frame.
+  vLight = uAmbient + vec3(0.75) * max(dot(n, uLightDir), 0.0);
   vUv = aUv * iUv.xy + iUv.zw;
   vColor1 = iColor1;
   vColor2 = iColor2;
@@ -45,68 +52,65 @@ void main() {
 )";
 
 const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
+in vec3 vToEye;
+in vec3 vLight;
 in vec2 vUv;
-in vec4 vColor1;
-in vec4 vColor2;
+flat in vec4 vColor1;
+flat in vec4 vColor2;
 flat in float vLayer;
 uniform sampler2DArray uPatterns;
-uniform vec3 uEye;
-uniform vec3 uLightDir;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
+uniform float uFogScale;  // -(density^2) / ln 2, so the fog is one exp2 of the squared distance
 out vec4 outColor;
 void main() {
-  vec3 toEye = uEye - vWorld;
-  vec3 n = normalize(vNormal);
-  if (dot(n, toEye) < 0.0) n = -n;  // lit from the side the eye sees
   float mask = texture(uPatterns, vec3(vUv, vLayer)).r;
   vec4 albedo = mix(vColor2, vColor1, mask);
-  float diffuse = max(dot(n, uLightDir), 0.0);
-  vec3 lit = albedo.rgb * (uAmbient + vec3(0.75) * diffuse);
-  float d = length(toEye) * uFogDensity;
-  float fog = 1.0 - exp(-d * d);
-  outColor = vec4(mix(lit, uFogColor, fog), albedo.a);
+  // Fog stays per pixel: the ground and long road pieces span hundreds of metres per triangle.
+  float fog = 1.0 - exp2(dot(vToEye, vToEye) * uFogScale);
+  outColor = vec4(mix(albedo.rgb * vLight, uFogColor, fog), albedo.a);
 }
 )";
 
+// The sky is a dome of directions around the eye, drawn on the far plane. Its gradient and
+// clouds change slowly across the sky and are worked out per vertex; only the sun's small glow
+// needs the exact direction of each pixel. The
+// material's rotation turns the dome about the vertical.
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+layout(location = 0) in vec3 aDir;
+layout(location = 1) in float aBand;  // how cloudy the sky is that way, above 0.6 the clouds begin
+uniform mat4 uViewProj;               // the camera's rotation and projection, no translation
+uniform vec2 uTurn;                   // cos and sin of the sky's rotation
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform float uClouds;
+out vec3 vDir;
+out vec3 vColor;
 void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  float e = aDir.y;
+  vec3 sky = mix(uHorizon, uZenith, smoothstep(0.0, 0.45, e));
+  float cloud = uClouds * smoothstep(0.6, 0.85, aBand) * smoothstep(0.02, 0.1, e) *
+                (1.0 - smoothstep(0.22, 0.45, e));
+  sky = mix(sky, vec3(0.97), cloud * 0.8);
+  vec3 below = mix(uHorizon, uGround, smoothstep(0.0, 0.05, -e));
+  vColor = e >= 0.0 ? sky : below;  // both are the horizon's colour on the horizon's ring
+  vDir = aDir;
+  vec3 d = vec3(aDir.x * uTurn.x - aDir.z * uTurn.y, aDir.y, aDir.z * uTurn.x + aDir.x * uTurn.y);
+  gl_Position = (uViewProj * vec4(d, 1.0)).xyww;  // on the far plane: only where nothing else is
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform vec3 uForward;
-uniform vec3 uRight;  // scaled by the half-width of the view at distance 1
-uniform vec3 uUp;     // scaled by the half-height
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
+in vec3 vDir;
+in vec3 vColor;
 uniform vec3 uSunDir;
-uniform float uRotation;  // radians
-uniform float uClouds;
 out vec4 outColor;
 void main() {
-  vec3 dir = normalize(uForward + vNdc.x * uRight + vNdc.y * uUp);
-  float e = dir.y;
-  float az = atan(dir.x, dir.z) + uRotation;
-  vec3 sky = mix(uHorizon, uZenith, smoothstep(0.0, 0.45, e));
-  float band = 0.5 + 0.25 * sin(az * 7.0 + 2.0 * sin(az * 3.0)) + 0.25 * sin(az * 13.0 + e * 25.0);
-  float cloud = uClouds * smoothstep(0.6, 0.85, band) * smoothstep(0.02, 0.1, e) *
-                (1.0 - smoothstep(0.22, 0.45, e));
-  sky = mix(sky, vec3(0.97), cloud * 0.8);
-  float c = cos(uRotation), s = sin(uRotation);
-  vec3 sun = normalize(vec3(c * uSunDir.x - s * uSunDir.z, uSunDir.y, s * uSunDir.x + c * uSunDir.z));
-  sky += vec3(1.0, 0.9, 0.7) * pow(max(dot(dir, sun), 0.0), 300.0);
-  vec3 below = mix(uHorizon, uGround, smoothstep(0.0, 0.05, -e));
-  outColor = vec4(e >= 0.0 ? sky : below, 1.0);
+  // The glow falls off as the cosine to the sun to the 300th power, here as the exponential
+  // that matches it near the sun and is as good as 0 where they part.
+  float c = dot(vDir, uSunDir) * inversesqrt(dot(vDir, vDir));
+  float glow = exp2(432.8 * (c - 1.0));  // 300 / ln 2
+  outColor = vec4(vColor + vec3(1.0, 0.9, 0.7) * glow, 1.0);
 }
 )";
 
@@ -167,6 +171,20 @@ constexpr float kHazeDensity = 0.0025f;
 constexpr float kFogDensity = 0.02f;
 const Vec3 kSunDir = Vec3{-0.4f, 0.8f, -0.45f}.normalized();
 
+// The dome's rings, in degrees of elevation: every 2 degrees through the clouds, which lie
+// between 1 and 26 degrees above the horizon, and few elsewhere: a software renderer shades the
+// dome's vertices and sets up its triangles on the frame's one serial thread.
+constexpr float kSkyRings[] = {-90, -3, 0,  2,  4,  6,  8,  10, 12, 14,
+                               16,  18, 20, 22, 24, 26, 40, 60, 90};
+constexpr int kSkySegments = 72;  // 5 degrees of azimuth: the bands' shortest wave is 28
+
+// How cloudy the sky is towards a direction of azimuth `az` (atan(x, z)) and elevation `e`,
+// both in radians: above 0.6 the clouds begin.
+float cloudBand(float az, float e) {
+  return 0.5f + 0.25f * std::sin(az * 7 + 2 * std::sin(az * 3)) +
+         0.25f * std::sin(az * 13 + e * 25);
+}
+
 void uniform3(GLuint program, const char* name, Vec3 v) {
   float f[3] = {v.x, v.y, v.z};
   gl::Uniform3fv(gl::GetUniformLocation(program, name), 1, f);
@@ -199,13 +217,15 @@ SceneRenderer::~SceneRenderer() {
   };
   for (Mesh& m : meshes_)
     release(m);
+  for (Mesh& m : seeThrough_)
+    release(m);
   release(ground_);
   gl::DeleteBuffers(1, &blobBuffer_);
   gl::DeleteBuffers(1, &particleBuffer_);
   gl::DeleteVertexArrays(1, &blobVao_);
   gl::DeleteVertexArrays(1, &particleVao_);
-  gl::DeleteVertexArrays(1, &emptyVao_);
   gl::DeleteTextures(1, &patterns_);
+  release(skyDome_);
   for (GLuint p : {meshProgram_, skyProgram_, blobProgram_, particleProgram_}) {
     if (p) gl::DeleteProgram(p);
   }
@@ -251,7 +271,9 @@ bool SceneRenderer::init(std::string& error) {
     gl::BindVertexArray(0);
   };
   for (int p = 0; p < kPrimitiveCount; ++p) {
-    makeMesh(meshes_[static_cast<std::size_t>(p)], buildPrimitive(static_cast<MeshPrimitive>(p)));
+    const MeshData data = buildPrimitive(static_cast<MeshPrimitive>(p));
+    makeMesh(meshes_[static_cast<std::size_t>(p)], data);
+    makeMesh(seeThrough_[static_cast<std::size_t>(p)], data);
   }
   makeMesh(ground_, buildPrimitive(MeshPrimitive::Plane));
 
@@ -272,7 +294,7 @@ bool SceneRenderer::init(std::string& error) {
   gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
   gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
-  gl::GenVertexArrays(1, &emptyVao_);
+  makeSkyDome();
   auto makeSprites = [](GLuint& vao, GLuint& buffer, GLsizei stride) {
     gl::GenVertexArrays(1, &vao);
     gl::BindVertexArray(vao);
@@ -336,6 +358,46 @@ void SceneRenderer::uploadSprites(GLuint buffer, std::size_t& capacity,
                     list.data());
 }
 
+void SceneRenderer::makeSkyDome() {
+  struct DomeVertex {
+    float dir[3];
+    float band;
+  };
+  std::vector<DomeVertex> vertices;
+  for (float ring : kSkyRings) {
+    const float e = ring * kDegToRad;
+    for (int s = 0; s <= kSkySegments; ++s) {
+      const float az = (static_cast<float>(s) / kSkySegments * 2 - 1) * 180 * kDegToRad;
+      vertices.push_back({{std::cos(e) * std::sin(az), std::sin(e), std::cos(e) * std::cos(az)},
+                          cloudBand(az, e)});
+    }
+  }
+  std::vector<uint32_t> indices;
+  const uint32_t ring = kSkySegments + 1;
+  for (uint32_t r = 0; r + 1 < std::size(kSkyRings); ++r) {
+    for (uint32_t s = 0; s < kSkySegments; ++s) {
+      uint32_t a = r * ring + s, b = a + ring;
+      indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+  }
+  gl::GenVertexArrays(1, &skyDome_.vao);
+  gl::BindVertexArray(skyDome_.vao);
+  gl::GenBuffers(1, &skyDome_.vertices);
+  gl::BindBuffer(GL_ARRAY_BUFFER, skyDome_.vertices);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DomeVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+  const auto vs = static_cast<GLsizei>(sizeof(DomeVertex));
+  floatAttribute(0, 3, vs, offsetof(DomeVertex, dir), false);
+  floatAttribute(1, 1, vs, offsetof(DomeVertex, band), false);
+  gl::GenBuffers(1, &skyDome_.indices);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyDome_.indices);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+  skyDome_.indexCount = static_cast<GLsizei>(indices.size());
+  gl::BindVertexArray(0);
+}
+
 void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const SkyLook& sky,
                          const LightLook& light, int width, int height) {
   drawCalls_ = 0;
@@ -347,31 +409,16 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
   const Mat4 viewProj =
       Mat4::perspective(camera.fieldOfView, aspect, camera.nearClip, camera.farClip) *
       Mat4::view(camera.position, camera.rotation);
-  const Vec3 forward = camera.rotation.rotate({0, 0, 1});
   const Vec3 right = camera.rotation.rotate({1, 0, 0});
   const Vec3 up = camera.rotation.rotate({0, 1, 0});
-  const float halfHeight = std::tan(camera.fieldOfView * kDegToRad * 0.5f);
   const Color horizon = mixColor(sky.zenith, Color{0.86f, 0.9f, 0.95f, 1}, 0.65f);
   const Color below{0.42f, 0.45f, 0.40f, 1};
 
-  gl::Disable(GL_DEPTH_TEST);
+  // Opaque things first, the ground after what stands on it and the sky last, so the depth test
+  // rejects hidden pixels before they are shaded.
+  gl::Enable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
   gl::Disable(GL_BLEND);
-  gl::UseProgram(skyProgram_);
-  uniform3(skyProgram_, "uForward", forward);
-  uniform3(skyProgram_, "uRight", right * (halfHeight * aspect));
-  uniform3(skyProgram_, "uUp", up * halfHeight);
-  uniform3(skyProgram_, "uZenith", sky.zenith);
-  uniform3(skyProgram_, "uHorizon", horizon);
-  uniform3(skyProgram_, "uGround", below);
-  uniform3(skyProgram_, "uSunDir", kSunDir);
-  gl::Uniform1f(gl::GetUniformLocation(skyProgram_, "uRotation"), sky.rotationDegrees * kDegToRad);
-  gl::Uniform1f(gl::GetUniformLocation(skyProgram_, "uClouds"), sky.clouds ? 1.f : 0.f);
-  gl::BindVertexArray(emptyVao_);
-  gl::DrawArrays(GL_TRIANGLES, 0, 3);
-  ++drawCalls_;
-
-  gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LESS);
   gl::DepthMask(GL_TRUE);
   gl::UseProgram(meshProgram_);
@@ -380,20 +427,41 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
   uniform3(meshProgram_, "uLightDir", kSunDir);
   uniform3(meshProgram_, "uAmbient", light.ambient);
   uniform3(meshProgram_, "uFogColor", horizon);
-  gl::Uniform1f(gl::GetUniformLocation(meshProgram_, "uFogDensity"),
-                light.denseFog ? kFogDensity : kHazeDensity);
+  const float density = light.denseFog ? kFogDensity : kHazeDensity;
+  gl::Uniform1f(gl::GetUniformLocation(meshProgram_, "uFogScale"),
+                -density * density / std::log(2.f));
   gl::Uniform1i(gl::GetUniformLocation(meshProgram_, "uPatterns"), 0);
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindTexture(GL_TEXTURE_2D_ARRAY, patterns_);
+  for (std::size_t m = 0; m < meshes_.size(); ++m)
+    drawBatch(meshes_[m], list.opaque[m]);
   gl::BindVertexArray(ground_.vao);
   gl::DrawElementsInstanced(GL_TRIANGLES, ground_.indexCount, GL_UNSIGNED_INT, nullptr, 1);
   ++drawCalls_;
-  for (std::size_t m = 0; m < meshes_.size(); ++m)
-    drawBatch(meshes_[m], list.opaque[m]);
+
+  gl::DepthFunc(GL_LEQUAL);
+  gl::DepthMask(GL_FALSE);
+  gl::UseProgram(skyProgram_);
+  const Mat4 skyViewProj =
+      Mat4::perspective(camera.fieldOfView, aspect, camera.nearClip, camera.farClip) *
+      Mat4::view({0, 0, 0}, camera.rotation);
+  gl::UniformMatrix4fv(gl::GetUniformLocation(skyProgram_, "uViewProj"), 1, GL_FALSE,
+                       skyViewProj.m);
+  const float turn = sky.rotationDegrees * kDegToRad;
+  const float cosSin[2] = {std::cos(turn), std::sin(turn)};
+  gl::Uniform2fv(gl::GetUniformLocation(skyProgram_, "uTurn"), 1, cosSin);
+  uniform3(skyProgram_, "uZenith", sky.zenith);
+  uniform3(skyProgram_, "uHorizon", horizon);
+  uniform3(skyProgram_, "uGround", below);
+  uniform3(skyProgram_, "uSunDir", kSunDir);
+  gl::Uniform1f(gl::GetUniformLocation(skyProgram_, "uClouds"), sky.clouds ? 1.f : 0.f);
+  gl::BindVertexArray(skyDome_.vao);
+  gl::DrawElements(GL_TRIANGLES, skyDome_.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+  gl::DepthFunc(GL_LESS);
 
   gl::Enable(GL_BLEND);
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  gl::DepthMask(GL_FALSE);
   if (!list.blobs.empty()) {
     uploadSprites(blobBuffer_, blobCapacity_, list.blobs);
     gl::UseProgram(blobProgram_);
@@ -405,7 +473,7 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
   }
   gl::UseProgram(meshProgram_);
   for (std::size_t m = 0; m < meshes_.size(); ++m)
-    drawBatch(meshes_[m], list.transparent[m]);
+    drawBatch(seeThrough_[m], list.transparent[m]);
   if (!list.particles.empty()) {
     uploadSprites(particleBuffer_, particleCapacity_, list.particles);
     gl::UseProgram(particleProgram_);

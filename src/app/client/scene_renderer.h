@@ -1,8 +1,9 @@
-// SceneRenderer: draws a gathered frame with OpenGL 3.3: the sky gradient (turned by the sky
-// material's "_Rotation"), a ground, every mesh instance batched by primitive in one instanced
-// call per batch, lit by one directional light with the scene's ambient colour and fogged with
-// distance, then shadow blobs and particle sprites. GPU buffers grow to the largest frame seen
-// and are reused, so steady frames allocate nothing.
+// SceneRenderer: draws a gathered frame with OpenGL 3.3: every mesh instance batched by
+// primitive in one instanced call per batch, lit by one directional light with the scene's
+// ambient colour and fogged with distance, then the ground, the sky (a gradient with clouds and
+// a sun, turned by the sky material's "_Rotation") where nothing else is, then shadow blobs, see-
+// through meshes and particle sprites. GPU buffers grow to the largest frame seen and are
+// reused, so steady frames allocate nothing.
 #pragma once
 
 #include <array>
@@ -55,14 +56,18 @@ class SceneRenderer {
 
   void uploadInstances(Mesh& mesh, const std::vector<MeshInstance>& list);
   void drawBatch(Mesh& mesh, const std::vector<MeshInstance>& list);
+  void makeSkyDome();
   template <class T>
   void uploadSprites(GLuint buffer, std::size_t& capacity, const std::vector<T>& list);
 
   std::array<Mesh, kPrimitiveCount> meshes_;
+  // The see-through batches fill instance buffers of their own: refilling one that an opaque
+  // draw of the same frame reads would make the driver finish that draw first.
+  std::array<Mesh, kPrimitiveCount> seeThrough_;
   Mesh ground_;
+  Mesh skyDome_;
   GLuint meshProgram_ = 0, skyProgram_ = 0, blobProgram_ = 0, particleProgram_ = 0;
   GLuint patterns_ = 0;
-  GLuint emptyVao_ = 0;
   GLuint blobVao_ = 0, blobBuffer_ = 0;
   std::size_t blobCapacity_ = 0;
   GLuint particleVao_ = 0, particleBuffer_ = 0;
