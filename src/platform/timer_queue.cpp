@@ -8,6 +8,7 @@ TimerQueue::TimerQueue() {
   std::fill(std::begin(recent_), std::end(recent_), kNone);
   heap_.reserve(32);
   buckets_.reserve(32);
+  freeBuckets_.reserve(buckets_.capacity());
   nodes_.reserve(64);
 }
 
@@ -45,6 +46,8 @@ uint32_t TimerQueue::openBucket(double due) {
   } else {
     b = static_cast<uint32_t>(buckets_.size());
     buckets_.emplace_back();
+    // Every bucket returns to the free list, so closing one never allocates in a later frame.
+    if (freeBuckets_.capacity() < buckets_.capacity()) freeBuckets_.reserve(buckets_.capacity());
   }
   buckets_[b] = Bucket{due, kNone, kNone, true};
   heap_.push_back(HeapItem{due, order_++, b});

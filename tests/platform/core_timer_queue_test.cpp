@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/allocation_counter.h"
+
 #include <algorithm>
 #include <random>
 #include <utility>
@@ -76,6 +78,20 @@ TEST(TimerQueue, PushesDueWithinThePassComeOutInItInDeadlineOrder) {
   EXPECT_EQ(order, (std::vector<std::pair<double, uint32_t>>{
                        {0.1, 1}, {0.2, 1}, {0.30000000000000004, 1}, {0.35, 2}, {0.4, 1}}));
   EXPECT_TRUE(q.empty());
+}
+
+TEST(TimerQueue, EmptyingTheQueueAllocatesNothing) {
+  // Many deadlines at once (a level's effects all starting in one frame), then their waking.
+  for (int deadlines : {1, 20, 200}) {
+    gw::TimerQueue q;
+    for (int i = 0; i < deadlines; ++i)
+      q.push(1.0 + i, gw::TimerQueue::Entry{static_cast<uint32_t>(i), 0});
+    std::size_t woken = 0;
+    EXPECT_EQ(gw::test::allocationsDuring([&] { q.popDue(1e9, [&](double, auto) { ++woken; }); }),
+              0u)
+        << deadlines << " deadlines";
+    EXPECT_EQ(woken, static_cast<std::size_t>(deadlines));
+  }
 }
 
 }  // namespace
