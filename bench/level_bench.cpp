@@ -99,8 +99,8 @@ void BM_LevelLogicFrame(benchmark::State& state, const test::ShippedLevel& level
   for (const test::FrameSample& f : play.frames)
     frameSeconds += f.micros * 1e-6;
   counter(state, "x_real_time_frames", frameSeconds > 0 ? play.gameSeconds / frameSeconds : 0);
-  // The rest of the wall time: the start before the first frame, then the script's ticks and the
-  // store's writes between frames.
+  // The rest of the wall time: the start before the first frame, the script's ticks and the
+  // store's writes between frames, and the teardown after the last.
   counter(state, "start_ms", play.startSeconds * 1e3);
   // Frames past 100 µs: scene loads, store writes and other one-off work inside a frame.
   double eventSeconds = 0;
@@ -116,7 +116,10 @@ void BM_LevelLogicFrame(benchmark::State& state, const test::ShippedLevel& level
   const double steadySeconds = frameSeconds - eventSeconds;
   counter(state, "x_real_time_steady_frames",
           steadySeconds > 0 ? play.gameSeconds / steadySeconds : 0);
-  counter(state, "between_frames_ms", (play.wallSeconds - play.startSeconds - frameSeconds) * 1e3);
+  counter(state, "between_frames_ms",
+          (play.wallSeconds - play.startSeconds - frameSeconds - play.teardownSeconds) * 1e3);
+  // After the last frame: the runtime's teardown of the scene, the store's and the data folder's.
+  counter(state, "teardown_ms", play.teardownSeconds * 1e3);
   counter(state, "floor_x_real_time", floor > 0 ? 1e6 / 60 / floor : 0);
 }
 

@@ -38,9 +38,7 @@ class Component {
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
-  // Components are carved from slabs per size, so a scene's components sit close together and a
-  // frame walks them with few cache misses. Sanitizer builds use the heap, to catch stale uses.
-  // Like the rest of the scene tree, components are made and destroyed on the main thread only.
+  // From the scene tree's pool (block_pool.h); made and destroyed on the main thread only.
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
   static void* operator new(std::size_t size, std::align_val_t align) {

@@ -1,5 +1,6 @@
 #include "platform/object.h"
 
+#include "platform/block_pool.h"
 #include "platform/scene.h"
 #include "platform/scene_error.h"
 
@@ -11,6 +12,22 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 
 GameObject::~GameObject() {
   HandleTable::release(handle_);
+}
+
+static_assert(alignof(GameObject) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
+              "the pool aligns to the default");
+
+void* GameObject::operator new(std::size_t size) {
+  return poolAllocate(size);
+}
+
+void GameObject::operator delete(void* block, std::size_t size) noexcept {
+  poolRelease(block, size);
+}
+
+void GameObject::reserve(std::size_t children, std::size_t components) {
+  children_.reserve(children);
+  components_.reserve(components);
 }
 
 void GameObject::setActive(bool active) {

@@ -24,6 +24,10 @@ class GameObject {
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
 
+  // From the scene tree's pool (block_pool.h), beside the scene's components.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
@@ -83,6 +87,8 @@ class GameObject {
 
   void setParent(GameObject* parent, bool keepWorldPose = true);
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  // Room for the children and components a builder knows it will add.
+  void reserve(std::size_t children, std::size_t components);
 
  private:
   friend class Scene;

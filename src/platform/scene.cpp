@@ -177,6 +177,7 @@ void Scene::deliverDisable(Component& c) {
 }
 
 void Scene::refreshListing(Component& c) {
+  if (unloading_) return;  // the lists go with the scene
   bool live = c.enabled_ && !c.destroyed_ && c.gameObject().activeInHierarchy_;
   if (!live || !c.started_) {
     for (uint32_t h = 0; h < kListedHookCount; ++h)
@@ -395,8 +396,10 @@ void Scene::teardown(GameObject& obj) {
 void Scene::teardownComponent(Component& c) {
   if (c.destroyed_) return;
   sequencer_.stopAll(c);
-  for (uint32_t h = 0; h < kListedHookCount; ++h)
-    unlist(c, ListedHook(h));
+  if (!unloading_) {
+    for (uint32_t h = 0; h < kListedHookCount; ++h)
+      unlist(c, ListedHook(h));
+  }
   if (c.awoken_) guarded(&c, "onDestroy", [&] { c.onDestroy(); });
   sequencer_.stopAll(c);  // onDestroy may have started one
   if (!invokes_.empty()) cancelInvokes(c);

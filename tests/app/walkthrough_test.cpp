@@ -205,6 +205,36 @@ TEST_F(WalkthroughRunTest, EachRunStartsFromAFreshStoreHoldingOnlyWhatItDeclares
   EXPECT_FALSE(gw::Prefs(dataDir() / "fresh").hasKey("seen"));
 }
 
+TEST_F(WalkthroughRunTest, AWalkthroughEditedBetweenRunsIsReadAfresh) {
+  const char* texts[] = {
+      R"({"name": "aaaa", "start": {"scene": "First"}, "timeLimit": 5, "steps": [{"wait": 0.1}]})",
+      R"({"name": "aaaa", "start": {"scene": "First"}, "timeLimit": 5, "steps": [{"wait": 0.1}]})",
+      R"({"name": "bbbb", "start": {"scene": "First"}, "timeLimit": 5, "steps": [{"wait": 0.1}]})",
+      R"({"name": "bbbb", "start": {"scene": "First"}, "timeLimit": 5, "steps": [{"wait": 9.0}]})",
+      R"({"name": "bbbb", "start": {"scene": "First"}, "timeLimit": 5, "steps": [{"wait": "x"}]})",
+  };
+  const char* lines[] = {
+      "PASS aaaa (0.1 s of 5 s)",
+      "PASS aaaa (0.1 s of 5 s)",
+      "PASS bbbb (0.1 s of 5 s)",
+      "FAIL bbbb (5.0 s of 5 s): script unfinished at step 1 of 1 (/steps/0, wait 9.0 s): time "
+      "limit of 5.0 s reached",
+      "",
+  };
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    SCOPED_TRACE(texts[i]);
+    write("walkthroughs/edited.json", texts[i]);
+    gw::WalkthroughOutcome out =
+        gw::runWalkthrough(root() / "walkthroughs/edited.json", options({}));
+    if (*lines[i]) {
+      EXPECT_EQ(out.line(), lines[i]);
+    } else {
+      EXPECT_FALSE(out.passed);
+      EXPECT_NE(out.reason.find("/steps/0"), std::string::npos) << out.reason;
+    }
+  }
+}
+
 TEST_F(WalkthroughRunTest, OnlyThePlayersOwnStoreIsSyncedToTheDisk) {
   write("walkthroughs/w.json", R"({"name": "w", "start": {"scene": "First"}, "timeLimit": 1,
     "steps": [{"wait": 0.1}]})");

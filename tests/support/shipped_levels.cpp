@@ -20,7 +20,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A data folder of the process's own, emptied before each use and removed with the process.
+// A data folder of the process's own, removed with the process. Each play has a folder below it,
+// emptied in place before each use: a play repeated by the benchmarks then makes and removes only
+// the store's files, not the folder's entry too.
 class ScratchDir {
  public:
   ScratchDir()
@@ -32,11 +34,19 @@ class ScratchDir {
   }
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& fresh() {
-    emptyDataDir(path_);
+  // The folder that holds the plays' folders, made when missing.
+  const std::filesystem::path& root() {
     std::error_code ec;
     std::filesystem::create_directories(path_, ec);
     return path_;
+  }
+  // The play's own folder, empty.
+  std::filesystem::path emptied(const std::string& name) {
+    std::filesystem::path dir = root() / name;
+    emptyDataDir(dir);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
   }
 
  private:
@@ -80,38 +90,37 @@ class FrameProbe {
     }
     out_.frames.push_back(
         {std::chrono::duration<double, std::micro>(t1 - t0).count(), allocations});
+    lastFrameEnd_ = t1;
   }
+  std::optional<Clock::time_point> lastFrameEnd() const { return lastFrameEnd_; }
 
  private:
   LevelPlay& out_;
   std::optional<std::size_t> stackAtFrame_;
   Clock::time_point start_;
+  std::optional<Clock::time_point> lastFrameEnd_;
 };
 
-LevelPlay playIdle(const ShippedLevel& level, std::optional<std::size_t> stackAtFrame,
-                   Clock::time_point start) {
-  LevelPlay out;
+void playIdle(const ShippedLevel& level, LevelPlay& out, FrameProbe& probe) {
   RuntimeOptions ro;
   ro.assetsDir = defaultAssetsDir();
-  ro.dataDir = scratch().fresh();
+  ro.dataDir = scratch().emptied(level.name());
   ro.scratchStore = true;
   Runtime rt(ro);
   if (auto err = startGame(rt, StartPoint{"", level.mode, level.level})) {
     out.reason = err->message;
-    return out;
+    return;
   }
-  FrameProbe probe(out, stackAtFrame, start);
   RunReport r = runFrames(rt, nullptr, RunUntil{kIdleSeconds, true}, std::ref(probe));
   out.gameSeconds = r.gameSeconds;
   out.passed = r.clean();
   if (!out.passed) out.reason = r.summary();
-  return out;
 }
 
 }  // namespace
 
 std::vector<ShippedLevel> shippedLevels(const std::filesystem::path& assetsDir) {
-  return gw::shippedLevels(assetsDir, scratch().fresh());
+  return gw::shippedLevels(assetsDir, scratch().root() / "starts");
 }
 
 std::size_t LevelPlay::allocatingSteadyFrames() const {
@@ -146,18 +155,22 @@ std::optional<std::size_t> LevelPlay::recurringAllocations(std::size_t window,
 LevelPlay playLevel(const ShippedLevel& level, std::optional<std::size_t> stackAtFrame) {
   const Clock::time_point t0 = Clock::now();
   LevelPlay out;
+  FrameProbe probe(out, stackAtFrame, t0);
   if (level.walkthrough.empty()) {
-    out = playIdle(level, stackAtFrame, t0);
+    playIdle(level, out, probe);
   } else {
     AppOptions o;
-    o.dataDir = scratch().fresh();
-    FrameProbe probe(out, stackAtFrame, t0);
+    // The walkthrough empties its own folder below this one.
+    o.dataDir = scratch().root();
     WalkthroughOutcome r = runWalkthrough(level.walkthrough, o, std::ref(probe));
     out.passed = r.passed;
     out.reason = r.reason;
     out.gameSeconds = r.seconds;
   }
-  out.wallSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  const Clock::time_point t1 = Clock::now();
+  out.wallSeconds = std::chrono::duration<double>(t1 - t0).count();
+  if (probe.lastFrameEnd())
+    out.teardownSeconds = std::chrono::duration<double>(t1 - *probe.lastFrameEnd()).count();
   return out;
 }
 

@@ -36,6 +36,9 @@ struct LevelPlay {
   double gameSeconds = 0;
   double wallSeconds = 0;   // the whole play: start, script and frames
   double startSeconds = 0;  // from the call to the level's first frame: data folder, store, load
+  // From the last frame's end to the play's end: the scene's teardown, the runtime's and the
+  // store's.
+  double teardownSeconds = 0;
   // Every frame of the level scene. The first runs the starts of the scene's components; the
   // steady frames follow it.
   std::vector<FrameSample> frames;

@@ -1,8 +1,10 @@
 #include "platform/loader/instantiator.h"
 
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace gw::loader {
 
@@ -75,10 +77,22 @@ void Instantiator::createAssets(Scene& scene) {
 
 void Instantiator::createObjects(Scene& scene) {
   objects_.reserve(t_.objects.size());
+  // Each object's children counted first, so its list is made once at its size.
+  std::vector<uint32_t> children(t_.objects.size());
+  std::size_t topLevel = 0;
+  for (const ObjectDesc& d : t_.objects) {
+    if (d.parent < 0) {
+      ++topLevel;
+    } else {
+      ++children[static_cast<std::size_t>(d.parent)];
+    }
+  }
+  scene.root().reserve(scene.root().childCount() + topLevel, 0);
   for (const ObjectDesc& d : t_.objects) {
     // Parents come before their children in the description.
     GameObject* parent = d.parent < 0 ? nullptr : objects_[static_cast<std::size_t>(d.parent)];
     GameObject& o = scene.createObject(d.name, parent);
+    o.reserve(children[objects_.size()], d.components.size());
     o.setTag(d.tag);
     if (!d.active) o.setActive(false);
     Transform& tr = o.transform();

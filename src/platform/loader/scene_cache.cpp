@@ -5,13 +5,19 @@
 #include <utility>
 
 #include "platform/loader/json_text.h"
+#include "platform/loader/kept_file.h"
 
 namespace gw::loader {
 namespace {
 
+struct Kept {
+  std::shared_ptr<const CompiledScene> scene;
+  std::vector<KeptFile> files;  // one per source
+};
+
 struct Cache {
   std::mutex lock;
-  std::unordered_map<std::string, std::shared_ptr<const CompiledScene>> byKey;
+  std::unordered_map<std::string, Kept> byKey;
   std::size_t kept = 0;
 };
 
@@ -20,8 +26,8 @@ Cache& cache() {
   return c;
 }
 
-bool unchanged(const SourceText& source) {
-  if (source.present) return fileHolds(source.file, source.text);
+bool unchanged(const SourceText& source, KeptFile& file, int64_t nowNs) {
+  if (source.present) return file.holds(source.file, source.text, nowNs);
   std::string text;
   return !readTextFile(source.file, text);
 }
@@ -30,24 +36,25 @@ bool unchanged(const SourceText& source) {
 
 std::shared_ptr<const CompiledScene> keptScene(const std::string& key, std::string_view text) {
   Cache& c = cache();
-  std::shared_ptr<const CompiledScene> kept;
-  {
-    std::lock_guard<std::mutex> hold(c.lock);
-    auto it = c.byKey.find(key);
-    if (it == c.byKey.end()) return nullptr;
-    kept = it->second;
+  // Held through the checks: they update what the entry knows of its files.
+  std::lock_guard<std::mutex> hold(c.lock);
+  auto it = c.byKey.find(key);
+  if (it == c.byKey.end()) return nullptr;
+  Kept& kept = it->second;
+  if (kept.scene->text != text) return nullptr;
+  const int64_t now = wallClockNs();
+  const std::vector<SourceText>& sources = kept.scene->run.sources;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (!unchanged(sources[i], kept.files[i], now)) return nullptr;
   }
-  if (kept->text != text) return nullptr;
-  for (const SourceText& source : kept->run.sources) {
-    if (!unchanged(source)) return nullptr;
-  }
-  return kept;
+  return kept.scene;
 }
 
 void keepScene(const std::string& key, std::shared_ptr<const CompiledScene> scene) {
   Cache& c = cache();
   std::lock_guard<std::mutex> hold(c.lock);
-  c.byKey.insert_or_assign(key, std::move(scene));
+  std::vector<KeptFile> files(scene->run.sources.size());
+  c.byKey.insert_or_assign(key, Kept{std::move(scene), std::move(files)});
   ++c.kept;
 }
 
