@@ -59,6 +59,11 @@ bool touch(const OrientedBox& a, const OrientedBox& b) {
   return !clearlyApart(a, b) && overlaps(a, b);
 }
 
+bool sameBox(const OrientedBox& a, const OrientedBox& b) {
+  return a.center == b.center && a.halfExtents == b.halfExtents && a.axes[0] == b.axes[0] &&
+         a.axes[1] == b.axes[1] && a.axes[2] == b.axes[2];
+}
+
 // How far a vehicle may come in one frame: a zone that went off with the mover this close to it
 // at the previous look was entered.
 constexpr float kEntryReach = 0.5f;
@@ -155,16 +160,18 @@ bool ZoneArrival::reached(const GameObject& mover, const GameObject* target, flo
     return std::any_of(boxes.begin(), boxes.end(),
                        [&](const OrientedBox& b) { return touch(zone, b); });
   };
-  auto gone = [&](const SeenZone& seen) {
-    return std::none_of(live_.begin(), live_.end(),
+  auto nowLive = [&](const SeenZone& seen) {
+    return std::find_if(live_.begin(), live_.end(),
                         [&](const SeenZone& z) { return z.collider == seen.collider; });
   };
   bool arrived = false;
   for (const SeenZone& z : live_)
     arrived = arrived || touches(z.box, own_);
   for (const SeenZone& z : lastLive_) {
-    arrived = arrived || touches(z.box, own_);
-    if (gone(z)) {
+    const auto now = nowLive(z);
+    // A zone that stands where it stood was tested just above.
+    if (now == live_.end() || !sameBox(now->box, z.box)) arrived = arrived || touches(z.box, own_);
+    if (now == live_.end()) {
       OrientedBox edge = z.box;
       edge.halfExtents = edge.halfExtents + Vec3{kEntryReach, kEntryReach, kEntryReach};
       arrived = arrived || touches(edge, lastOwn_);
