@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <optional>
-#include <utility>
 #include <vector>
 
 #include "platform/handle.h"
 #include "platform/object.h"
 #include "platform/physics/collider.h"
+#include "platform/scene.h"
 #include "platform/transform.h"
 
 namespace gw {
@@ -34,17 +33,16 @@ Collider* asCollider(Component& c) {
   return known[index] == 2 ? static_cast<Collider*>(&c) : nullptr;
 }
 
-// Colliders on obj and below it, active or not: the triggers alone, or all of them. A
-// component whose handle no longer leads to it is being destroyed.
-void collectColliders(const GameObject& obj, bool triggersOnly, std::vector<Collider*>& out) {
+// Colliders on obj and below it, active or not. A component whose handle no longer leads to it is
+// being destroyed; its release counts as a change of structure, so a list kept from now on leaves
+// it out.
+void collectColliders(const GameObject& obj, std::vector<Collider*>& out) {
   for (const auto& c : obj.components()) {
     Collider* collider = asCollider(*c);
-    if (collider && (!triggersOnly || collider->isTrigger()) &&
-        HandleTable::get(c->handle()) == c.get())
-      out.push_back(collider);
+    if (collider && HandleTable::get(c->handle()) == c.get()) out.push_back(collider);
   }
   for (const auto& child : obj.children())
-    collectColliders(*child, triggersOnly, out);
+    collectColliders(*child, out);
 }
 
 // Boxes too far apart for the exact test to find them touching: along one of a's face axes the
@@ -61,11 +59,27 @@ bool touch(const OrientedBox& a, const OrientedBox& b) {
   return !clearlyApart(a, b) && overlaps(a, b);
 }
 
+bool sameBox(const OrientedBox& a, const OrientedBox& b) {
+  return a.center == b.center && a.halfExtents == b.halfExtents && a.axes[0] == b.axes[0] &&
+         a.axes[1] == b.axes[1] && a.axes[2] == b.axes[2];
+}
+
 // How far a vehicle may come in one frame: a zone that went off with the mover this close to it
 // at the previous look was entered.
 constexpr float kEntryReach = 0.5f;
 
 }  // namespace
+
+const std::vector<Collider*>& SubtreeColliders::of(const GameObject& obj) {
+  const Scene& scene = obj.scene();
+  if (obj.handle() == root_ && &scene == scene_ && scene.structureEdits() == edits_) return list_;
+  root_ = obj.handle();
+  scene_ = &scene;
+  edits_ = scene.structureEdits();
+  list_.clear();
+  collectColliders(obj, list_);
+  return list_;
+}
 
 float signedGroundAngle(Vec3 forward, Vec3 to) {
   Vec3 f = flat(forward), t = flat(to);
@@ -116,48 +130,48 @@ const OrientedBox& ZoneArrival::zoneBox(const Collider& zone) {
 }
 
 bool ZoneArrival::reached(const GameObject& mover, const GameObject* target, float radius) {
+  // The trigger flag may change with the structure left alone: it is read on every look.
   zones_.clear();
-  if (target) collectColliders(*target, true, zones_);
+  if (target) {
+    for (Collider* c : targetColliders_.of(*target)) {
+      if (c->isTrigger()) zones_.push_back(c);
+    }
+  }
   if (target && zones_.empty())
     return flat(target->transform().position() - mover.transform().position()).length() <= radius;
   live_.clear();
   for (Collider* zone : zones_) {
     if (zone->inWorld()) live_.push_back({zone, zoneBox(*zone)});
   }
-  ownColliders_.clear();
-  collectColliders(mover, false, ownColliders_);
   // The mover's position as a point box, then its colliders. Those on the mover itself (a
   // machine's body, mostly) are placed by its pose read once, as Collider::worldBox places them.
-  const Transform& pose = mover.transform();
+  const WorldPose pose = mover.transform().worldPose();
   OrientedBox point;
-  point.center = pose.position();
+  point.center = pose.position;
   own_.clear();
   own_.push_back(point);
-  std::optional<std::pair<Quat, Vec3>> turnAndScale;
-  for (Collider* c : ownColliders_) {
+  for (Collider* c : moverColliders_.of(mover)) {
     if (!c->inWorld()) continue;
-    if (&c->gameObject() != &mover) {
-      own_.push_back(c->worldBox());
-      continue;
-    }
-    if (!turnAndScale) turnAndScale.emplace(pose.rotation(), pose.lossyScale());
-    own_.push_back(OrientedBox::place(c->localBounds(), point.center, turnAndScale->first,
-                                      turnAndScale->second));
+    own_.push_back(&c->gameObject() == &mover ? OrientedBox::place(c->localBounds(), pose.position,
+                                                                   pose.rotation, pose.scale)
+                                              : c->worldBox());
   }
   auto touches = [](const OrientedBox& zone, const std::vector<OrientedBox>& boxes) {
     return std::any_of(boxes.begin(), boxes.end(),
                        [&](const OrientedBox& b) { return touch(zone, b); });
   };
-  auto gone = [&](const SeenZone& seen) {
-    return std::none_of(live_.begin(), live_.end(),
+  auto nowLive = [&](const SeenZone& seen) {
+    return std::find_if(live_.begin(), live_.end(),
                         [&](const SeenZone& z) { return z.collider == seen.collider; });
   };
   bool arrived = false;
   for (const SeenZone& z : live_)
     arrived = arrived || touches(z.box, own_);
   for (const SeenZone& z : lastLive_) {
-    arrived = arrived || touches(z.box, own_);
-    if (gone(z)) {
+    const auto now = nowLive(z);
+    // A zone that stands where it stood was tested just above.
+    if (now == live_.end() || !sameBox(now->box, z.box)) arrived = arrived || touches(z.box, own_);
+    if (now == live_.end()) {
       OrientedBox edge = z.box;
       edge.halfExtents = edge.halfExtents + Vec3{kEntryReach, kEntryReach, kEntryReach};
       arrived = arrived || touches(edge, lastOwn_);

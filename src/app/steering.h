@@ -13,6 +13,21 @@ namespace gw {
 
 class Collider;
 class GameObject;
+class Scene;
+
+// The colliders on an object and below it, active or not, gathered again only when the object is
+// another one or its scene's structure has changed since: a look every frame then costs a
+// comparison instead of a walk of the subtree.
+class SubtreeColliders {
+ public:
+  const std::vector<Collider*>& of(const GameObject& obj);
+
+ private:
+  Handle root_;
+  const Scene* scene_ = nullptr;
+  uint64_t edits_ = 0;
+  std::vector<Collider*> list_;
+};
 
 struct SteerCommand {
   float throttle = 0;  // -1..1, negative backwards
@@ -68,7 +83,8 @@ class ZoneArrival {
   std::vector<KeptBox> keptZones_;
   const OrientedBox& zoneBox(const Collider& zone);
   // This look's lists: kept, so that a look every frame reuses their room.
-  std::vector<Collider*> zones_, ownColliders_;
+  SubtreeColliders targetColliders_, moverColliders_;
+  std::vector<Collider*> zones_;
   std::vector<SeenZone> live_;
   std::vector<OrientedBox> own_;
 };

@@ -138,6 +138,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
   }
   linkParent(*target);
   target->children_.push_back(std::move(self));
+  ++scene_->structureEdits_;
   transform_.parentChanged();
   if (keepWorldPose) {
     transform_.setPosition(worldPos);

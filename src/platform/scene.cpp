@@ -59,6 +59,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
   GameObject& obj = *p->children_.back();
   obj.linkParent(*p);
   ++objectCount_;
+  ++structureEdits_;
   obj.propagateActive(p->activeInHierarchy_);
   return obj;
 }
@@ -114,6 +115,7 @@ void Scene::awakeAll() {
 }
 
 void Scene::objectActivated(GameObject& obj) {
+  ++structureEdits_;
   auto& cs = obj.components_;
   for (std::size_t i = 0; i < cs.size() && obj.activeInHierarchy_; ++i) {
     Component& c = *cs[i];
@@ -128,6 +130,7 @@ void Scene::objectActivated(GameObject& obj) {
 }
 
 void Scene::objectDeactivated(GameObject& obj) {
+  ++structureEdits_;
   auto& cs = obj.components_;
   for (std::size_t i = 0; i < cs.size(); ++i) {
     Component& c = *cs[i];
@@ -139,6 +142,7 @@ void Scene::objectDeactivated(GameObject& obj) {
 }
 
 void Scene::componentAttached(Component& c) {
+  ++structureEdits_;
   GameObject& obj = c.gameObject();
   if (!obj.activeInHierarchy_) return;
   c.awoken_ = true;
@@ -148,6 +152,7 @@ void Scene::componentAttached(Component& c) {
 }
 
 void Scene::componentEnabledChanged(Component& c) {
+  ++structureEdits_;
   GameObject& obj = c.gameObject();
   if (!obj.activeInHierarchy_ || c.destroyed_) return;
   if (c.enabled_) {
@@ -391,6 +396,7 @@ void Scene::teardown(GameObject& obj) {
     teardown(*obj.children_[i]);
   HandleTable::release(obj.handle_);
   --objectCount_;
+  ++structureEdits_;
 }
 
 void Scene::teardownComponent(Component& c) {
@@ -405,6 +411,7 @@ void Scene::teardownComponent(Component& c) {
   if (!invokes_.empty()) cancelInvokes(c);
   c.destroyed_ = true;
   HandleTable::release(c.handle_);
+  ++structureEdits_;
 }
 
 }  // namespace gw

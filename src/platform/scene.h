@@ -100,6 +100,12 @@ class Scene {
     }
   }
 
+  // Rises with every change to which objects and components the scene holds and how they hang
+  // together: creation, destruction, a move to another parent, activation, a component added,
+  // enabled, disabled or removed. A reader that kept the count and lists gathered from the tree
+  // knows them current while it is unchanged.
+  uint64_t structureEdits() const { return structureEdits_; }
+
   bool unloading() const { return unloading_; }
   std::size_t objectCount() const { return objectCount_; }
 
@@ -176,7 +182,8 @@ class Scene {
   std::vector<Handle> destroyObjects_;
   std::vector<Handle> destroyComponents_;
   HookList lists_[kListedHookCount];
-  uint64_t listEdits_ = 0;  // bumped when a list may have moved, for the walks under way
+  uint64_t listEdits_ = 0;
+  uint64_t structureEdits_ = 0;  // bumped when a list may have moved, for the walks under way
   Sequencer sequencer_;
   std::vector<Invoke> invokes_;  // a min-heap on (due, order)
   std::vector<Invoke> invokesDeferred_;

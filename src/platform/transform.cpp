@@ -1,5 +1,7 @@
 #include "platform/transform.h"
 
+#include <cstddef>
+
 #include "platform/object.h"
 #include "platform/reflect.h"
 
@@ -51,6 +53,35 @@ void Transform::setRotation(Quat world) {
 Vec3 Transform::lossyScale() const {
   const Transform* p = skipIdentity(parent_);
   return p ? scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+WorldPose Transform::worldPose() const {
+  // The parents that are not the identity, nearest first. A deeper tree than this is read the
+  // slow way.
+  constexpr std::size_t kMaxChain = 32;
+  const Transform* chain[kMaxChain];
+  std::size_t n = 0;
+  for (const Transform* t = skipIdentity(parent_); t; t = skipIdentity(t->parent_)) {
+    if (n == kMaxChain) return {position(), rotation(), lossyScale()};
+    chain[n++] = t;
+  }
+  // Position nearest first; rotation and scale from the top down, in the order the single reads
+  // combine them, so that each comes out the same to the bit.
+  WorldPose w{localPosition_, localRotation_, localScale_};
+  if (n == 0) return w;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Transform& t = *chain[i];
+    w.position = t.localPosition_ + t.localRotation_.rotate(scale(t.localScale_, w.position));
+  }
+  Quat r = chain[n - 1]->localRotation_;
+  Vec3 s = chain[n - 1]->localScale_;
+  for (std::size_t i = n - 1; i-- > 0;) {
+    r = r * chain[i]->localRotation_;
+    s = scale(s, chain[i]->localScale_);
+  }
+  w.rotation = r * localRotation_;
+  w.scale = scale(s, localScale_);
+  return w;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {

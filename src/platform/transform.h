@@ -13,6 +13,14 @@ class GameObject;
 template <class T>
 class ClassBuilder;
 
+// Position, rotation and lossy scale in world space, as position(), rotation() and lossyScale()
+// give them.
+struct WorldPose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale = Vec3::one();
+};
+
 class Transform {
  public:
   // Its pose as read-only properties, for script checks; scene files set the pose themselves.
@@ -55,6 +63,8 @@ class Transform {
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
   Vec3 lossyScale() const;
+  // The three at once, from one walk up the parents.
+  WorldPose worldPose() const;
 
   // Incremental rotation about the object's own axes, Euler angles in degrees.
   void rotate(Vec3 eulerDegrees) { setLocalRotation(localRotation_ * Quat::euler(eulerDegrees)); }

@@ -22,6 +22,8 @@ class ZoneArrivalTest : public gw::test::RuntimeTest {
   gw::GameObject* zoneObject = nullptr;
   gw::BoxCollider* moverBox = nullptr;
   gw::BoxCollider* zone = nullptr;
+  using RuntimeTest::rt;
+  using RuntimeTest::scene;
 
   void SetUp() override {
     RuntimeTest::SetUp();
@@ -145,6 +147,77 @@ TEST_F(ZoneArrivalTest, LaterLooksSeeTheZoneMovedOrChangedSinceTheLastOne) {
     arrival.reached(*mover, zoneObject->parent() == far ? far : site, 2);
     EXPECT_EQ(arrival.reached(*mover, zoneObject->parent() == far ? far : site, 2), c.touches)
         << c.what;
+  }
+}
+
+// The colliders found on the target and on the mover are kept between looks; every change of the
+// tree below either is seen at the next look, and a trigger switched solid stops being a zone.
+TEST_F(ZoneArrivalTest, LooksSeeCollidersAddedRemovedAndMovedBelowTheTargetOrTheMover) {
+  zone->setSize({4, 3, 4});
+  site->transform().setPosition({30, 0, 0});
+  gw::ZoneArrival arrival;
+  ASSERT_FALSE(arrival.reached(*mover, site, 2));
+  struct Change {
+    const char* what;
+    void (*apply)(ZoneArrivalTest&);
+    bool arrived;
+  };
+  const Change changes[] = {
+      {"a trigger is added at the mover, away from the target",
+       [](ZoneArrivalTest& t) {
+         gw::GameObject& o = t.scene().createObject("Near");
+         o.addComponent<gw::BoxCollider>().setTrigger(true);
+       },
+       false},
+      {"it is moved under the target",
+       [](ZoneArrivalTest& t) { t.scene().find("Near")->setParent(t.site); }, true},
+      {"it is switched solid",
+       [](ZoneArrivalTest& t) {
+         t.scene().find("Site/Near")->getComponent<gw::BoxCollider>()->setTrigger(false);
+       },
+       false},
+      {"it is a trigger again",
+       [](ZoneArrivalTest& t) {
+         t.scene().find("Site/Near")->getComponent<gw::BoxCollider>()->setTrigger(true);
+       },
+       true},
+      {"it is moved out from under the target",
+       [](ZoneArrivalTest& t) { t.scene().find("Site/Near")->setParent(nullptr); }, false},
+      {"it is moved back and destroyed",
+       [](ZoneArrivalTest& t) {
+         gw::GameObject* o = t.scene().find("Near");
+         o->setParent(t.site);
+         t.scene().destroy(*o->getComponent<gw::BoxCollider>());
+         t.rt().frame();
+       },
+       false},
+      {"a collider is added below the mover, reaching the zone",
+       [](ZoneArrivalTest& t) {
+         gw::GameObject& arm = t.scene().createObject("Arm", t.mover);
+         arm.transform().setLocalPosition({28.5f, 0, 0});
+         arm.addComponent<gw::BoxCollider>();
+       },
+       true},
+      {"its object is deactivated",
+       [](ZoneArrivalTest& t) { t.scene().find("Mover/Arm")->setActive(false); }, false},
+      {"it is activated again",
+       [](ZoneArrivalTest& t) { t.scene().find("Mover/Arm")->setActive(true); }, true},
+      {"it is moved off the mover",
+       [](ZoneArrivalTest& t) { t.scene().find("Mover/Arm")->setParent(nullptr); }, false},
+      {"it is moved back and its object destroyed",
+       [](ZoneArrivalTest& t) {
+         gw::GameObject* arm = t.scene().find("Arm");
+         arm->setParent(t.mover);
+         t.scene().destroy(*arm);
+         t.rt().frame();
+       },
+       false},
+  };
+  for (const Change& c : changes) {
+    c.apply(*this);
+    // The first look after a change may still count what the last look saw.
+    arrival.reached(*mover, site, 2);
+    EXPECT_EQ(arrival.reached(*mover, site, 2), c.arrived) << c.what;
   }
 }
 

@@ -2,11 +2,14 @@
 // and the error boundary that keeps a frame going past a faulty component.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "platform/ref.h"
 #include "platform/scene_error.h"
+#include "platform/transform.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -280,6 +283,57 @@ TEST_F(ErrorBoundary, AReferenceCopiedOutOfItsComponentOutlivesIt) {
   } catch (const gw::SceneError& e) {
     EXPECT_STREQ(e.what(), "CoreFaulty.door: reference is not configured");
   }
+}
+
+class StructureEdits : public gw::test::RuntimeTest {};
+
+// What a kept list of the tree's objects and components depends on raises the count, each change
+// on its own; moving and turning objects leaves it alone.
+TEST_F(StructureEdits, RiseWithEveryChangeOfWhatTheSceneHoldsAndNotWithPoses) {
+  start([](gw::Scene& s) {
+    auto& a = s.createObject("A");
+    s.createObject("B");
+    s.createObject("Child", &a).addComponent<CoreMortal>();
+  });
+  struct Change {
+    const char* what;
+    std::function<void(gw::Scene&)> apply;
+  };
+  auto child = [](gw::Scene& s) {
+    return s.find("A/Child") ? s.find("A/Child") : s.find("B/Child");
+  };
+  const Change changes[] = {
+      {"an object is created", [](gw::Scene& s) { s.createObject("C"); }},
+      {"a component is added", [](gw::Scene& s) { s.find("C")->addComponent<CoreMortal>(); }},
+      {"a component is disabled",
+       [&](gw::Scene& s) { child(s)->getComponent<CoreMortal>()->setEnabled(false); }},
+      {"a component is enabled",
+       [&](gw::Scene& s) { child(s)->getComponent<CoreMortal>()->setEnabled(true); }},
+      {"an object moves to another parent",
+       [&](gw::Scene& s) { child(s)->setParent(s.find("B")); }},
+      {"an object moves to the top level", [&](gw::Scene& s) { child(s)->setParent(nullptr); }},
+      {"an object moves back under a parent",
+       [](gw::Scene& s) { s.find("Child")->setParent(s.find("A"), false); }},
+      {"an object is deactivated", [](gw::Scene& s) { s.find("A")->setActive(false); }},
+      {"an object is activated", [](gw::Scene& s) { s.find("A")->setActive(true); }},
+      {"a component is destroyed",
+       [&](gw::Scene& s) { s.destroy(*s.find("C")->getComponent<CoreMortal>()); }},
+      {"an object is destroyed", [](gw::Scene& s) { s.destroy(*s.find("A")); }},
+  };
+  for (const Change& c : changes) {
+    const uint64_t before = scene().structureEdits();
+    c.apply(scene());
+    rt().frame();  // destruction waits for the end of the frame
+    EXPECT_GT(scene().structureEdits(), before) << c.what;
+  }
+  const uint64_t before = scene().structureEdits();
+  gw::Transform& t = scene().find("B")->transform();
+  t.setPosition({1, 2, 3});
+  t.setLocalEulerAngles({0, 90, 0});
+  t.setLocalScale({2, 2, 2});
+  (void)t.worldPose();
+  rt().frame();
+  EXPECT_EQ(scene().structureEdits(), before);
 }
 
 // Per-scene systems and per-runtime services are each owner's own: found again by type in the

@@ -9,6 +9,7 @@
 #include "platform/math.h"
 #include "platform/scene.h"
 #include "platform/scene_error.h"
+#include "platform/transform.h"
 
 namespace {
 
@@ -119,6 +120,45 @@ TEST_F(Transforms, IdentityFoldersChangeNoWorldValue) {
     inner.transform().setLocalScale(Vec3::one());
     EXPECT_TRUE(inner.transform().identity());
     EXPECT_EQ(viaFolders.position(), before);
+  }
+}
+
+// The pose read at once is the three single reads to the bit: through posed parents, identity
+// folders between them, and a tree deeper than the walk keeps in hand.
+TEST_F(Transforms, TheWorldPoseAtOnceIsTheSingleReadsToTheBit) {
+  auto expectSame = [](const gw::Transform& t, const char* where) {
+    const gw::WorldPose w = t.worldPose();
+    EXPECT_EQ(w.position, t.position()) << where;
+    EXPECT_EQ(w.rotation, t.rotation()) << where;
+    EXPECT_EQ(w.scale, t.lossyScale()) << where;
+  };
+  for (const Pose& outer : kParents) {
+    for (const Pose& inner : kParents) {
+      auto& grand = scene.createObject("G");
+      grand.transform().setLocalPosition(outer.position);
+      grand.transform().setLocalEulerAngles(outer.euler);
+      grand.transform().setLocalScale(outer.scale);
+      auto& folder = scene.createObject("Folder", &grand);
+      auto& parent = scene.createObject("P", &folder);
+      parent.transform().setLocalPosition(inner.position);
+      parent.transform().setLocalEulerAngles(inner.euler);
+      parent.transform().setLocalScale(inner.scale);
+      auto& child = scene.createObject("C", &parent).transform();
+      child.setLocalPosition({0.3f, -1.7f, 2.9f});
+      child.setLocalEulerAngles({15, -40, 75});
+      child.setLocalScale({1.5f, 0.25f, 3});
+      expectSame(child, "child");
+      expectSame(scene.createObject("Unposed", &parent).transform(), "unposed child");
+      expectSame(grand.transform(), "top level");
+    }
+  }
+  gw::GameObject* at = &scene.createObject("Deep");
+  for (int i = 0; i < 40; ++i) {
+    at = &scene.createObject("Level", at);
+    at->transform().setLocalPosition({0.5f, 0.1f * static_cast<float>(i), -0.25f});
+    at->transform().setLocalEulerAngles({3, 7.f * static_cast<float>(i), -2});
+    at->transform().setLocalScale({1.01f, 0.99f, 1.02f});
+    expectSame(at->transform(), "deep");
   }
 }
 

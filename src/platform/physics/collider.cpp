@@ -35,8 +35,8 @@ void Collider::changed() {
 }
 
 OrientedBox Collider::worldBox() const {
-  const Transform& t = transform();
-  return OrientedBox::place(localBounds(), t.position(), t.rotation(), t.lossyScale());
+  const WorldPose p = transform().worldPose();
+  return OrientedBox::place(localBounds(), p.position, p.rotation, p.scale);
 }
 
 void Collider::onEnable() {
