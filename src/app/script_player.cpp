@@ -274,7 +274,10 @@ ScriptPlayer::Finding ScriptPlayer::check(Runtime& rt, const script::Expect& e, 
       });
     }
   }
-  for (const auto& [cls, on] : e.enabled) {
+  for (const auto& enabled : e.enabled) {
+    // Named locals: clang before 16 cannot capture structured bindings in the lambdas below.
+    const ClassInfo* cls = enabled.first;
+    const bool on = enabled.second;
     Component* c = componentOf(*obj, *cls);
     if (!c) return no(State::Fault, [&] { return e.path + " has no " + cls->name; });
     if (c->enabled() != on) {
