@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "child_launcher.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "support/shipped_levels.h"
@@ -127,45 +128,11 @@ fs::path gameExecutable() {
   return fs::read_symlink("/proc/self/exe").parent_path() / "groundworks";
 }
 
-struct ChildRun {
-  bool ok = false;
-  int exitStatus = -1;
-  double wallSeconds = 0;
-  double peakMb = 0;
-};
-
 // Runs the game's executable on the CPU this process is on, output discarded.
 ChildRun runGame(const std::vector<std::string>& args) {
-  ChildRun r;
-  std::vector<char*> argv;
-  const std::string exe = gameExecutable().string();
-  argv.push_back(const_cast<char*>(exe.c_str()));
-  for (const std::string& a : args)
-    argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const int cpu = ::sched_getcpu();
-  const auto t0 = Clock::now();
-  const pid_t pid = ::fork();
-  if (pid < 0) return r;
-  if (pid == 0) {
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(cpu < 0 ? 0 : cpu, &one);
-    ::sched_setaffinity(0, sizeof one, &one);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (::wait4(pid, &status, 0, &usage) != pid) return r;
-  r.wallSeconds = secondsSince(t0);
-  r.ok = WIFEXITED(status);
-  r.exitStatus = r.ok ? WEXITSTATUS(status) : -1;
-  r.peakMb = static_cast<double>(usage.ru_maxrss) / 1024;
-  return r;
+  std::vector<std::string> argv = {gameExecutable().string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return runChild(argv, ::sched_getcpu());
 }
 
 void BM_WalkthroughFolder(benchmark::State& state) {

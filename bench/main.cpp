@@ -2,9 +2,11 @@
 // here, once the game has registered its classes, because they are found by loading the scenes.
 #include <benchmark/benchmark.h>
 
+#include "child_launcher.h"
 #include "level_bench.h"
 
 int main(int argc, char** argv) {
+  gw::bench::startChildLauncher();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   gw::bench::registerShippedBenchmarks();
