@@ -146,7 +146,10 @@ DesktopClient::~DesktopClient() {
     ImGui_ImplSDL2_Shutdown();
   }
   if (imgui_) ImGui::DestroyContext(imgui_);
-  if (context_) SDL_GL_DeleteContext(context_);
+  if (context_) {
+    renderer_.release();
+    SDL_GL_DeleteContext(context_);
+  }
   if (window_) SDL_DestroyWindow(window_);
   if (sdlStarted_) SDL_Quit();
 }

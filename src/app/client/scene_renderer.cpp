@@ -207,13 +207,14 @@ void floatAttribute(GLuint location, int size, GLsizei stride, std::size_t offse
 
 }  // namespace
 
-SceneRenderer::~SceneRenderer() {
+void SceneRenderer::release() {
   if (!gl::DeleteBuffers) return;  // never initialised
   auto release = [](Mesh& m) {
     gl::DeleteBuffers(1, &m.vertices);
     gl::DeleteBuffers(1, &m.indices);
     gl::DeleteBuffers(1, &m.instances);
     gl::DeleteVertexArrays(1, &m.vao);
+    m = Mesh{};
   };
   for (Mesh& m : meshes_)
     release(m);
@@ -226,9 +227,12 @@ SceneRenderer::~SceneRenderer() {
   gl::DeleteVertexArrays(1, &particleVao_);
   gl::DeleteTextures(1, &patterns_);
   release(skyDome_);
-  for (GLuint p : {meshProgram_, skyProgram_, blobProgram_, particleProgram_}) {
-    if (p) gl::DeleteProgram(p);
+  for (GLuint* p : {&meshProgram_, &skyProgram_, &blobProgram_, &particleProgram_}) {
+    if (*p) gl::DeleteProgram(*p);
+    *p = 0;
   }
+  // Zero names are ignored by the deletes, so a second release frees nothing twice.
+  blobBuffer_ = particleBuffer_ = blobVao_ = particleVao_ = patterns_ = 0;
 }
 
 bool SceneRenderer::init(std::string& error) {

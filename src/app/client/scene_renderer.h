@@ -31,12 +31,14 @@ struct LightLook {
 class SceneRenderer {
  public:
   SceneRenderer() = default;
-  ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // Needs a current context with the functions loaded. False with a reason on failure.
   bool init(std::string& error);
+  // Frees the GL objects while the context that made them is still current; the context's end
+  // frees whatever is left without it.
+  void release();
 
   void draw(const DrawList& list, const CameraPose& camera, const SkyLook& sky,
             const LightLook& light, int width, int height);
