@@ -107,24 +107,17 @@ SteerCommand steerTowards(Vec3 position, Vec3 forward, Vec3 target, float speed)
 }
 
 const OrientedBox& ZoneArrival::zoneBox(const Collider& zone) {
-  const Transform& t = zone.transform();
-  uint64_t writes = t.writes();
-  uint64_t parents = 0;
-  for (const Transform* p = t.parent(); p; p = p->parent()) {
-    writes += p->writes();
-    const Handle h = p->gameObject().handle();
-    parents = (parents * 0x9E3779B97F4A7C15ull) ^ ((uint64_t{h.index} << 32) | h.generation);
-  }
+  const uint64_t now = Transform::writeClock();
   const Bounds local = zone.localBounds();
   auto kept = std::find_if(keptZones_.begin(), keptZones_.end(), [&](const KeptBox& k) {
     return k.collider == &zone && k.handle == zone.handle();
   });
   if (kept == keptZones_.end()) {
-    keptZones_.push_back({&zone, zone.handle(), writes, parents, local, zone.worldBox()});
+    keptZones_.push_back({&zone, zone.handle(), now, local, zone.worldBox()});
     return keptZones_.back().box;
   }
-  if (kept->writes != writes || kept->parents != parents || !(kept->local == local)) {
-    *kept = {&zone, zone.handle(), writes, parents, local, zone.worldBox()};
+  if (zone.transform().writtenSince(kept->seen) || !(kept->local == local)) {
+    *kept = {&zone, zone.handle(), now, local, zone.worldBox()};
   }
   return kept->box;
 }

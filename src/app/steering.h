@@ -75,8 +75,7 @@ class ZoneArrival {
   struct KeptBox {
     const Collider* collider;  // compared only: it may be gone
     Handle handle;             // tells the same collider from a new one in its place
-    uint64_t writes;           // pose writes of its transform and every parent's
-    uint64_t parents;          // a fingerprint of the parents' handles
+    uint64_t seen;             // the transforms' write clock when the box was computed
     Bounds local;
     OrientedBox box;
   };

@@ -83,13 +83,18 @@ class Transform {
   Vec3 transformDirection(Vec3 local) const { return rotation().rotate(local); }
   Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse().rotate(world); }
 
-  // How many times its local pose was set, rising with every write: a reader that kept the count
-  // (and the parents') knows the pose unchanged without recomputing it.
-  uint64_t writes() const { return writes_; }
   // When its local pose was last set, on a clock that every transform's writes advance: a reader
   // that noted writeClock() knows a pose unchanged since if neither it nor a parent's is later.
   uint64_t lastWrite() const { return lastWrite_; }
   static uint64_t writeClock() { return writeClock_; }
+  // Whether its world pose may have changed since writeClock() read `clock`: its own local pose
+  // or a parent's was written, or it moved to another parent.
+  bool writtenSince(uint64_t clock) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+      if (t->lastWrite_ > clock) return true;
+    }
+    return false;
+  }
   // Its local pose is the identity (no offset, turn or scale): passing through it changes nothing,
   // so walks up the parents skip it (scene folders, level roots).
   bool identity() const { return identity_; }
@@ -103,10 +108,7 @@ class Transform {
  private:
   friend class GameObject;
   // A new parent is a new frame for the local pose: counted as a write.
-  void parentChanged() {
-    ++writes_;
-    lastWrite_ = ++writeClock_;
-  }
+  void parentChanged() { lastWrite_ = ++writeClock_; }
   void wrote() {
     parentChanged();
     identity_ = localPosition_ == Vec3{} && localRotation_ == Quat{} && localScale_ == Vec3::one();
@@ -119,7 +121,6 @@ class Transform {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
-  uint64_t writes_ = 0;
   uint64_t lastWrite_ = 0;
   bool identity_ = true;
   static inline uint64_t writeClock_ = 0;  // scene objects live on the main thread only

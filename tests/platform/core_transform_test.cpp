@@ -259,9 +259,9 @@ TEST_F(Transforms, EveryPoseWriteIsCountedAndNoRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const uint64_t before = t.writes();
+    const uint64_t before = gw::Transform::writeClock();
     c.act();
-    EXPECT_EQ(t.writes() > before, c.counts);
+    EXPECT_EQ(t.writtenSince(before), c.counts);
   }
 }
 
