@@ -5,17 +5,13 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
-#include <mutex>
 #include <string>
 #include <system_error>
-#include <unordered_map>
 #include <utility>
 
 #include "app/headless_runner.h"
-#include "app/json_file.h"
 #include "app/script_player.h"
 #include "app/startup.h"
-#include "platform/loader/json_text.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 
@@ -44,40 +40,6 @@ class TempDataDir {
  private:
   std::filesystem::path path_;
 };
-
-// Walkthroughs read without faults, kept for the life of the process by file: a run of the
-// benchmarks plays the same files many times. A kept one is used only for the very text it was
-// read from, so an edited file is read afresh.
-struct KeptWalkthrough {
-  std::string text;
-  Walkthrough walkthrough;
-};
-
-WalkthroughRead readWalkthrough(const std::filesystem::path& file) {
-  std::string text;
-  std::error_code ec;
-  // Unreadable files take the reader's own way, which names the fault.
-  if (std::filesystem::is_directory(file, ec) || !loader::readTextFile(file, text))
-    return readWalkthroughFile(file);
-  static std::mutex lock;
-  static std::unordered_map<std::string, KeptWalkthrough> kept;
-  const std::string key = file.string();
-  {
-    std::lock_guard<std::mutex> hold(lock);
-    auto it = kept.find(key);
-    if (it != kept.end() && it->second.text == text)
-      return WalkthroughRead{it->second.walkthrough, {}};
-  }
-  WalkthroughRead read;
-  std::optional<nlohmann::json> doc = parseJsonText(text, key, read.errors);
-  if (!doc) return read;
-  read = parseWalkthrough(*doc, key);
-  if (read.ok()) {
-    std::lock_guard<std::mutex> hold(lock);
-    kept.insert_or_assign(key, KeptWalkthrough{std::move(text), read.walkthrough});
-  }
-  return read;
-}
 
 std::string failureReason(const RunReport& r, double timeLimit) {
   if (!r.fatalError.empty()) return "fatal error: " + r.fatalError;
@@ -110,7 +72,7 @@ WalkthroughOutcome runWalkthrough(const std::filesystem::path& file, const AppOp
                                   const FrameStep& frame) {
   WalkthroughOutcome out;
   out.name = file.stem().string();
-  WalkthroughRead read = readWalkthrough(file);
+  WalkthroughRead read = readWalkthroughFile(file);
   if (!read.ok()) {
     for (const LoadError& e : read.errors)
       Log::error(e.toString());
