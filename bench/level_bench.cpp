@@ -65,14 +65,24 @@ double emptyFrameMicros() {
   return quantile(t, 0.5);
 }
 
+// Plays per level: the figures are the median play's, so one noisy run, or the one-off costs of
+// a process's first play (its first reads of the menu, the prefabs and the walkthrough), do not
+// stand for the level.
+constexpr int kPlaysPerLevel = 5;
+
 void BM_LevelLogicFrame(benchmark::State& state, const test::ShippedLevel& level) {
   Log::setEcho(false);
-  test::LevelPlay play;
+  std::vector<test::LevelPlay> plays;
   for (auto _ : state) {
-    play = test::playLevel(level);
-    state.SetIterationTime(play.wallSeconds);
+    plays.push_back(test::playLevel(level));
+    state.SetIterationTime(plays.back().wallSeconds);
   }
-  if (!play.passed) state.SkipWithError((level.name() + ": " + play.reason).c_str());
+  std::sort(plays.begin(), plays.end(), [](const test::LevelPlay& a, const test::LevelPlay& b) {
+    return a.wallSeconds < b.wallSeconds;
+  });
+  const test::LevelPlay& play = plays[plays.size() / 2];
+  for (const test::LevelPlay& p : plays)
+    if (!p.passed) state.SkipWithError((level.name() + ": " + p.reason).c_str());
   std::vector<double> steady;
   steady.reserve(play.frames.size());
   for (std::size_t i = 1; i < play.frames.size(); ++i)
@@ -216,7 +226,7 @@ void registerShippedBenchmarks() {
   for (const test::ShippedLevel& level : levels) {
     benchmark::RegisterBenchmark(("BM_LevelLogicFrame/" + level.name()).c_str(), BM_LevelLogicFrame,
                                  level)
-        ->Iterations(1)
+        ->Iterations(kPlaysPerLevel)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }
