@@ -44,7 +44,7 @@ struct BareTask {
   std::coroutine_handle<promise_type> h;
 };
 
-[[gnu::noinline]] BareTask bareOneFrame(int& steps) {
+[[gnu::noinline, gnu::aligned(64)]] BareTask bareOneFrame(int& steps) {
   ++steps;
   co_await std::suspend_always{};
   ++steps;
@@ -59,7 +59,7 @@ struct BareTask {
 
 struct Sequences : gw::Component {
   int steps = 0;
-  gw::Task OneFrame() {
+  [[gnu::aligned(64)]] gw::Task OneFrame() {
     ++steps;
     co_await gw::nextFrame();
     ++steps;
@@ -91,6 +91,29 @@ void setCounter(benchmark::State& state, const char* name, double value) {
   state.counters[name] = benchmark::Counter(value);
 }
 
+// The timed loops of the start-and-finish benchmark are functions of their own, never inlined
+// and aligned alike: the figures then follow the code they run, not where the linker happened to
+// place the benchmark's loops (a shift of 32 bytes moved the bare floor by 15%).
+[[gnu::noinline, gnu::aligned(64)]] void startSequences(Sequences& owner, int count) {
+  for (int i = 0; i < count; ++i)
+    owner.startSequence(owner.OneFrame());
+}
+[[gnu::noinline, gnu::aligned(64)]] void finishSequences(gw::Scene& scene) {
+  gw::FrameTestAccess::resumeDueSequences(scene);
+}
+[[gnu::noinline, gnu::aligned(64)]] void startBare(BareTask* tasks, int count, int& steps) {
+  for (int i = 0; i < count; ++i) {
+    tasks[i] = bareOneFrame(steps);
+    tasks[i].h.resume();
+  }
+}
+[[gnu::noinline, gnu::aligned(64)]] void finishBare(BareTask* tasks, int count) {
+  for (int i = 0; i < count; ++i) {
+    tasks[i].h.resume();
+    tasks[i].h.destroy();
+  }
+}
+
 // Start (the call that starts it, running step 0 to its nextFrame) and finish (the frame's resume
 // that runs the last step and frees it) of a one-frame sequence, beside the same for the bare
 // pooled coroutine.
@@ -105,26 +128,19 @@ void BM_SequenceStartFinish(benchmark::State& state) {
     s.nextFrame(1.0 / 60);
     std::size_t before = heapAllocations();
     auto t0 = Clock::now();
-    for (int i = 0; i < kBatch; ++i)
-      s.owner->startSequence(s.owner->OneFrame());
+    startSequences(*s.owner, kBatch);
     double start = nanosSince(t0);
     s.nextFrame(1.0 / 60);
     t0 = Clock::now();
-    gw::FrameTestAccess::resumeDueSequences(s.scene);
+    finishSequences(s.scene);
     double finish = nanosSince(t0);
     std::size_t allocated = heapAllocations() - before;
 
     t0 = Clock::now();
-    for (int i = 0; i < kBatch; ++i) {
-      bare[i] = bareOneFrame(bareSteps);
-      bare[i].h.resume();
-    }
+    startBare(bare.data(), kBatch, bareSteps);
     double bareStart = nanosSince(t0);
     t0 = Clock::now();
-    for (int i = 0; i < kBatch; ++i) {
-      bare[i].h.resume();
-      bare[i].h.destroy();
-    }
+    finishBare(bare.data(), kBatch);
     double bareFinish = nanosSince(t0);
     if (!measure) return start + finish;
     startNs += start;
