@@ -46,7 +46,7 @@ void Component::startSequence(std::string_view name) {
 }
 
 void Component::stopAllSequences() {
-  scene().sequencer().stopAll(*this);
+  sequencer_->stopAll(*this);
 }
 
 void Component::invoke(std::string_view name, double seconds) {

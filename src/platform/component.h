@@ -20,7 +20,7 @@ class Scene;
 class Collider;
 struct Collision;
 class Task;
-struct SequenceLink;
+class Sequencer;
 struct ClassInfo;
 
 // The per-frame hooks that put a component on a list; the others are called directly.
@@ -102,7 +102,8 @@ class Component {
   bool pendingStart_ = false;
   bool destroyed_ = false;
   int32_t listSlot_[kListedHookCount] = {-1, -1, -1};
-  SequenceLink* firstSequence_ = nullptr;  // its sequences, linked through their frames
+  uint32_t sequences_ = 0;  // started and not yet ended, so most stops need not look for any
+  Sequencer* sequencer_ = nullptr;  // its scene's, set when attached: objects never change scenes
 };
 
 }  // namespace gw

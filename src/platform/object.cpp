@@ -105,6 +105,7 @@ Component& GameObject::addComponent(const ClassInfo& info) {
 Component& GameObject::attach(std::unique_ptr<Component> c, const ClassInfo& info) {
   Component& ref = *c;
   ref.object_ = this;
+  ref.sequencer_ = &scene_->sequencer();
   ref.class_ = &info;
   ref.handle_ = HandleTable::acquire(&ref);
   bindReferenceSites(erase(ref), info.type, info.name.c_str(), &ref);

@@ -138,21 +138,16 @@ inline void Sequencer::launch(Component& owner, Task::Handle h) {
   p.owner = &owner;
   p.slot = slot;
   p.generation = s.generation;
-  p.next = owner.firstSequence_;
-  p.prev = &owner.firstSequence_;
-  if (p.next) p.next->prev = &p.next;
-  owner.firstSequence_ = &p;
+  ++owner.sequences_;
   step(h);
 }
 
 void Sequencer::start(Component& owner, Task::Handle h) {
-  GameObject& object = owner.gameObject();
-  Scene& scene = object.scene();
+  Sequencer& sequencer = *owner.sequencer_;
   // A sequence belongs to an active object; one started on an inactive object (or in a scene
   // being unloaded) would stop at once, so it is not begun at all.
-  if (scene.unloading() || owner.destroyed_ || !object.activeInHierarchy()) [[unlikely]]
-    return dropUnstarted(owner, !scene.unloading() && !owner.destroyed_, h);
-  Sequencer& sequencer = scene.sequencer();
+  if (sequencer.closed_ || owner.destroyed_ || !owner.gameObject().activeInHierarchy()) [[unlikely]]
+    return dropUnstarted(owner, !sequencer.closed_ && !owner.destroyed_, h);
   if (sequencer.free_ == kNone) [[unlikely]]
     return sequencer.startInNewSlot(owner, h);
   sequencer.launch(owner, h);
@@ -179,11 +174,10 @@ void Sequencer::promoteNextFrame() {
   }
 }
 
-// Unlinks the sequence from its owner, frees its slot, then destroys the frame: the frame's locals
-// may run code of their own as they unwind, and find the sequencer consistent.
+// Frees the sequence's slot, then destroys the frame: the frame's locals may run code of their own
+// as they unwind, and find the sequencer consistent.
 inline void Sequencer::retire(Task::promise_type& p) {
-  *p.prev = p.next;
-  if (p.next) p.next->prev = p.prev;
+  --p.owner->sequences_;
   Slot& s = slots_[p.slot];
   s.handle = {};
   ++s.generation;
@@ -213,31 +207,31 @@ inline void Sequencer::resume(const Waiter& w) {
 
 void Sequencer::stopAll(Component& owner) {
   using Phase = Task::promise_type::Phase;
+  // Most components own no sequence when their object goes inactive or is destroyed; the others
+  // are found among the slots, which are as many as the sequences that ever ran at once.
+  if (owner.sequences_ == 0) return;
   // Marks first, then drops: the locals of a dropped frame may stop or start sequences of this
-  // owner as they unwind. Those they start are not dropped, and each drop looks again from the
-  // head of the list as it is then. Running sequences stay in it until their step ends.
-  for (SequenceLink* link = owner.firstSequence_; link; link = link->next) {
-    auto& p = static_cast<Task::promise_type&>(*link);
+  // owner as they unwind. Those they start are not dropped, and a slot is read again as it is
+  // then (the table may have grown). Running sequences keep their slot until their step ends.
+  for (Slot& s : slots_) {
+    if (!s.handle || s.handle.promise().owner != &owner) continue;
+    Task::promise_type& p = s.handle.promise();
     if (p.phase == Phase::waiting) {
       p.phase = Phase::dropping;
     } else if (p.phase == Phase::running) {
       p.phase = Phase::stopping;
     }
   }
-  SequenceLink* link = owner.firstSequence_;
-  while (link) {
-    auto& p = static_cast<Task::promise_type&>(*link);
-    if (p.phase == Phase::dropping) {
-      retire(p);
-      link = owner.firstSequence_;
-    } else {
-      link = link->next;
-    }
+  for (uint32_t i = 0; i < slots_.size(); ++i) {
+    Task::Handle h = slots_[i].handle;
+    if (h && h.promise().owner == &owner && h.promise().phase == Phase::dropping)
+      retire(h.promise());
   }
 }
 
 void Sequencer::stopEverything() {
   using Phase = Task::promise_type::Phase;
+  closed_ = true;
   for (uint32_t i = 0; i < slots_.size(); ++i) {
     Task::Handle h = slots_[i].handle;
     if (!h) continue;

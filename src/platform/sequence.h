@@ -44,16 +44,9 @@ class FramePool {
   static std::size_t heapAllocations();  // frames taken from the heap so far
 };
 
-// A sequence's place in its owner's list. The links live in the coroutine frame, so starting and
-// ending a sequence touches its own frame, the owner and at most one neighbour's frame.
-struct SequenceLink {
-  SequenceLink* next;
-  SequenceLink** prev;  // the link that points here: the owner's head or a next
-};
-
 class Task {
  public:
-  struct promise_type : SequenceLink {
+  struct promise_type {
     static void* operator new(std::size_t size) { return FramePool::allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { FramePool::release(p, size); }
     Task get_return_object() {
@@ -158,6 +151,7 @@ class Sequencer {
   static void start(Component& owner, Task::Handle h);
   // Drops every sequence of the owner: suspended ones at once, a running one at its next wait.
   void stopAll(Component& owner);
+  // Drops every sequence, as stopAll does, for the scene's unload: none starts after it.
   void stopEverything();
 
   // Frame phases. `now` is the frame's scaled time, read once at the frame's start.
@@ -231,10 +225,11 @@ class Sequencer {
   void promoteNextFrame();
   void resume(const Waiter& w);        // if that sequence still waits
   void step(Task::Handle h);           // runs its next step
-  void retire(Task::promise_type& p);  // ends it: unlinks, frees the slot, destroys the frame
+  void retire(Task::promise_type& p);  // ends it: frees the slot, destroys the frame
 
   std::vector<Slot> slots_;
   uint32_t free_ = kNone;
+  bool closed_ = false;  // by stopEverything
   // Waits of a positive length. One that comes due inside the frame it began in (it began at the
   // due time of an earlier wait, inside a long frame) is resumed in the same pass.
   TimerQueue timers_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/ref.h"
 #include "platform/scene_error.h"
+#include "support/frame_test_access.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -444,6 +446,59 @@ TEST_F(Stopping, ASequenceStartedWhileTheOwnersAreDroppedRunsOn) {
   int steps = s.steps;
   rt().runFrames(3);
   EXPECT_EQ(s.steps, steps + 3);
+}
+
+// Sequences of several owners share the scene's slots: a stop drops its owner's alone, also from a
+// slot another owner's sequence took before it.
+TEST_F(Stopping, OnlyTheOwnersSequencesStopWhicheverSlotsTheyHold) {
+  Alive::count = 0;
+  startWith();
+  CoreSeq& a = scene().createObject("A").addComponent<CoreSeq>();
+  CoreSeq& b = scene().createObject("B").addComponent<CoreSeq>();
+  a.startSequence(a.Ticking());
+  b.startSequence(b.Ticking());
+  a.startSequence(a.Waiting());
+  b.startSequence(b.Waiting());
+  a.stopAllSequences();
+  EXPECT_EQ(scene().sequencer().running(), 2u);
+  EXPECT_EQ(Alive::count, 2);
+  b.startSequence(b.Ticking());  // into a slot that one of a's held
+  a.stopAllSequences();
+  EXPECT_EQ(scene().sequencer().running(), 3u);
+  int ticks = b.steps;
+  rt().frame();
+  EXPECT_EQ(b.steps, ticks + 2);
+  b.gameObject().setActive(false);
+  EXPECT_EQ(scene().sequencer().running(), 0u);
+  EXPECT_EQ(Alive::count, 0);
+}
+
+// Two scenes driven by hand, side by side: a sequence runs with its owner's scene, and one that a
+// dropped frame starts as its scene unloads is not begun.
+TEST(SequencesOfTwoScenes, RunWithTheirOwnersSceneAndNoneStartsAsItUnloads) {
+  Alive::count = 0;
+  gw::Log::clear();
+  auto first = std::make_unique<gw::Scene>("first");
+  gw::Scene second{"second"};
+  gw::FrameTestAccess::awakeAll(*first);
+  gw::FrameTestAccess::awakeAll(second);
+  CoreSeq& a = first->createObject("A").addComponent<CoreSeq>();
+  CoreSeq& b = second.createObject("B").addComponent<CoreSeq>();
+  a.startSequence(a.Ticking());
+  a.startSequence(a.StartsTickingWhenDropped());
+  b.startSequence(b.Ticking());
+  EXPECT_EQ(first->sequencer().running(), 2u);
+  EXPECT_EQ(second.sequencer().running(), 1u);
+  gw::FrameTestAccess::beginFrame(second, 1, 1.0);
+  gw::FrameTestAccess::resumeDueSequences(second);
+  EXPECT_EQ(a.steps, 1);
+  EXPECT_EQ(b.steps, 2);
+  first.reset();
+  EXPECT_EQ(Alive::count, 1) << "only the second scene's sequence is alive";
+  EXPECT_EQ(gw::Log::count(gw::LogLevel::Warning), 0u) << "an unload refuses a start silently";
+  gw::FrameTestAccess::beginFrame(second, 2, 2.0);
+  gw::FrameTestAccess::resumeDueSequences(second);
+  EXPECT_EQ(b.steps, 3);
 }
 
 TEST_F(Stopping, ASequenceThatDeactivatesItsObjectFinishesItsStepAndIsDropped) {
