@@ -62,7 +62,7 @@ std::size_t FramePool::heapAllocations() {
 }
 
 void WaitSeconds::await_suspend(Task::Handle h) const {
-  h.promise().sequencer->waitSeconds(h, seconds);
+  Sequencer::of(h).waitSeconds(h, seconds);
 }
 
 // Called from inside the coroutine's handler, where the fault is the current exception.
@@ -134,7 +134,6 @@ inline void Sequencer::launch(Component& owner, Task::Handle h) {
   free_ = s.nextFree;
   s.handle = h;
   Task::promise_type& p = h.promise();
-  p.sequencer = this;
   p.owner = &owner;
   p.slot = slot;
   p.generation = s.generation;
@@ -193,8 +192,8 @@ inline void Sequencer::step(Task::Handle h) {
   Task::promise_type& p = h.promise();
   p.phase = Phase::running;
   h.resume();
-  // The sequencer is read again from the frame, so no register keeps it across the step.
-  if (h.done() || p.phase == Phase::stopping) return p.sequencer->retire(p);
+  // The sequencer is read again through the owner, so no register keeps it across the step.
+  if (p.phase == Phase::stopping) return of(h).retire(p);
   p.phase = Phase::waiting;
 }
 

@@ -53,18 +53,22 @@ class Task {
       return Task(std::coroutine_handle<promise_type>::from_promise(*this));
     }
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    // A finished sequence ends with its step, as a stopped one does: the step's end reads one byte.
+    std::suspend_always final_suspend() noexcept {
+      phase = Phase::stopping;
+      return {};
+    }
     void return_void() noexcept {}
     // Reports the fault at once, so a finished step needs no check for a stored exception.
     void unhandled_exception() noexcept;
 
-    // Set when the sequence starts, not before: the frame's ramp stores nothing for them.
-    Sequencer* sequencer;
+    // Set when the sequence starts, not before: the frame's ramp stores nothing for them. The
+    // sequencer is the owner's, so a one-step frame stays within the pool's smallest block.
     Component* owner;
     uint32_t slot;
     uint32_t generation;  // of the slot, so a wait needs no look-up
-    // A stop asked for while a step is under way waits for the step's end (stopping); a waiting
-    // sequence marked for a drop that is under way is dropping.
+    // A stop asked for while a step is under way, or its end, waits for the step's end (stopping);
+    // a waiting sequence marked for a drop that is under way is dropping.
     enum class Phase : uint8_t { waiting, running, stopping, dropping };
     Phase phase;
   };
@@ -147,6 +151,7 @@ class Sequencer {
   friend struct WaitNextFrame;
   friend struct WaitEndOfFrame;
 
+  static Sequencer& of(Task::Handle h) { return *h.promise().owner->sequencer_; }
   // Registers the sequence with its owner and runs its first step, if the owner may run one.
   static void start(Component& owner, Task::Handle h);
   // Drops every sequence of the owner: suspended ones at once, a running one at its next wait.
@@ -249,10 +254,10 @@ inline void Component::startSequence(Task task) {
 
 // Inline: a sequence that waits a frame at a time pays no call for it.
 inline void WaitNextFrame::await_suspend(Task::Handle h) const {
-  h.promise().sequencer->waitNextFrame(h);
+  Sequencer::of(h).waitNextFrame(h);
 }
 inline void WaitEndOfFrame::await_suspend(Task::Handle h) const {
-  h.promise().sequencer->waitEndOfFrame(h);
+  Sequencer::of(h).waitEndOfFrame(h);
 }
 
 }  // namespace gw
