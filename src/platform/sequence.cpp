@@ -136,7 +136,7 @@ inline void Sequencer::launch(Component& owner, Task::Handle h) {
   Task::promise_type& p = h.promise();
   p.owner = &owner;
   p.slot = slot;
-  p.generation = s.generation;
+  p.generation = s.generation;  // the wait reads both in one load, which one store can feed
   ++owner.sequences_;
   step(h);
 }
@@ -179,9 +179,9 @@ inline void Sequencer::retire(Task::promise_type& p) {
   --p.owner->sequences_;
   Slot& s = slots_[p.slot];
   s.handle = {};
-  ++s.generation;
-  s.nextFree = free_;
+  s.nextFree = free_;  // first: the two stay plain stores, not one packed in a vector register
   free_ = p.slot;
+  ++s.generation;
   Task::Handle::from_promise(p).destroy();
 }
 
