@@ -11,7 +11,6 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/sanitizer.h"
-#include "platform/scene.h"
 
 namespace gw {
 namespace {
