@@ -18,10 +18,14 @@
 namespace {
 
 // Counts the locals of sequence frames still alive, so a test can tell a dropped sequence
-// unwound.
+// unwound, and those ever made, so it can tell one never began.
 struct Alive {
   static inline int count = 0;
-  Alive() { ++count; }
+  static inline int made = 0;
+  Alive() {
+    ++count;
+    ++made;
+  }
   ~Alive() { --count; }
   Alive(const Alive&) = delete;
 };
@@ -493,7 +497,9 @@ TEST(SequencesOfTwoScenes, RunWithTheirOwnersSceneAndNoneStartsAsItUnloads) {
   gw::FrameTestAccess::resumeDueSequences(second);
   EXPECT_EQ(a.steps, 1);
   EXPECT_EQ(b.steps, 2);
+  int made = Alive::made;
   first.reset();
+  EXPECT_EQ(Alive::made, made) << "no sequence began as the scene unloaded";
   EXPECT_EQ(Alive::count, 1) << "only the second scene's sequence is alive";
   EXPECT_EQ(gw::Log::count(gw::LogLevel::Warning), 0u) << "an unload refuses a start silently";
   gw::FrameTestAccess::beginFrame(second, 2, 2.0);
