@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -470,6 +471,32 @@ TEST(PrefsRecovery, MissingMainFallsBackToBackupOfPreviousWrite) {
   EXPECT_EQ(p.getInt("k"), 2);
   EXPECT_FALSE(p.hasKey("f"));
   EXPECT_NE(joined(p.warnings()).find("backup"), std::string::npos);
+}
+
+// Each write leaves the new state as the main file and the one before as the backup, and nothing
+// else in the folder: for a scratch store as well, whose writes swap files rather than rename
+// over them.
+TEST(PrefsRecovery, EachWriteKeepsThePreviousStateAsTheBackup) {
+  for (Prefs::Durability d : {Prefs::Durability::kDurable, Prefs::Durability::kScratch}) {
+    SCOPED_TRACE(d == Prefs::Durability::kDurable ? "durable" : "scratch");
+    TempDir tmp;
+    Prefs p(tmp.path(), d);
+    for (int32_t k = 1; k <= 4; ++k) {
+      SCOPED_TRACE("write " + std::to_string(k));
+      ASSERT_TRUE(p.setInt("k", k));
+      EXPECT_EQ(Prefs(tmp.path()).getInt("k"), k);
+      std::vector<std::string> names = namesStartingWith(tmp.path(), "");
+      std::sort(names.begin(), names.end());
+      if (k == 1) {
+        EXPECT_EQ(names, std::vector<std::string>({"prefs.json"}));
+        continue;
+      }
+      EXPECT_EQ(names, std::vector<std::string>({"prefs.json", "prefs.json.bak"}));
+      TempDir copy;
+      fs::copy_file(tmp.path() / "prefs.json.bak", copy.path() / "prefs.json");
+      EXPECT_EQ(Prefs(copy.path()).getInt("k"), k - 1);
+    }
+  }
 }
 
 // ---- OS errors are reported, not swallowed ----
