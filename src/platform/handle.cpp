@@ -15,6 +15,8 @@ Handle HandleTable::acquire(void* target) {
     return t.grow(target);
   Slot& s = t.slots_[index];
   t.freeHead_ = s.nextFree;
+  // The next acquire reads that slot: a scene's build takes thousands in a row.
+  __builtin_prefetch(&t.slots_[t.freeHead_], 1);
   s.target = target;
   return {index, s.generation};
 }
