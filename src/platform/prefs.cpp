@@ -449,9 +449,10 @@ void renameOver(const fs::path& from, const fs::path& to) {
 // discard. A swap does neither, so a store that need not survive a power cut stays in memory.
 void replace(const fs::path& from, const fs::path& to, bool sync) {
   if (!sync && ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
-    // Only the old state is lost if this fails: a later open removes it as a stale temp.
-    ::unlink(from.c_str());
-    return;
+    if (::unlink(from.c_str()) == 0) return;
+    // What stood there is no file (a folder in the way, say): put it back, and the rename below
+    // fails as it always did.
+    ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
   }
   // Nothing to swap with (ENOENT), or a file system that cannot swap: a rename then.
   renameOver(from, to);

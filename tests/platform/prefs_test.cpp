@@ -542,29 +542,32 @@ TEST(PrefsErrors, AFailedWriteLeavesTheDiskAsItWasAndKeepsTheChangeForTheSession
   };
   const std::string bigKey(1000, 'x');
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir tmp;
-    Prefs p(tmp.path());
-    EXPECT_TRUE(p.setInt("k", 1));
-    Broken broken = c.breakIt(tmp.path());
-    EXPECT_FALSE(p.setInt(bigKey, 2)) << "write reported success";
-    EXPECT_FALSE(p.saved());
-    EXPECT_NE(p.writeError().find(broken.named.string()), std::string::npos) << p.writeError();
-    EXPECT_TRUE(namesStartingWith(tmp.path(), "prefs.json.tmp-").empty());
-    // The session goes on with the change; the disk does not claim it.
-    EXPECT_EQ(p.getInt(bigKey), 2);
-    {
+    for (Prefs::Durability d : {Prefs::Durability::kDurable, Prefs::Durability::kScratch}) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (d == Prefs::Durability::kDurable ? ", durable" : ", scratch"));
+      TempDir tmp;
+      Prefs p(tmp.path(), d);
+      EXPECT_TRUE(p.setInt("k", 1));
+      Broken broken = c.breakIt(tmp.path());
+      EXPECT_FALSE(p.setInt(bigKey, 2)) << "write reported success";
+      EXPECT_FALSE(p.saved());
+      EXPECT_NE(p.writeError().find(broken.named.string()), std::string::npos) << p.writeError();
+      EXPECT_TRUE(namesStartingWith(tmp.path(), "prefs.json.tmp-").empty());
+      // The session goes on with the change; the disk does not claim it.
+      EXPECT_EQ(p.getInt(bigKey), 2);
+      {
+        Prefs reopened(tmp.path());
+        EXPECT_FALSE(reopened.hasKey(bigKey));
+      }
+      broken.guard.reset();
+      // The next write that succeeds saves the kept change too.
+      EXPECT_TRUE(p.setInt("k", 3));
+      EXPECT_TRUE(p.saved());
+      EXPECT_TRUE(p.writeError().empty());
       Prefs reopened(tmp.path());
-      EXPECT_FALSE(reopened.hasKey(bigKey));
+      EXPECT_EQ(reopened.getInt("k"), 3);
+      EXPECT_EQ(reopened.getInt(bigKey), 2);
     }
-    broken.guard.reset();
-    // The next write that succeeds saves the kept change too.
-    EXPECT_TRUE(p.setInt("k", 3));
-    EXPECT_TRUE(p.saved());
-    EXPECT_TRUE(p.writeError().empty());
-    Prefs reopened(tmp.path());
-    EXPECT_EQ(reopened.getInt("k"), 3);
-    EXPECT_EQ(reopened.getInt(bigKey), 2);
   }
 }
 
