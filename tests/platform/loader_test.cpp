@@ -626,6 +626,20 @@ TEST_F(LoaderPrefabs, ASceneLoadedByFileIsReadAgainWhenTheFileChanges) {
   }
 }
 
+// Assets are found by name whenever they were added, before or after the first look-up; of two
+// of the same name, the later.
+TEST(SceneAssets, FoundByNameWhateverTheOrderOfAddingAndLookingUp) {
+  gw::Scene s{"assets"};
+  LtTexture& first = s.addAsset<LtTexture>("Tex");
+  EXPECT_EQ(s.findAsset("Tex"), &first);
+  EXPECT_EQ(s.findAsset("Mat"), nullptr);
+  LtMaterial& mat = s.addAsset<LtMaterial>("Mat");
+  LtTexture& again = s.addAsset<LtTexture>("Tex");
+  EXPECT_EQ(s.findAsset("Mat"), &mat);
+  EXPECT_EQ(s.findAsset("Tex"), &again);
+  EXPECT_EQ(s.findAsset("Other"), nullptr);
+}
+
 TEST_F(Loader, TextFilesAreReadAndComparedWholeAndOnlyAsRegularFiles) {
   namespace fs = std::filesystem;
   const std::string big(100000, 'x');  // beyond any single read's buffer
