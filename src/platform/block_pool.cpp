@@ -34,7 +34,11 @@ void* poolAllocate(std::size_t size) {
   if (!kPooled || cls >= kClasses) return ::operator new(size);
   BlockPool& p = pool();
   if (void* block = p.free[cls]) {
-    p.free[cls] = *static_cast<void**>(block);
+    void* next = *static_cast<void**>(block);
+    p.free[cls] = next;
+    // A scene's build takes thousands of blocks in a row, each link a load from memory the last
+    // scene freed long ago: fetch the next one while this one is filled.
+    __builtin_prefetch(next, 1);
     return block;
   }
   std::size_t bytes = cls * kGranule;

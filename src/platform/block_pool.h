@@ -11,4 +11,17 @@ namespace gw {
 void* poolAllocate(std::size_t size);
 void poolRelease(void* block, std::size_t size) noexcept;
 
+// For the tree's own lists (an object's children and components): a scene is then built and
+// freed without a heap call per object, and the next scene reuses the blocks.
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(poolAllocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { poolRelease(p, n * sizeof(T)); }
+  friend bool operator==(const PoolAllocator&, const PoolAllocator&) { return true; }
+};
+
 }  // namespace gw

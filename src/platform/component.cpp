@@ -16,7 +16,8 @@ void Component::operator delete(void* block, std::size_t size) noexcept {
 }
 
 Component::~Component() {
-  HandleTable::release(handle_);
+  // A destroyed component gave its handle back when it was torn down.
+  if (!destroyed_) HandleTable::release(handle_);
 }
 
 Transform& Component::transform() const {

@@ -10,17 +10,21 @@ HandleTable& HandleTable::table() {
 
 Handle HandleTable::acquire(void* target) {
   HandleTable& t = table();
-  uint32_t index;
-  if (!t.free_.empty()) {
-    index = t.free_.back();
-    t.free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(t.slots_.size());
-    t.slots_.emplace_back();
-  }
+  const uint32_t index = t.freeHead_;
+  if (index == 0) [[unlikely]]
+    return t.grow(target);
   Slot& s = t.slots_[index];
+  t.freeHead_ = s.nextFree;
+  // The next acquire reads that slot: a scene's build takes thousands in a row.
+  __builtin_prefetch(&t.slots_[t.freeHead_], 1);
   s.target = target;
   return {index, s.generation};
+}
+
+__attribute__((noinline, cold)) Handle HandleTable::grow(void* target) {
+  const auto index = static_cast<uint32_t>(slots_.size());
+  slots_.push_back(Slot{target, 1, 0});
+  return {index, 1};
 }
 
 void HandleTable::release(Handle h) {
@@ -31,7 +35,8 @@ void HandleTable::release(Handle h) {
   s.target = nullptr;
   ++s.generation;
   if (s.generation == 0) s.generation = 1;  // never hand out generation 0
-  t.free_.push_back(h.index);
+  s.nextFree = t.freeHead_;
+  t.freeHead_ = h.index;
 }
 
 }  // namespace gw

@@ -32,10 +32,14 @@ class HandleTable {
   struct Slot {
     void* target = nullptr;
     uint32_t generation = 1;
+    uint32_t nextFree = 0;  // while free: the slot freed before it, 0 for none
   };
   static HandleTable& table();
+  Handle grow(void* target);
   std::vector<Slot> slots_{1};
-  std::vector<uint32_t> free_;
+  // The slot freed last: a scene's objects and components take and give back thousands of
+  // slots, and a list threaded through the free slots never reallocates.
+  uint32_t freeHead_ = 0;
 };
 
 }  // namespace gw

@@ -11,7 +11,8 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 }
 
 GameObject::~GameObject() {
-  HandleTable::release(handle_);
+  // A destroyed object gave its handle back when it was torn down.
+  if (!destroyed_) HandleTable::release(handle_);
 }
 
 static_assert(alignof(GameObject) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/block_pool.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/transform.h"
@@ -19,6 +20,12 @@ struct ClassInfo;
 
 class GameObject {
  public:
+  // Its lists come from the tree's pool too.
+  using Children =
+      std::vector<std::unique_ptr<GameObject>, PoolAllocator<std::unique_ptr<GameObject>>>;
+  using Components =
+      std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+
   GameObject(Scene& scene, std::string name);
   ~GameObject();
   GameObject(const GameObject&) = delete;
@@ -54,7 +61,7 @@ class GameObject {
   Handle handle() const { return handle_; }
   bool isDestroyed() const { return destroyed_; }
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const Components& components() const { return components_; }
   template <class T>
   T* getComponent() const {
     for (const auto& c : components_) {
@@ -86,7 +93,7 @@ class GameObject {
   Component& addComponent(const ClassInfo& info);
 
   void setParent(GameObject* parent, bool keepWorldPose = true);
-  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  const Children& children() const { return children_; }
   // Room for the children and components a builder knows it will add.
   void reserve(std::size_t children, std::size_t components);
 
@@ -105,8 +112,8 @@ class GameObject {
   bool activeInHierarchy_ = false;  // a new object becomes active when attached to the tree
   bool destroyed_ = false;
   GameObject* parent_ = nullptr;  // the scene's hidden root for top-level objects
-  std::vector<std::unique_ptr<GameObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  Children children_;
+  Components components_;
   Transform transform_{*this};
   Handle handle_;
 };

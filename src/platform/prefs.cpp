@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -442,6 +443,21 @@ void renameOver(const fs::path& from, const fs::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) throwErrno("replace", to, errno);
 }
 
+// Puts `from` in the place of `to`, as atomically as a rename. A scratch store swaps the two
+// names and then drops the old file: ext4 writes out at once a file renamed over another
+// (auto_da_alloc), and the file replaced then frees disk blocks, which waits for the disk's
+// discard. A swap does neither, so a store that need not survive a power cut stays in memory.
+void replace(const fs::path& from, const fs::path& to, bool sync) {
+  if (!sync && ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+    if (::unlink(from.c_str()) == 0) return;
+    // What stood there is no file (a folder in the way, say): put it back, and the rename below
+    // fails as it always did.
+    ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
+  }
+  // Nothing to swap with (ENOENT), or a file system that cannot swap: a rename then.
+  renameOver(from, to);
+}
+
 // Makes backup an atomic copy of main (a hard link to its inode), so that main
 // and backup never both lack a complete file. Falls back to writing `current`
 // (what main holds) where hard links are unsupported.
@@ -463,7 +479,7 @@ void refreshBackup(const fs::path& dir, const fs::path& main, const fs::path& ba
     }
     throwErrno("link backup of", main, errno);
   }
-  renameOver(link.path, backup);
+  replace(link.path, backup, sync);
   link.path.clear();
 }
 
@@ -676,7 +692,7 @@ void Prefs::commit() {
   writeTemp(dir_, text, tmp, sync);
   // Only a known-good main may replace the backup; a bad one left in place is just overwritten.
   if (mainGood_) refreshBackup(dir_, file_, backup_, stored_, sync);
-  renameOver(tmp.path, file_);
+  replace(tmp.path, file_, sync);
   tmp.path.clear();
   stored_ = values_;
   mainGood_ = true;

@@ -74,7 +74,6 @@ void Scene::adoptAsset(std::unique_ptr<Asset> a, const ClassInfo& info, std::str
   a->class_ = &info;
   a->handle_ = HandleTable::acquire(a.get());
   bindReferenceSites(erase(*a), info.type, info.name.c_str(), nullptr);
-  assetsByName_[a->name_] = a.get();
   assets_.push_back(std::move(a));
 }
 
@@ -86,7 +85,16 @@ Asset& Scene::addAsset(const ClassInfo& info, std::string name) {
   return ref;
 }
 
+void Scene::reserveAssets(std::size_t count) {
+  assets_.reserve(assets_.size() + count);
+}
+
 Asset* Scene::findAsset(std::string_view name) const {
+  // Assets are only ever added; a later one of the same name is the one found.
+  for (; indexedAssets_ < assets_.size(); ++indexedAssets_) {
+    Asset* a = assets_[indexedAssets_].get();
+    assetsByName_[a->name_] = a;
+  }
   auto it = assetsByName_.find(std::string(name));
   return it == assetsByName_.end() ? nullptr : it->second;
 }

@@ -63,7 +63,11 @@ class Scene {
     return ref;
   }
   Asset& addAsset(const ClassInfo& info, std::string name);
+  // The game's loads find assets by their place, so the index by name is made at the first
+  // look-up, not at every load.
   Asset* findAsset(std::string_view name) const;
+  // Room for the assets a builder knows it will add.
+  void reserveAssets(std::size_t count);
   const std::vector<std::unique_ptr<Asset>>& assets() const { return assets_; }
 
   // Deferred to the end of the frame.
@@ -176,7 +180,8 @@ class Scene {
   int buildIndex_;
   std::unique_ptr<GameObject> root_;
   std::vector<std::unique_ptr<Asset>> assets_;
-  std::unordered_map<std::string, Asset*> assetsByName_;
+  mutable std::unordered_map<std::string, Asset*> assetsByName_;  // assets_[0, indexedAssets_)
+  mutable std::size_t indexedAssets_ = 0;
   std::vector<Handle> pendingStarts_;
   std::vector<Handle> pendingStartsSwap_;
   std::vector<Handle> destroyObjects_;

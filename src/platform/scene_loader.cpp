@@ -39,8 +39,31 @@ std::string LoadError::toString() const {
 SceneLoader::SceneLoader(std::filesystem::path assetsDir, LoadChecks checks)
     : assetsDir_(std::move(assetsDir)), checks_(checks) {}
 
+namespace {
+
+// Prefab names resolve under the assets folder, so a description holds for its folder only.
+std::string keptKey(const std::filesystem::path& assetsDir, const std::string& fileLabel) {
+  return assetsDir.string() + '\n' + fileLabel;
+}
+
+LoadResult rebuild(const loader::CompiledScene& kept, LoadChecks checks, std::string sceneName,
+                   int buildIndex) {
+  loader::Instantiator instantiator(kept.run, kept.description, checks);
+  LoadResult result;
+  result.scene = instantiator.rebuild(std::move(sceneName), buildIndex, kept.values);
+  std::unordered_set<std::string> seen;
+  collect(instantiator.issues(), seen, result.errors);
+  if (!result.errors.empty()) result.scene.reset();
+  return result;
+}
+
+}  // namespace
+
 LoadResult SceneLoader::loadFile(const std::filesystem::path& file, std::string sceneName,
                                  int buildIndex) {
+  // A kept scene whose file is settled and unchanged is built without reading the file again.
+  if (auto kept = loader::keptSceneOfFile(keptKey(assetsDir_, file.string()), file))
+    return rebuild(*kept, checks_, std::move(sceneName), buildIndex);
   std::string text;
   if (!loader::readTextFile(file, text)) {
     return {nullptr, {LoadError{file.string(), "", "cannot read the file", ""}}};
@@ -82,28 +105,24 @@ std::shared_ptr<loader::CompiledScene> readScene(std::string_view json, std::str
 
 LoadResult SceneLoader::loadText(std::string_view json, std::string fileLabel,
                                  std::string sceneName, int buildIndex) {
-  // Prefab names resolve under the assets folder, so a description holds for its folder only.
-  const std::string key = assetsDir_.string() + '\n' + fileLabel;
-  std::shared_ptr<const loader::CompiledScene> kept = loader::keptScene(key, json);
-  std::shared_ptr<loader::CompiledScene> fresh;
+  const std::string key = keptKey(assetsDir_, fileLabel);
+  if (auto kept = loader::keptScene(key, json))
+    return rebuild(*kept, checks_, std::move(sceneName), buildIndex);
   std::vector<loader::Issue> readIssues;
-  if (!kept) {
-    LoadError unreadable;
-    fresh = readScene(json, std::move(fileLabel), assetsDir_, readIssues, unreadable);
-    if (!fresh) return {nullptr, {std::move(unreadable)}};
-  }
-  const loader::CompiledScene& compiled = kept ? *kept : *fresh;
+  LoadError unreadable;
+  std::shared_ptr<loader::CompiledScene> fresh =
+      readScene(json, std::move(fileLabel), assetsDir_, readIssues, unreadable);
+  if (!fresh) return {nullptr, {std::move(unreadable)}};
 
-  loader::Instantiator instantiator(compiled.run, compiled.description, checks_);
+  loader::Instantiator instantiator(fresh->run, fresh->description, checks_);
   LoadResult result;
-  result.scene = kept ? instantiator.rebuild(std::move(sceneName), buildIndex, kept->values)
-                      : instantiator.build(std::move(sceneName), buildIndex, fresh->values);
+  result.scene = instantiator.build(std::move(sceneName), buildIndex, fresh->values);
   std::unordered_set<std::string> seen;
   collect(readIssues, seen, result.errors);
   collect(instantiator.issues(), seen, result.errors);
   if (!result.errors.empty()) {
     result.scene.reset();
-  } else if (fresh) {
+  } else {
     // Only a scene without faults is kept: a faulty one is read again, and its faults told again.
     loader::keepScene(key, std::move(fresh));
   }

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "platform/ref.h"
+#include "platform/sanitizer.h"
 #include "platform/scene_error.h"
 #include "platform/transform.h"
+#include "support/allocation_counter.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -364,6 +366,30 @@ TEST(Owners, SystemsAndServicesBelongToTheirOwner) {
   }
   gw::Runtime next;
   EXPECT_EQ(next.service<CoreTallyService>().tally, 0);
+}
+
+// A scene's tree takes its memory from the block pool, lists included: once a scene of the size
+// has been built and freed, the next one asks the heap for nothing per object, however many.
+struct CorePlain : gw::Component {};
+GW_REGISTER(CorePlain)
+
+// Ten objects of `each` children, with a component each.
+std::size_t allocationsToBuild(int each) {
+  return gw::test::allocationsDuring([&] {
+    gw::Scene s{"tree"};
+    for (int i = 0; i < 10; ++i) {
+      gw::GameObject& group = s.createObject("group");
+      group.addComponent<CorePlain>();
+      for (int k = 0; k < each; ++k)
+        s.createObject("child", &group).addComponent<CorePlain>();
+    }
+  });
+}
+
+TEST(SceneMemory, ObjectsAndTheirListsComeFromThePool) {
+  if (gw::kAddressSanitizer) GTEST_SKIP() << "the sanitizer build takes every block from the heap";
+  allocationsToBuild(40);
+  EXPECT_EQ(allocationsToBuild(40), allocationsToBuild(1));
 }
 
 }  // namespace

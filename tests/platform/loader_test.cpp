@@ -586,6 +586,60 @@ TEST_F(LoaderPrefabs, FilesAreParsedOnceAndAgainWhenTheirTextChanges) {
   EXPECT_EQ(at(*edited, "/D/Body").require<LtBoxCollider>().size, Vec3(5, 5, 5));
 }
 
+// A load by file that reuses the kept description still sees every edit of the scene file.
+TEST_F(LoaderPrefabs, ASceneLoadedByFileIsReadAgainWhenTheFileChanges) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* name;  // of the top-level object after the change; null: the load fails
+  };
+  const Case cases[] = {
+      {"nothing changed", [] {}, "D"},
+      {"edited, same length",
+       [&] { write("scene.json", R"({"objects": [{"prefab": "vehicles/dumper", "name": "E"}]})"); },
+       "E"},
+      {"replaced by a folder",
+       [&] {
+         fs::remove(dir_ / "scene.json");
+         fs::create_directories(dir_ / "scene.json");
+       },
+       nullptr},
+      {"removed", [&] { fs::remove_all(dir_ / "scene.json"); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_ / "scene.json");
+    write("scene.json", R"({"objects": [{"prefab": "vehicles/dumper", "name": "D"}]})");
+    gw::SceneLoader loader(dir_);
+    ASSERT_TRUE(loader.loadFile(dir_ / "scene.json", "test", 0).scene);
+    c.change();
+    LoadResult again = loader.loadFile(dir_ / "scene.json", "test", 0);
+    if (!c.name) {
+      EXPECT_FALSE(again.scene);
+      ASSERT_EQ(again.errors.size(), 1u);
+      EXPECT_EQ(again.errors[0].message, "cannot read the file");
+      continue;
+    }
+    ASSERT_TRUE(again.scene);
+    EXPECT_NE(again.scene->find(c.name), nullptr);
+  }
+}
+
+// Assets are found by name whenever they were added, before or after the first look-up; of two
+// of the same name, the later.
+TEST(SceneAssets, FoundByNameWhateverTheOrderOfAddingAndLookingUp) {
+  gw::Scene s{"assets"};
+  LtTexture& first = s.addAsset<LtTexture>("Tex");
+  EXPECT_EQ(s.findAsset("Tex"), &first);
+  EXPECT_EQ(s.findAsset("Mat"), nullptr);
+  LtMaterial& mat = s.addAsset<LtMaterial>("Mat");
+  LtTexture& again = s.addAsset<LtTexture>("Tex");
+  EXPECT_EQ(s.findAsset("Mat"), &mat);
+  EXPECT_EQ(s.findAsset("Tex"), &again);
+  EXPECT_EQ(s.findAsset("Other"), nullptr);
+}
+
 TEST_F(Loader, TextFilesAreReadAndComparedWholeAndOnlyAsRegularFiles) {
   namespace fs = std::filesystem;
   const std::string big(100000, 'x');  // beyond any single read's buffer

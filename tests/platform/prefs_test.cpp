@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -472,6 +473,32 @@ TEST(PrefsRecovery, MissingMainFallsBackToBackupOfPreviousWrite) {
   EXPECT_NE(joined(p.warnings()).find("backup"), std::string::npos);
 }
 
+// Each write leaves the new state as the main file and the one before as the backup, and nothing
+// else in the folder: for a scratch store as well, whose writes swap files rather than rename
+// over them.
+TEST(PrefsRecovery, EachWriteKeepsThePreviousStateAsTheBackup) {
+  for (Prefs::Durability d : {Prefs::Durability::kDurable, Prefs::Durability::kScratch}) {
+    SCOPED_TRACE(d == Prefs::Durability::kDurable ? "durable" : "scratch");
+    TempDir tmp;
+    Prefs p(tmp.path(), d);
+    for (int32_t k = 1; k <= 4; ++k) {
+      SCOPED_TRACE("write " + std::to_string(k));
+      ASSERT_TRUE(p.setInt("k", k));
+      EXPECT_EQ(Prefs(tmp.path()).getInt("k"), k);
+      std::vector<std::string> names = namesStartingWith(tmp.path(), "");
+      std::sort(names.begin(), names.end());
+      if (k == 1) {
+        EXPECT_EQ(names, std::vector<std::string>({"prefs.json"}));
+        continue;
+      }
+      EXPECT_EQ(names, std::vector<std::string>({"prefs.json", "prefs.json.bak"}));
+      TempDir copy;
+      fs::copy_file(tmp.path() / "prefs.json.bak", copy.path() / "prefs.json");
+      EXPECT_EQ(Prefs(copy.path()).getInt("k"), k - 1);
+    }
+  }
+}
+
 // ---- OS errors are reported, not swallowed ----
 
 struct FileSizeLimit {
@@ -515,29 +542,32 @@ TEST(PrefsErrors, AFailedWriteLeavesTheDiskAsItWasAndKeepsTheChangeForTheSession
   };
   const std::string bigKey(1000, 'x');
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir tmp;
-    Prefs p(tmp.path());
-    EXPECT_TRUE(p.setInt("k", 1));
-    Broken broken = c.breakIt(tmp.path());
-    EXPECT_FALSE(p.setInt(bigKey, 2)) << "write reported success";
-    EXPECT_FALSE(p.saved());
-    EXPECT_NE(p.writeError().find(broken.named.string()), std::string::npos) << p.writeError();
-    EXPECT_TRUE(namesStartingWith(tmp.path(), "prefs.json.tmp-").empty());
-    // The session goes on with the change; the disk does not claim it.
-    EXPECT_EQ(p.getInt(bigKey), 2);
-    {
+    for (Prefs::Durability d : {Prefs::Durability::kDurable, Prefs::Durability::kScratch}) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (d == Prefs::Durability::kDurable ? ", durable" : ", scratch"));
+      TempDir tmp;
+      Prefs p(tmp.path(), d);
+      EXPECT_TRUE(p.setInt("k", 1));
+      Broken broken = c.breakIt(tmp.path());
+      EXPECT_FALSE(p.setInt(bigKey, 2)) << "write reported success";
+      EXPECT_FALSE(p.saved());
+      EXPECT_NE(p.writeError().find(broken.named.string()), std::string::npos) << p.writeError();
+      EXPECT_TRUE(namesStartingWith(tmp.path(), "prefs.json.tmp-").empty());
+      // The session goes on with the change; the disk does not claim it.
+      EXPECT_EQ(p.getInt(bigKey), 2);
+      {
+        Prefs reopened(tmp.path());
+        EXPECT_FALSE(reopened.hasKey(bigKey));
+      }
+      broken.guard.reset();
+      // The next write that succeeds saves the kept change too.
+      EXPECT_TRUE(p.setInt("k", 3));
+      EXPECT_TRUE(p.saved());
+      EXPECT_TRUE(p.writeError().empty());
       Prefs reopened(tmp.path());
-      EXPECT_FALSE(reopened.hasKey(bigKey));
+      EXPECT_EQ(reopened.getInt("k"), 3);
+      EXPECT_EQ(reopened.getInt(bigKey), 2);
     }
-    broken.guard.reset();
-    // The next write that succeeds saves the kept change too.
-    EXPECT_TRUE(p.setInt("k", 3));
-    EXPECT_TRUE(p.saved());
-    EXPECT_TRUE(p.writeError().empty());
-    Prefs reopened(tmp.path());
-    EXPECT_EQ(reopened.getInt("k"), 3);
-    EXPECT_EQ(reopened.getInt(bigKey), 2);
   }
 }
 

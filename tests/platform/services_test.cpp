@@ -253,6 +253,22 @@ TEST_F(ServicesTest, DependencyCheckCompletesOffTheMainThread) {
   }
 }
 
+// The data folder taken away while the game runs: the next ad call and event make it again.
+TEST_F(ServicesTest, LogLinesMakeTheirFolderAgainWhenItIsGone) {
+  startWith();
+  auto& ads = rt().service<gw::Ads>();
+  auto& analytics = rt().service<gw::Analytics>();
+  ads.showInterstitial();
+  analytics.logEvent("first");
+  fs::remove_all(dataDir());
+  ads.hideTopBanner();
+  analytics.logEvent("second");
+  ASSERT_EQ(lines(dataDir() / "ads.jsonl").size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(lines(dataDir() / "ads.jsonl")[0]).at("call"), "hideTopBanner");
+  ASSERT_EQ(lines(dataDir() / "analytics.jsonl").size(), 1u);
+  EXPECT_EQ(parseEvent(lines(dataDir() / "analytics.jsonl")[0]).event, "second");
+}
+
 TEST_F(ServicesTest, LogEventRaisesWhenTheEventCannotBeWritten) {
   startWith({{"analytics.events", "fail"}});
   EXPECT_THROW(rt().service<gw::Analytics>().logEvent("Mode :snowMode"), std::runtime_error);

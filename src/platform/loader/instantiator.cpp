@@ -67,6 +67,10 @@ Handle Instantiator::asset(int32_t file, int32_t place) const {
 
 void Instantiator::createAssets(Scene& scene) {
   assets_.resize(run_.files.size());
+  std::size_t count = 0;
+  for (const FileInfo& f : run_.files)
+    count += f.assets.size();
+  scene.reserveAssets(count);
   for (std::size_t file = 0; file < run_.files.size(); ++file) {
     const FileInfo& f = run_.files[file];
     assets_[file].reserve(f.assets.size());

@@ -13,6 +13,7 @@ namespace {
 struct Kept {
   std::shared_ptr<const CompiledScene> scene;
   std::vector<KeptFile> files;  // one per source
+  KeptFile sceneFile;           // for loads by file
 };
 
 struct Cache {
@@ -32,6 +33,14 @@ bool unchanged(const SourceText& source, KeptFile& file, int64_t nowNs) {
   return !readTextFile(source.file, text);
 }
 
+bool sourcesUnchanged(Kept& kept, int64_t nowNs) {
+  const std::vector<SourceText>& sources = kept.scene->run.sources;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (!unchanged(sources[i], kept.files[i], nowNs)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::shared_ptr<const CompiledScene> keptScene(const std::string& key, std::string_view text) {
@@ -42,19 +51,26 @@ std::shared_ptr<const CompiledScene> keptScene(const std::string& key, std::stri
   if (it == c.byKey.end()) return nullptr;
   Kept& kept = it->second;
   if (kept.scene->text != text) return nullptr;
+  return sourcesUnchanged(kept, wallClockNs()) ? kept.scene : nullptr;
+}
+
+std::shared_ptr<const CompiledScene> keptSceneOfFile(const std::string& key,
+                                                     const std::filesystem::path& file) {
+  Cache& c = cache();
+  std::lock_guard<std::mutex> hold(c.lock);
+  auto it = c.byKey.find(key);
+  if (it == c.byKey.end()) return nullptr;
+  Kept& kept = it->second;
   const int64_t now = wallClockNs();
-  const std::vector<SourceText>& sources = kept.scene->run.sources;
-  for (std::size_t i = 0; i < sources.size(); ++i) {
-    if (!unchanged(sources[i], kept.files[i], now)) return nullptr;
-  }
-  return kept.scene;
+  if (!kept.sceneFile.holds(file, kept.scene->text, now)) return nullptr;
+  return sourcesUnchanged(kept, now) ? kept.scene : nullptr;
 }
 
 void keepScene(const std::string& key, std::shared_ptr<const CompiledScene> scene) {
   Cache& c = cache();
   std::lock_guard<std::mutex> hold(c.lock);
   std::vector<KeptFile> files(scene->run.sources.size());
-  c.byKey.insert_or_assign(key, Kept{std::move(scene), std::move(files)});
+  c.byKey.insert_or_assign(key, Kept{std::move(scene), std::move(files), {}});
   ++c.kept;
 }
 

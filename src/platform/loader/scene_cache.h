@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ struct CompiledScene {
 
 // The description kept under `key` when it still holds for the scene `text`; null otherwise.
 std::shared_ptr<const CompiledScene> keptScene(const std::string& key, std::string_view text);
+// The same for the scene's file as it is now, read only where its stamp cannot tell that it
+// still holds the kept text (kept_file.h).
+std::shared_ptr<const CompiledScene> keptSceneOfFile(const std::string& key,
+                                                     const std::filesystem::path& file);
 void keepScene(const std::string& key, std::shared_ptr<const CompiledScene> scene);
 
 // How many descriptions were kept since the process started: a load that reuses one adds none.

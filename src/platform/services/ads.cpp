@@ -52,7 +52,6 @@ void Ads::writeDown(AdCall call) {
   try {
     const std::filesystem::path& given = runtime_.options().dataDir;
     std::filesystem::path dir = given.empty() ? Prefs::defaultDir() : given;
-    std::filesystem::create_directories(dir);
     appendLine(dir / kFileName, line, "ads");
   } catch (const std::exception& e) {
     if (!writeWarned_) Log::warning(std::string(e.what()) + "; ad calls are kept in memory only");

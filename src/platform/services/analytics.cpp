@@ -126,7 +126,6 @@ void Analytics::logEvent(std::string_view name) {
   std::string line = eventLine(name, time, isoWallTime());
 
   std::lock_guard lock(writeMutex_);
-  ensureFolder();
   appendLine(file_, line, "analytics");
   events_.emplace_back(name);
 }

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kMaxVSyncCount = 4;
 
-int machineMemoryMb() {
+int readMachineMemoryMb() {
   std::ifstream in("/proc/meminfo");
   std::stringstream text;
   text << in.rdbuf();
@@ -36,6 +36,13 @@ int machineMemoryMb() {
   }
   Log::warning("the machine's memory size is unknown; it counts as 0 MB");
   return 0;
+}
+
+// Read once: the size does not change while the process runs, and the kernel takes longer to
+// write /proc/meminfo out than the rest of a runtime's start.
+int machineMemoryMb() {
+  static const int mb = readMachineMemoryMb();
+  return mb;
 }
 
 }  // namespace

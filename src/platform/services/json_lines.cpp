@@ -68,7 +68,18 @@ void appendJsonString(std::string& out, std::string_view s) {
 }
 
 void appendLine(const std::filesystem::path& file, std::string_view line, const char* who) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+  int fd = ::open(file.c_str(), kFlags, 0644);
+  // The folder is made only when missing, not looked for at every line.
+  if (fd < 0 && errno == ENOENT) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) {
+      throw std::runtime_error(std::string(who) + ": cannot create the folder " +
+                               file.parent_path().string() + ": " + ec.message());
+    }
+    fd = ::open(file.c_str(), kFlags, 0644);
+  }
   if (fd < 0) {
     throw std::runtime_error(std::string(who) + ": cannot open " + file.string() + ": " +
                              errnoText(errno));

@@ -11,8 +11,8 @@ namespace gw {
 // A JSON string literal; bytes that are not UTF-8 become U+FFFD rather than failing the line.
 void appendJsonString(std::string& out, std::string_view s);
 
-// Appends the line (with its newline) to the file, creating it; raises std::runtime_error naming
-// `who` and the file when it cannot.
+// Appends the line (with its newline) to the file, creating it and its folder; raises
+// std::runtime_error naming `who` and the file (or the folder) when it cannot.
 void appendLine(const std::filesystem::path& file, std::string_view line, const char* who);
 
 }  // namespace gw
