@@ -3,7 +3,10 @@
 // draws the most mesh instances), each beside the floor measured in the same run: the same window
 // cleared, the interface's empty frame drawn and presented, with no scene loaded. Reports fps, the
 // median and 99th-percentile frame times, their ratio to the floor's, draw calls and heap
-// allocations per frame.
+// allocations per frame. A second reference, the floor plus one full-screen pass of the cheapest
+// kind (one untextured, unlit, depth-tested quad over the window), tells what a single shaded
+// layer of pixels costs on this renderer: every level covers the window with ground, sky and
+// meshes at least once, so no 3D frame can come in under the floor plus that pass.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -17,12 +20,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/client/desktop_client.h"
 #include "app/client/draw_list.h"
+#include "app/client/gl_api.h"
+#include "app/client/gl_program.h"
 #include "app/startup.h"
 #include "level_bench.h"
 #include "platform/log.h"
@@ -114,7 +120,53 @@ FrameFigures measure(gw::client::DesktopClient& client, int frames) {
   return f;
 }
 
-// What a benchmark draws: a scene started as the game would, or nothing (the floor).
+const char* kFlatVertex = R"(#version 330 core
+void main() {
+  vec2 corner = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1) * 2.0 - 1.0;
+  gl_Position = vec4(corner, 0.5, 1.0);
+}
+)";
+
+const char* kFlatFragment = R"(#version 330 core
+out vec4 outColor;
+void main() {
+  outColor = vec4(0.4, 0.47, 0.3, 1.0);
+}
+)";
+
+// One untextured, unlit quad over the whole window, depth-tested and writing depth as an opaque
+// scene layer does.
+class FullScreenPass {
+ public:
+  bool init(std::string& error) {
+    program_ = gw::client::buildProgram("full-screen pass", kFlatVertex, kFlatFragment, error);
+    if (!program_) return false;
+    gw::gl::GenVertexArrays(1, &vao_);
+    return true;
+  }
+  void release() {
+    gw::gl::DeleteVertexArrays(1, &vao_);
+    if (program_) gw::gl::DeleteProgram(program_);
+  }
+  void draw(int width, int height) const {
+    gw::gl::Viewport(0, 0, width, height);
+    gw::gl::Enable(GL_DEPTH_TEST);
+    gw::gl::DepthFunc(GL_LESS);
+    gw::gl::DepthMask(GL_TRUE);
+    gw::gl::Disable(GL_BLEND);
+    gw::gl::UseProgram(program_);
+    gw::gl::BindVertexArray(vao_);
+    gw::gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gw::gl::BindVertexArray(0);
+    gw::gl::Disable(GL_DEPTH_TEST);
+  }
+
+ private:
+  GLuint program_ = 0, vao_ = 0;
+};
+
+// What a benchmark draws: a scene started as the game would, or nothing (the floor), or nothing
+// but the full-screen pass.
 struct Shown {
   std::string scene;  // by name
   std::string mode;
@@ -128,24 +180,29 @@ gw::RuntimeOptions runtimeOptions() {
   return ro;
 }
 
-// One client on a fresh runtime showing `shown`; nothing shown when `shown` is null.
-bool figuresOf(const Shown* shown, int frames, FrameFigures& out, std::string& error) {
+// One client on a fresh runtime showing `shown`; nothing shown when `shown` is null, then with
+// the full-screen pass drawn after the clear when `withPass`.
+bool figuresOf(const Shown* shown, bool withPass, int frames, FrameFigures& out,
+               std::string& error) {
   gw::RuntimeOptions ro = runtimeOptions();
   bool ok = false;
   {
     gw::Runtime rt(ro);
-    if (shown) {
-      if (auto err = gw::startGame(rt, gw::StartPoint{shown->scene, shown->mode, shown->level})) {
-        error = err->message;
-        return false;
+    std::optional<gw::StartError> refused;
+    if (shown) refused = gw::startGame(rt, gw::StartPoint{shown->scene, shown->mode, shown->level});
+    if (refused) {
+      error = refused->message;
+    } else {
+      gw::client::ClientOptions co;
+      co.frameCap = false;
+      auto client = gw::client::DesktopClient::open(rt, co, error);
+      FullScreenPass pass;
+      if (client && (!withPass || pass.init(error))) {
+        if (withPass) client->setEmptyFramePass([&pass](int w, int h) { pass.draw(w, h); });
+        out = measure(*client, frames);
+        ok = true;
       }
-    }
-    gw::client::ClientOptions co;
-    co.frameCap = false;
-    auto client = gw::client::DesktopClient::open(rt, co, error);
-    if (client) {
-      out = measure(*client, frames);
-      ok = true;
+      if (client) pass.release();
     }
   }
   fs::remove_all(ro.dataDir);
@@ -161,11 +218,13 @@ void BM_ClientFrame1280x720(benchmark::State& state, Shown shown) {
     return;
   }
   constexpr int kFrames = 300;
-  FrameFigures scene, floor;
+  FrameFigures scene, floor, onePass;
   std::string error;
   bool ok = true;
   for (auto _ : state) {
-    ok = figuresOf(&shown, kFrames, scene, error) && figuresOf(nullptr, kFrames, floor, error);
+    ok = figuresOf(&shown, false, kFrames, scene, error) &&
+         figuresOf(nullptr, false, kFrames, floor, error) &&
+         figuresOf(nullptr, true, kFrames, onePass, error);
     state.SetIterationTime(scene.medianMs / 1000);
   }
   if (!ok) {
@@ -185,6 +244,14 @@ void BM_ClientFrame1280x720(benchmark::State& state, Shown shown) {
     state.counters["floor_median_ms"] = floor.medianMs;
     state.counters["floor_p99_ms"] = floor.p99Ms;
     state.counters["median_to_floor"] = floor.medianMs > 0 ? scene.medianMs / floor.medianMs : 0;
+    // One full-screen layer's cost over the floor, and the frame's cost over the floor in layers.
+    const double passMs = onePass.medianMs - floor.medianMs;
+    state.counters["fullscreen_pass_median_ms"] = onePass.medianMs;
+    state.counters["fullscreen_pass_ms"] = passMs;
+    state.counters["fullscreen_pass_cpu_ms"] = onePass.cpuMs - floor.cpuMs;
+    state.counters["fullscreen_pass_to_floor"] = floor.medianMs > 0 ? passMs / floor.medianMs : 0;
+    state.counters["fullscreen_passes_beyond_floor"] =
+        passMs > 0 ? (scene.medianMs - floor.medianMs) / passMs : 0;
   }
   ::kill(xvfb, SIGTERM);
   ::waitpid(xvfb, nullptr, 0);
