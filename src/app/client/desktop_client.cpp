@@ -460,10 +460,14 @@ void DesktopClient::draw() {
     }
     sky.clouds = rs.qualityLevel() >= 1;
     LightLook light{rs.ambientColor(), rs.fog()};
-    renderer_.draw(drawList_, camera, sky, light, fbw, fbh);
-
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
     painter_.draw(*scene, s, dl, font_, pointer_, focus_.marked());
+    // A panel over the whole window hides the scene: its colour is all there is to draw of it.
+    if (const std::optional<Color>& cover = painter_.cover()) {
+      renderer_.clear(*cover, fbw, fbh);
+    } else {
+      renderer_.draw(drawList_, camera, sky, light, fbw, fbh);
+    }
     driving_.draw(dl, font_);
     keepClear_.assign(painter_.reachableRects().begin(), painter_.reachableRects().end());
     for (int i = 0; i < driving_.rectCount(); ++i)
