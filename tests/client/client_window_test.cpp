@@ -106,9 +106,10 @@ TEST_F(ClientTest, DrawsTheSceneAndItsInterfaceInTheWindow) {
 }
 
 TEST_F(ClientTest, TheInterstitialPlaceholderHidesWhatIsUnderIt) {
-  open();
+  client::DesktopClient& c = open();
   rt().service<Ads>().showInterstitial();
   const client::Picture over = frames(2);
+  EXPECT_EQ(c.renderer().lastDrawCalls(), 0) << "the scene was drawn under the backdrop";
   rt().activeScene()->find("/Canvas/ModePanel")->setActive(true);
   ASSERT_TRUE(rt().service<Ads>().interstitialShowing());
   const client::Picture overChanged = frames(1);
