@@ -6,7 +6,8 @@
 // allocations per frame. A second reference, the floor plus one full-screen pass of the cheapest
 // kind (one untextured, unlit, depth-tested quad over the window), tells what a single shaded
 // layer of pixels costs on this renderer: every level covers the window with ground, sky and
-// meshes at least once, so no 3D frame can come in under the floor plus that pass.
+// meshes at least once, so no 3D frame can come in under the floor plus that pass. Its run draws
+// the pass on every other frame, so its cost is told from floor frames taken under the same load.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -83,7 +85,16 @@ struct FrameFigures {
   double fps = 0, medianMs = 0, p99Ms = 0, allocsPerFrame = 0, cpuMs = 0, mainMs = 0;
   int drawCalls = 0;
   int allocatingFrames = 0;  // events allocate once; steady frames must not
+  // Medians of the even and the odd measured frames alone: a run that draws the full-screen pass
+  // on every other frame has its floor and its pass frames side by side, under the same load.
+  double evenMedianMs = 0, oddMedianMs = 0;
 };
+
+double medianMsOf(std::vector<double> t) {
+  if (t.empty()) return 0;
+  std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2), t.end());
+  return t[t.size() / 2] * 1000;
+}
 
 // Steps the client's loop: warm-up frames, then `frames` measured ones.
 FrameFigures measure(gw::client::DesktopClient& client, int frames) {
@@ -108,6 +119,11 @@ FrameFigures measure(gw::client::DesktopClient& client, int frames) {
   f.cpuMs = ((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6) / frames;
   f.allocsPerFrame = static_cast<double>(allocations) / frames;
   std::vector<double> t = client.frameTimes();
+  std::vector<double> even, odd;
+  for (std::size_t i = 0; i < t.size(); ++i)
+    (i % 2 ? odd : even).push_back(t[i]);
+  f.evenMedianMs = medianMsOf(even);
+  f.oddMedianMs = medianMsOf(odd);
   std::sort(t.begin(), t.end());
   if (t.empty()) return f;
   double total = 0;
@@ -181,7 +197,7 @@ gw::RuntimeOptions runtimeOptions() {
 }
 
 // One client on a fresh runtime showing `shown`; nothing shown when `shown` is null, then with
-// the full-screen pass drawn after the clear when `withPass`.
+// the full-screen pass drawn after the clear of every odd frame when `withPass`.
 bool figuresOf(const Shown* shown, bool withPass, int frames, FrameFigures& out,
                std::string& error) {
   gw::RuntimeOptions ro = runtimeOptions();
@@ -198,7 +214,12 @@ bool figuresOf(const Shown* shown, bool withPass, int frames, FrameFigures& out,
       auto client = gw::client::DesktopClient::open(rt, co, error);
       FullScreenPass pass;
       if (client && (!withPass || pass.init(error))) {
-        if (withPass) client->setEmptyFramePass([&pass](int w, int h) { pass.draw(w, h); });
+        int drawn = 0;  // the warm-up's frames are even in number, so odd measured frames pass
+        if (withPass) {
+          client->setEmptyFramePass([&pass, &drawn](int w, int h) {
+            if (drawn++ % 2) pass.draw(w, h);
+          });
+        }
         out = measure(*client, frames);
         ok = true;
       }
@@ -245,11 +266,14 @@ void BM_ClientFrame1280x720(benchmark::State& state, Shown shown) {
     state.counters["floor_p99_ms"] = floor.p99Ms;
     state.counters["median_to_floor"] = floor.medianMs > 0 ? scene.medianMs / floor.medianMs : 0;
     // One full-screen layer's cost over the floor, and the frame's cost over the floor in layers.
-    const double passMs = onePass.medianMs - floor.medianMs;
-    state.counters["fullscreen_pass_median_ms"] = onePass.medianMs;
+    const double passMs = onePass.oddMedianMs - onePass.evenMedianMs;
+    state.counters["fullscreen_pass_median_ms"] = onePass.oddMedianMs;
+    state.counters["fullscreen_pass_floor_median_ms"] = onePass.evenMedianMs;
     state.counters["fullscreen_pass_ms"] = passMs;
-    state.counters["fullscreen_pass_cpu_ms"] = onePass.cpuMs - floor.cpuMs;
-    state.counters["fullscreen_pass_to_floor"] = floor.medianMs > 0 ? passMs / floor.medianMs : 0;
+    // Half the run's frames draw the pass.
+    state.counters["fullscreen_pass_cpu_ms"] = 2 * (onePass.cpuMs - floor.cpuMs);
+    state.counters["fullscreen_pass_to_floor"] =
+        onePass.evenMedianMs > 0 ? passMs / onePass.evenMedianMs : 0;
     state.counters["fullscreen_passes_beyond_floor"] =
         passMs > 0 ? (scene.medianMs - floor.medianMs) / passMs : 0;
   }
