@@ -88,7 +88,12 @@ struct FrameFigures {
   // Medians of the even and the odd measured frames alone: a run that draws the full-screen pass
   // on every other frame has its floor and its pass frames side by side, under the same load.
   double evenMedianMs = 0, oddMedianMs = 0;
+  double evenCpuMs = 0, oddCpuMs = 0;  // the process's CPU per frame, llvmpipe's threads included
 };
+
+double msSince(const timespec& a, const timespec& b) {
+  return (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) / 1e6;
+}
 
 double medianMsOf(std::vector<double> t) {
   if (t.empty()) return 0;
@@ -106,17 +111,25 @@ FrameFigures measure(gw::client::DesktopClient& client, int frames) {
   timespec c0{}, c1{}, t0{}, t1{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+  double cpuByParity[2] = {0, 0};
+  timespec last = c0;
   for (int i = 0; i < frames; ++i) {
     const std::size_t before = gw::test::heapAllocations();
     client.step();
     const std::size_t n = gw::test::heapAllocations() - before;
     allocations += n;
     f.allocatingFrames += n != 0;
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    cpuByParity[i % 2] += msSince(last, now);
+    last = now;
   }
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
-  f.mainMs = ((t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) / 1e6) / frames;
-  f.cpuMs = ((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6) / frames;
+  f.mainMs = msSince(t0, t1) / frames;
+  f.cpuMs = msSince(c0, c1) / frames;
+  f.evenCpuMs = cpuByParity[0] / ((frames + 1) / 2);
+  f.oddCpuMs = frames > 1 ? cpuByParity[1] / (frames / 2) : 0;
   f.allocsPerFrame = static_cast<double>(allocations) / frames;
   std::vector<double> t = client.frameTimes();
   std::vector<double> even, odd;
@@ -270,8 +283,7 @@ void BM_ClientFrame1280x720(benchmark::State& state, Shown shown) {
     state.counters["fullscreen_pass_median_ms"] = onePass.oddMedianMs;
     state.counters["fullscreen_pass_floor_median_ms"] = onePass.evenMedianMs;
     state.counters["fullscreen_pass_ms"] = passMs;
-    // Half the run's frames draw the pass.
-    state.counters["fullscreen_pass_cpu_ms"] = 2 * (onePass.cpuMs - floor.cpuMs);
+    state.counters["fullscreen_pass_cpu_ms"] = onePass.oddCpuMs - onePass.evenCpuMs;
     state.counters["fullscreen_pass_to_floor"] =
         onePass.evenMedianMs > 0 ? passMs / onePass.evenMedianMs : 0;
     state.counters["fullscreen_passes_beyond_floor"] =
