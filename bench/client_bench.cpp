@@ -3,7 +3,11 @@
 // draws the most mesh instances), each beside the floor measured in the same run: the same window
 // cleared, the interface's empty frame drawn and presented, with no scene loaded. Reports fps, the
 // median and 99th-percentile frame times, their ratio to the floor's, draw calls and heap
-// allocations per frame.
+// allocations per frame. A second reference, the floor plus one full-screen pass of the cheapest
+// kind (one untextured, unlit, depth-tested quad over the window), tells what a single shaded
+// layer of pixels costs on this renderer: every level covers the window with ground, sky and
+// meshes at least once, so no 3D frame can come in under the floor plus that pass. Its run draws
+// the pass on every other frame, so its cost is told from floor frames taken under the same load.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -15,14 +19,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/client/desktop_client.h"
 #include "app/client/draw_list.h"
+#include "app/client/gl_api.h"
+#include "app/client/gl_program.h"
 #include "app/startup.h"
 #include "level_bench.h"
 #include "platform/log.h"
@@ -77,7 +85,21 @@ struct FrameFigures {
   double fps = 0, medianMs = 0, p99Ms = 0, allocsPerFrame = 0, cpuMs = 0, mainMs = 0;
   int drawCalls = 0;
   int allocatingFrames = 0;  // events allocate once; steady frames must not
+  // Medians of the even and the odd measured frames alone: a run that draws the full-screen pass
+  // on every other frame has its floor and its pass frames side by side, under the same load.
+  double evenMedianMs = 0, oddMedianMs = 0;
+  double evenCpuMs = 0, oddCpuMs = 0;  // the process's CPU per frame, llvmpipe's threads included
 };
+
+double msSince(const timespec& a, const timespec& b) {
+  return (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) / 1e6;
+}
+
+double medianMsOf(std::vector<double> t) {
+  if (t.empty()) return 0;
+  std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2), t.end());
+  return t[t.size() / 2] * 1000;
+}
 
 // Steps the client's loop: warm-up frames, then `frames` measured ones.
 FrameFigures measure(gw::client::DesktopClient& client, int frames) {
@@ -89,19 +111,32 @@ FrameFigures measure(gw::client::DesktopClient& client, int frames) {
   timespec c0{}, c1{}, t0{}, t1{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+  double cpuByParity[2] = {0, 0};
+  timespec last = c0;
   for (int i = 0; i < frames; ++i) {
     const std::size_t before = gw::test::heapAllocations();
     client.step();
     const std::size_t n = gw::test::heapAllocations() - before;
     allocations += n;
     f.allocatingFrames += n != 0;
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    cpuByParity[i % 2] += msSince(last, now);
+    last = now;
   }
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
-  f.mainMs = ((t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) / 1e6) / frames;
-  f.cpuMs = ((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6) / frames;
+  f.mainMs = msSince(t0, t1) / frames;
+  f.cpuMs = msSince(c0, c1) / frames;
+  f.evenCpuMs = cpuByParity[0] / ((frames + 1) / 2);
+  f.oddCpuMs = frames > 1 ? cpuByParity[1] / (frames / 2) : 0;
   f.allocsPerFrame = static_cast<double>(allocations) / frames;
   std::vector<double> t = client.frameTimes();
+  std::vector<double> even, odd;
+  for (std::size_t i = 0; i < t.size(); ++i)
+    (i % 2 ? odd : even).push_back(t[i]);
+  f.evenMedianMs = medianMsOf(even);
+  f.oddMedianMs = medianMsOf(odd);
   std::sort(t.begin(), t.end());
   if (t.empty()) return f;
   double total = 0;
@@ -114,7 +149,53 @@ FrameFigures measure(gw::client::DesktopClient& client, int frames) {
   return f;
 }
 
-// What a benchmark draws: a scene started as the game would, or nothing (the floor).
+const char* kFlatVertex = R"(#version 330 core
+void main() {
+  vec2 corner = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1) * 2.0 - 1.0;
+  gl_Position = vec4(corner, 0.5, 1.0);
+}
+)";
+
+const char* kFlatFragment = R"(#version 330 core
+out vec4 outColor;
+void main() {
+  outColor = vec4(0.4, 0.47, 0.3, 1.0);
+}
+)";
+
+// One untextured, unlit quad over the whole window, depth-tested and writing depth as an opaque
+// scene layer does.
+class FullScreenPass {
+ public:
+  bool init(std::string& error) {
+    program_ = gw::client::buildProgram("full-screen pass", kFlatVertex, kFlatFragment, error);
+    if (!program_) return false;
+    gw::gl::GenVertexArrays(1, &vao_);
+    return true;
+  }
+  void release() {
+    gw::gl::DeleteVertexArrays(1, &vao_);
+    if (program_) gw::gl::DeleteProgram(program_);
+  }
+  void draw(int width, int height) const {
+    gw::gl::Viewport(0, 0, width, height);
+    gw::gl::Enable(GL_DEPTH_TEST);
+    gw::gl::DepthFunc(GL_LESS);
+    gw::gl::DepthMask(GL_TRUE);
+    gw::gl::Disable(GL_BLEND);
+    gw::gl::UseProgram(program_);
+    gw::gl::BindVertexArray(vao_);
+    gw::gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gw::gl::BindVertexArray(0);
+    gw::gl::Disable(GL_DEPTH_TEST);
+  }
+
+ private:
+  GLuint program_ = 0, vao_ = 0;
+};
+
+// What a benchmark draws: a scene started as the game would, or nothing (the floor), or nothing
+// but the full-screen pass.
 struct Shown {
   std::string scene;  // by name
   std::string mode;
@@ -128,24 +209,34 @@ gw::RuntimeOptions runtimeOptions() {
   return ro;
 }
 
-// One client on a fresh runtime showing `shown`; nothing shown when `shown` is null.
-bool figuresOf(const Shown* shown, int frames, FrameFigures& out, std::string& error) {
+// One client on a fresh runtime showing `shown`; nothing shown when `shown` is null, then with
+// the full-screen pass drawn after the clear of every odd frame when `withPass`.
+bool figuresOf(const Shown* shown, bool withPass, int frames, FrameFigures& out,
+               std::string& error) {
   gw::RuntimeOptions ro = runtimeOptions();
   bool ok = false;
   {
     gw::Runtime rt(ro);
-    if (shown) {
-      if (auto err = gw::startGame(rt, gw::StartPoint{shown->scene, shown->mode, shown->level})) {
-        error = err->message;
-        return false;
+    std::optional<gw::StartError> refused;
+    if (shown) refused = gw::startGame(rt, gw::StartPoint{shown->scene, shown->mode, shown->level});
+    if (refused) {
+      error = refused->message;
+    } else {
+      gw::client::ClientOptions co;
+      co.frameCap = false;
+      auto client = gw::client::DesktopClient::open(rt, co, error);
+      FullScreenPass pass;
+      if (client && (!withPass || pass.init(error))) {
+        int drawn = 0;  // the warm-up's frames are even in number, so odd measured frames pass
+        if (withPass) {
+          client->setEmptyFramePass([&pass, &drawn](int w, int h) {
+            if (drawn++ % 2) pass.draw(w, h);
+          });
+        }
+        out = measure(*client, frames);
+        ok = true;
       }
-    }
-    gw::client::ClientOptions co;
-    co.frameCap = false;
-    auto client = gw::client::DesktopClient::open(rt, co, error);
-    if (client) {
-      out = measure(*client, frames);
-      ok = true;
+      if (client) pass.release();
     }
   }
   fs::remove_all(ro.dataDir);
@@ -161,11 +252,13 @@ void BM_ClientFrame1280x720(benchmark::State& state, Shown shown) {
     return;
   }
   constexpr int kFrames = 300;
-  FrameFigures scene, floor;
+  FrameFigures scene, floor, onePass;
   std::string error;
   bool ok = true;
   for (auto _ : state) {
-    ok = figuresOf(&shown, kFrames, scene, error) && figuresOf(nullptr, kFrames, floor, error);
+    ok = figuresOf(&shown, false, kFrames, scene, error) &&
+         figuresOf(nullptr, false, kFrames, floor, error) &&
+         figuresOf(nullptr, true, kFrames, onePass, error);
     state.SetIterationTime(scene.medianMs / 1000);
   }
   if (!ok) {
@@ -185,6 +278,16 @@ void BM_ClientFrame1280x720(benchmark::State& state, Shown shown) {
     state.counters["floor_median_ms"] = floor.medianMs;
     state.counters["floor_p99_ms"] = floor.p99Ms;
     state.counters["median_to_floor"] = floor.medianMs > 0 ? scene.medianMs / floor.medianMs : 0;
+    // One full-screen layer's cost over the floor, and the frame's cost over the floor in layers.
+    const double passMs = onePass.oddMedianMs - onePass.evenMedianMs;
+    state.counters["fullscreen_pass_median_ms"] = onePass.oddMedianMs;
+    state.counters["fullscreen_pass_floor_median_ms"] = onePass.evenMedianMs;
+    state.counters["fullscreen_pass_ms"] = passMs;
+    state.counters["fullscreen_pass_cpu_ms"] = onePass.oddCpuMs - onePass.evenCpuMs;
+    state.counters["fullscreen_pass_to_floor"] =
+        onePass.evenMedianMs > 0 ? passMs / onePass.evenMedianMs : 0;
+    state.counters["fullscreen_passes_beyond_floor"] =
+        passMs > 0 ? (scene.medianMs - floor.medianMs) / passMs : 0;
   }
   ::kill(xvfb, SIGTERM);
   ::waitpid(xvfb, nullptr, 0);

@@ -106,9 +106,10 @@ TEST_F(ClientTest, DrawsTheSceneAndItsInterfaceInTheWindow) {
 }
 
 TEST_F(ClientTest, TheInterstitialPlaceholderHidesWhatIsUnderIt) {
-  open();
+  client::DesktopClient& c = open();
   rt().service<Ads>().showInterstitial();
   const client::Picture over = frames(2);
+  EXPECT_EQ(c.renderer().lastDrawCalls(), 0) << "the scene was drawn under the backdrop";
   rt().activeScene()->find("/Canvas/ModePanel")->setActive(true);
   ASSERT_TRUE(rt().service<Ads>().interstitialShowing());
   const client::Picture overChanged = frames(1);
@@ -236,6 +237,69 @@ TEST_F(ClientTest, ARealMouseClickOnPlayOpensTheModePanel) {
   EXPECT_TRUE(panel->activeSelf())
       << "the click at the Play button's drawn position did not open the panel";
   EXPECT_TRUE(client::writePng(shots() / "menu_after_real_click.png", frames(2)));
+}
+
+// A crate before the camera and a panel over it, with a caption on the panel.
+std::string sceneUnderPanel(const std::string& panel) {
+  return R"({
+  "assets": [{"type": "Material", "name": "Crate", "color": [0.85, 0.45, 0.1, 1]}],
+  "objects": [
+    {"name": "Camera", "position": [0, 2, -6], "components": [{"type": "Camera"}]},
+    {"name": "Crate", "position": [0, 2, 0], "scale": [3, 3, 3],
+     "components": [{"type": "MeshRenderer", "mesh": "box", "material": "Crate"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Panel", "components": [)" +
+         panel + R"(], "children": [
+        {"name": "Caption", "components": [{"type": "Text", "size": [600, 60],
+          "text": "Choose a mode", "fontSize": 40, "alignment": "center"}]}]}
+    ]}
+  ]
+})";
+}
+
+// The scene is drawn only when some of it can be seen; under an opaque panel over the whole
+// window the picture is the panel's colour with what is drawn on the panel.
+TEST_F(ClientTest, TheSceneIsDrawnOnlyWhereNoOpaquePanelHidesIt) {
+  struct Case {
+    const char* what;
+    const char* panel;
+    bool sceneSeen;
+  };
+  const Case cases[] = {
+      {"opaque over the whole window",
+       R"({"type": "Panel", "anchorMin": [0, 0], "anchorMax": [1, 1], "color": [0.1, 0.2, 0.5, 1]})",
+       false},
+      {"opaque, larger than the window",
+       R"({"type": "Panel", "size": [1500, 900], "color": [0.1, 0.2, 0.5, 1]})", false},
+      {"see-through over the whole window",
+       R"({"type": "Panel", "anchorMin": [0, 0], "anchorMax": [1, 1], "color": [0.1, 0.2, 0.5, 0.9]})",
+       true},
+      {"opaque over part of the window",
+       R"({"type": "Panel", "size": [720, 340], "color": [0.1, 0.2, 0.5, 1]})", true},
+      {"without a background", R"({"type": "Panel", "anchorMin": [0, 0], "anchorMax": [1, 1]})",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    client::DesktopClient& client = open(sceneUnderPanel(c.panel));
+    const client::Picture& p = frames(3);
+    EXPECT_EQ(client.renderer().lastDrawCalls() > 0, c.sceneSeen);
+    if (c.sceneSeen) continue;
+    const std::size_t at[] = {0, (static_cast<std::size_t>(360) * p.width + 640) * 4,
+                              (static_cast<std::size_t>(p.height) * p.width - 1) * 4};
+    for (std::size_t i : at) {
+      EXPECT_NEAR(p.rgba[i], 26, 1);
+      EXPECT_NEAR(p.rgba[i + 1], 51, 1);
+      EXPECT_NEAR(p.rgba[i + 2], 128, 1);
+    }
+    ScreenRect caption = rectOf("/Canvas/Panel/Caption");
+    double ink = 0;
+    for (int y = static_cast<int>(caption.y); y < static_cast<int>(caption.bottom()); ++y) {
+      for (int x = static_cast<int>(caption.x); x < static_cast<int>(caption.right()); ++x)
+        ink = std::max<double>(ink, p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4]);
+    }
+    EXPECT_GT(ink, 200) << "the caption drawn on the panel is gone";
+  }
 }
 
 }  // namespace

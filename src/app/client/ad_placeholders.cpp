@@ -46,11 +46,15 @@ std::optional<ScreenRect> placeAd(ScreenRect wanted, ScreenSize screen,
   return std::nullopt;
 }
 
+bool interstitialCovers(const Ads& ads) {
+  return ads.available() && ads.interstitialShowing();
+}
+
 void drawAds(const Ads& ads, ScreenSize screen, const std::vector<ScreenRect>& keepClear,
              ImDrawList& dl, ImFont* font) {
   if (!ads.available()) return;
   const float u = std::min(screen.width / 1280.f, screen.height / 720.f);
-  if (ads.interstitialShowing()) {
+  if (interstitialCovers(ads)) {
     ScreenRect card{screen.width * 0.1f, screen.height * 0.1f, screen.width * 0.8f,
                     screen.height * 0.8f};
     dl.AddRectFilled(ImVec2(0, 0), ImVec2(screen.width, screen.height), IM_COL32(18, 18, 22, 255));

@@ -18,6 +18,9 @@ namespace gw::client {
 std::optional<ScreenRect> placeAd(ScreenRect wanted, ScreenSize screen,
                                   const std::vector<ScreenRect>& keepClear);
 
+// Whether the interstitial card is up: its opaque backdrop then fills the window.
+bool interstitialCovers(const Ads& ads);
+
 void drawAds(const Ads& ads, ScreenSize screen, const std::vector<ScreenRect>& keepClear,
              ImDrawList& dl, ImFont* font);
 

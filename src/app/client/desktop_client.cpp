@@ -460,20 +460,31 @@ void DesktopClient::draw() {
     }
     sky.clouds = rs.qualityLevel() >= 1;
     LightLook light{rs.ambientColor(), rs.fog()};
-    renderer_.draw(drawList_, camera, sky, light, fbw, fbh);
-
-    ImDrawList& dl = *ImGui::GetBackgroundDrawList();
-    painter_.draw(*scene, s, dl, font_, pointer_, focus_.marked());
-    driving_.draw(dl, font_);
-    keepClear_.assign(painter_.reachableRects().begin(), painter_.reachableRects().end());
-    for (int i = 0; i < driving_.rectCount(); ++i)
-      keepClear_.push_back(driving_.rect(i));
-    drawAds(rt_.service<Ads>(), s, keepClear_, *ImGui::GetForegroundDrawList(), font_);
-    drawHelpReminder(dl);
+    Ads& ads = rt_.service<Ads>();
+    if (interstitialCovers(ads)) {
+      // Its backdrop hides the scene and the interface under it.
+      renderer_.clear(Color{0, 0, 0, 1}, fbw, fbh);
+    } else {
+      ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+      painter_.draw(*scene, s, dl, font_, pointer_, focus_.marked());
+      // A panel over the whole window hides the scene: its colour is all there is to see of it.
+      if (const std::optional<Color>& cover = painter_.cover()) {
+        renderer_.clear(*cover, fbw, fbh);
+      } else {
+        renderer_.draw(drawList_, camera, sky, light, fbw, fbh);
+      }
+      driving_.draw(dl, font_);
+      keepClear_.assign(painter_.reachableRects().begin(), painter_.reachableRects().end());
+      for (int i = 0; i < driving_.rectCount(); ++i)
+        keepClear_.push_back(driving_.rect(i));
+      drawHelpReminder(dl);
+    }
+    drawAds(ads, s, keepClear_, *ImGui::GetForegroundDrawList(), font_);
   } else {
     gl::Viewport(0, 0, fbw, fbh);
     gl::ClearColor(0.05f, 0.05f, 0.07f, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (emptyFramePass_) emptyFramePass_(fbw, fbh);
   }
   if (std::string notice = storeNotice(options_.storeProblem, rt_.prefs()); !notice.empty())
     drawStoreNotice(notice, s, *ImGui::GetForegroundDrawList(), font_);

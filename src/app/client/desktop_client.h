@@ -12,9 +12,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/client/audio_output.h"
@@ -80,6 +82,11 @@ class DesktopClient {
   // Wall seconds of each frame since the last clear, for the benchmark.
   const std::vector<double>& frameTimes() const { return frameTimes_; }
   void clearFrameTimes() { frameTimes_.clear(); }
+  // Drawn after the clear of a frame without a scene, before the interface: the benchmark's
+  // reference passes, measured beside the bare floor.
+  void setEmptyFramePass(std::function<void(int width, int height)> pass) {
+    emptyFramePass_ = std::move(pass);
+  }
   bool helpShown() const { return help_; }
   const std::string& scriptError() const { return scriptError_; }
   bool screenshotWritten() const { return screenshotWritten_; }
@@ -139,6 +146,7 @@ class DesktopClient {
   std::size_t lastSwitches_ = 0;
   double startUnscaled_ = 0;
   std::vector<double> frameTimes_;
+  std::function<void(int, int)> emptyFramePass_;
 };
 
 }  // namespace gw::client

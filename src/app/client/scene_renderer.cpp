@@ -402,6 +402,13 @@ void SceneRenderer::makeSkyDome() {
   gl::BindVertexArray(0);
 }
 
+void SceneRenderer::clear(Color color, int width, int height) {
+  drawCalls_ = 0;
+  gl::Viewport(0, 0, width, height);
+  gl::ClearColor(color.r, color.g, color.b, 1);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const SkyLook& sky,
                          const LightLook& light, int width, int height) {
   drawCalls_ = 0;

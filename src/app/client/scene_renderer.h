@@ -42,6 +42,8 @@ class SceneRenderer {
 
   void draw(const DrawList& list, const CameraPose& camera, const SkyLook& sky,
             const LightLook& light, int width, int height);
+  // In place of a draw when the interface hides the whole scene: the window in one colour.
+  void clear(Color color, int width, int height);
 
   // Draw calls issued by the last draw, for tests and the benchmark.
   int lastDrawCalls() const { return drawCalls_; }

@@ -10,6 +10,7 @@
 #include "platform/ui/joystick.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/scrollbar.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widget.h"
@@ -143,11 +144,38 @@ void UiPainter::draw(Scene& scene, ScreenSize screen, ImDrawList& dl, ImFont* fo
                      const PointerInput& pointer, const GameObject* focused) {
   reachable_.clear();
   canvasesInOrder(scene, canvases_);
+  findCover(screen);
+  bool covered = cover_ != nullptr;
   for (const Canvas* canvas : canvases_) {
     float scale = canvas->scale(screen);
     forEachWidget(*canvas, screen, [&](GameObject& obj, const ScreenRect& rect) {
-      drawObject(obj, rect, scale, dl, font, pointer, focused);
+      noteReachable(obj, rect);
+      if (&obj == cover_) covered = false;
+      if (!covered) drawObject(obj, rect, scale, dl, font, pointer, focused);
     });
+  }
+}
+
+void UiPainter::findCover(ScreenSize screen) {
+  cover_ = nullptr;
+  coverColor_.reset();
+  for (const Canvas* canvas : canvases_) {
+    forEachWidget(*canvas, screen, [&](GameObject& obj, const ScreenRect& r) {
+      const Panel* panel = obj.getComponent<Panel>();
+      if (!panel || !panel->enabled() || panel->color().a < 1) return;
+      if (r.x <= 0 && r.y <= 0 && r.right() >= screen.width && r.bottom() >= screen.height) {
+        cover_ = &obj;
+        coverColor_ = panel->color();
+      }
+    });
+  }
+}
+
+void UiPainter::noteReachable(GameObject& obj, const ScreenRect& r) {
+  for (const auto& comp : obj.components()) {
+    if (!comp->enabled()) continue;
+    const auto* w = dynamic_cast<const Selectable*>(comp.get());
+    if (w && w->reachable()) reachable_.push_back(r);
   }
 }
 
@@ -159,7 +187,8 @@ void UiPainter::drawObject(GameObject& obj, const ScreenRect& r, float scale, Im
     if (!comp->enabled()) continue;
     Component* c = comp.get();
     if (auto* panel = dynamic_cast<Panel*>(c)) {
-      if (panel->hasBackground()) dl.AddRectFilled(a, b, toImColor(panel->color()));
+      if (panel->hasBackground() && &obj != cover_)
+        dl.AddRectFilled(a, b, toImColor(panel->color()));
     } else if (auto* img = dynamic_cast<Image*>(c)) {
       ImVec2 fillEnd = v2(r.x + r.width * img->fillAmount(), r.bottom());
       TexturePattern pattern{};
@@ -172,7 +201,6 @@ void UiPainter::drawObject(GameObject& obj, const ScreenRect& r, float scale, Im
       }
     } else if (auto* button = dynamic_cast<Button*>(c)) {
       bool reachable = button->reachable();
-      if (reachable) reachable_.push_back(r);
       Color base = button->color();
       if (!reachable) base = grey(base);
       if (pointer.holds(obj)) base = shade(base, 0.7f);
@@ -193,7 +221,6 @@ void UiPainter::drawObject(GameObject& obj, const ScreenRect& r, float scale, Im
         drawTextIn(dl, font, size, r, ink, button->label().c_str(), 0.5f);
       }
     } else if (auto* slider = dynamic_cast<Slider*>(c)) {
-      if (slider->reachable()) reachable_.push_back(r);
       bool h = horizontal(slider->direction());
       float thick = (h ? r.height : r.width) * 0.3f;
       ImVec2 s0 = along(r, slider->direction(), 0), s1 = along(r, slider->direction(), 1);
@@ -204,7 +231,6 @@ void UiPainter::drawObject(GameObject& obj, const ScreenRect& r, float scale, Im
       dl.AddCircleFilled(sv, (h ? r.height : r.width) * 0.45f,
                          IM_COL32(245, 245, 245, static_cast<int>(255 * alpha)));
     } else if (auto* bar = dynamic_cast<Scrollbar*>(c)) {
-      if (bar->reachable()) reachable_.push_back(r);
       dl.AddRectFilled(a, b, IM_COL32(50, 50, 50, 200), round);
       float hs = std::clamp(bar->handleSize(), 0.05f, 1.f);
       float from = bar->value() * (1 - hs), to = from + hs;
@@ -216,7 +242,6 @@ void UiPainter::drawObject(GameObject& obj, const ScreenRect& r, float scale, Im
           h0, h1, bar->reachable() ? IM_COL32(230, 230, 230, 255) : IM_COL32(140, 140, 140, 160),
           round);
     } else if (auto* stick = dynamic_cast<Joystick*>(c)) {
-      if (stick->reachable()) reachable_.push_back(r);
       ImVec2 centre = v2(r.x + r.width / 2, r.y + r.height / 2);
       float radius = std::min(r.width, r.height) / 2;
       float travel = radius * stick->handleRange();

@@ -1,11 +1,14 @@
 // UiPainter: draws every shown canvas of the scene with Dear ImGui's draw lists, laid out by the
 // runtime's layout for the window's size: panels, images, buttons (pressed, locked and focused
 // looks), sliders, scrollbars, joysticks and text. It also records where the reachable controls
-// are, so overlays (ads) can keep off them.
+// are, so overlays (ads) can keep off them. An opaque panel over the whole window hides all that is
+// drawn before it, the scene included: the painter names it as the cover, and skips what lies
+// under it and the cover's own fill, which the caller clears the window with instead.
 #pragma once
 
 #include <imgui.h>
 
+#include <optional>
 #include <vector>
 
 #include "app/client/gl_api.h"
@@ -28,15 +31,23 @@ class UiPainter {
   void draw(Scene& scene, ScreenSize screen, ImDrawList& dl, ImFont* font,
             const PointerInput& pointer, const GameObject* focused);
 
+  // The colour of the last shown opaque panel that fills the screen, from the last draw; none
+  // when the scene shows through.
+  const std::optional<Color>& cover() const { return coverColor_; }
+
   // The rects of the controls a player can reach, from the last draw.
   const std::vector<ScreenRect>& reachableRects() const { return reachable_; }
 
  private:
+  void findCover(ScreenSize screen);
+  void noteReachable(GameObject& obj, const ScreenRect& r);
   void drawObject(GameObject& obj, const ScreenRect& r, float scale, ImDrawList& dl, ImFont* font,
                   const PointerInput& pointer, const GameObject* focused);
 
   std::vector<Canvas*> canvases_;
   std::vector<ScreenRect> reachable_;
+  const GameObject* cover_ = nullptr;
+  std::optional<Color> coverColor_;
   GLuint patternTextures_[8] = {};
 };
 
