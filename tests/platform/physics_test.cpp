@@ -350,6 +350,74 @@ TEST_F(PhysicsTest, EveryWayOfMovingAParentMovesTheCollidersBelowIt) {
   }
 }
 
+// Physics looks only at colliders below a transform written since its last step: a collider that
+// changed parents must be found through its new ones, also once the old ones are gone.
+TEST_F(PhysicsTest, ACollidersNewParentsMoveItOnLaterSteps) {
+  struct Case {
+    const char* name;
+    std::function<void(gw::Scene&, GameObject& arm, GameObject& holder, GameObject& fresh)> first;
+    std::function<void(GameObject& fresh)> then;
+  };
+  const Case cases[] = {
+      {"the new parent moved a step later",
+       [](gw::Scene&, GameObject& a, GameObject&, GameObject& f) { a.setParent(&f, false); },
+       [](GameObject& f) {
+         f.transform().translate({4, 0, 0});
+       }},
+      {"the old parent destroyed, the new one moved a step later",
+       [](gw::Scene& s, GameObject& a, GameObject& h, GameObject& f) {
+         a.setParent(&f, false);
+         s.destroy(h);
+       },
+       [](GameObject& f) {
+         f.transform().translate({4, 0, 0});
+       }},
+      {"the new parent's own parent moved a step later",
+       [](gw::Scene&, GameObject& a, GameObject&, GameObject& f) { a.setParent(&f, false); },
+       [](GameObject& f) {
+         f.parent()->transform().setLocalPosition({4, 0, 0});
+       }},
+  };
+  struct Rig {
+    PhysRecorder* zone = nullptr;
+    GameObject* arm = nullptr;
+    GameObject* holder = nullptr;
+    GameObject* fresh = nullptr;
+  };
+  std::vector<Rig> rigs(std::size(cases));
+  build([&](gw::Scene& s) {
+    for (std::size_t i = 0; i < rigs.size(); ++i) {
+      const Vec3 lane{0, 0, 10.f * static_cast<float>(i)};
+      GameObject& z = object(s, "Zone", Vec3{5, 0, 0} + lane);
+      box(z, Vec3::one(), true);
+      rigs[i].zone = &z.addComponent<PhysRecorder>();
+      GameObject& car = object(s, "Car", lane);
+      car.addComponent<Rigidbody>().setKinematic(true);
+      rigs[i].holder = &object(s, "Holder", {0, 0, 0}, &car);
+      rigs[i].arm = &object(s, "Arm", {0, 0, 0}, rigs[i].holder);
+      box(object(s, "Tip", {1, 0, 0}, rigs[i].arm));
+      GameObject& mount = object(s, "Mount", {0, 0, 0}, &car);
+      rigs[i].fresh = &object(s, "Fresh", {0, 0, 0}, &mount);
+    }
+  });
+  steps(3);
+  for (std::size_t i = 0; i < rigs.size(); ++i)
+    cases[i].first(scene(), *rigs[i].arm, *rigs[i].holder, *rigs[i].fresh);
+  steps(1);
+  for (std::size_t i = 0; i < rigs.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_TRUE(rigs[i].zone->log.empty());
+    cases[i].then(*rigs[i].fresh);
+  }
+  steps(1);
+  for (std::size_t i = 0; i < rigs.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    ASSERT_EQ(rigs[i].zone->log.size(), 1u);
+    EXPECT_EQ(rigs[i].zone->log[0].what, "trigger enter");
+    EXPECT_EQ(rigs[i].zone->log[0].step, 5);
+  }
+}
+
 TEST_F(PhysicsTest, CollisionContinuesOnEveryStepOfContactAndPushOutHoldsAtTheWall) {
   PhysRecorder *mover = nullptr, *wall = nullptr;
   PhysPusher* pusher = nullptr;
