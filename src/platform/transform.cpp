@@ -102,8 +102,8 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
 }
 
-Transform::~Transform() {
-  if (log_) log_->ended(logEntry_);
+void Transform::endInLog() {
+  log_->ended(logEntry_);
 }
 
 WriteLog::WriteLog() {

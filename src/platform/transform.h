@@ -29,7 +29,9 @@ class Transform {
   static void describe(ClassBuilder<Transform>& c);
 
   explicit Transform(GameObject& owner) : owner_(&owner) {}
-  ~Transform();
+  ~Transform() {
+    if (log_) endInLog();
+  }
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -115,6 +117,7 @@ class Transform {
   friend class WriteLog;
   // A new parent is a new frame for the local pose: counted as a write.
   void parentChanged();
+  void endInLog();
   void wrote() {
     parentChanged();
     identity_ = localPosition_ == Vec3{} && localRotation_ == Quat{} && localScale_ == Vec3::one();
