@@ -418,6 +418,60 @@ TEST_F(PhysicsTest, ACollidersNewParentsMoveItOnLaterSteps) {
   }
 }
 
+// A box that moves without turning keeps the axes of its last turn: a long bar turned across
+// onto a zone stays on it while it slides along, and leaves it when turned back.
+TEST_F(PhysicsTest, ABoxKeepsTheAxesOfItsLastTurnWhileItSlides) {
+  PhysRecorder* zone = nullptr;
+  GameObject* bar = nullptr;
+  build([&](gw::Scene& s) {
+    GameObject& z = object(s, "Zone", {0, 0, 2.5f});
+    box(z, Vec3::one(), true);
+    zone = &z.addComponent<PhysRecorder>();
+    bar = &object(s, "Bar", {0, 0, 0});
+    bar->addComponent<Rigidbody>().setKinematic(true);
+    box(*bar, {6, 1, 1});
+  });
+  const gw::Quat across = gw::Quat::angleAxis(90, Vec3::up());
+  const struct {
+    const char* what;
+    std::function<void()> move;
+    const char* heard;  // nullptr: nothing
+  } moves[] = {
+      {"turned across onto the zone", [&] { bar->transform().setLocalRotation(across); },
+       "trigger enter"},
+      {"slid along, not turned",
+       [&] {
+         bar->transform().translate({0.2f, 0, 0});
+       },
+       "trigger stay"},
+      {"slid further",
+       [&] {
+         bar->transform().translate({0.2f, 0, 0});
+       },
+       "trigger stay"},
+      {"turned back", [&] { bar->transform().setLocalRotation(gw::Quat{}); }, "trigger exit"},
+      {"slid back, not turned",
+       [&] {
+         bar->transform().translate({-0.4f, 0, 0});
+       },
+       nullptr},
+  };
+  steps(3);
+  ASSERT_TRUE(zone->log.empty());
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.what);
+    zone->log.clear();
+    m.move();
+    steps(1);
+    if (!m.heard) {
+      EXPECT_TRUE(zone->log.empty());
+      continue;
+    }
+    ASSERT_EQ(zone->log.size(), 1u);
+    EXPECT_EQ(zone->log[0].what, m.heard);
+  }
+}
+
 TEST_F(PhysicsTest, CollisionContinuesOnEveryStepOfContactAndPushOutHoldsAtTheWall) {
   PhysRecorder *mover = nullptr, *wall = nullptr;
   PhysPusher* pusher = nullptr;

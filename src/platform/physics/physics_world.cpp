@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/log.h"
@@ -11,6 +12,10 @@
 
 namespace gw {
 namespace {
+
+bool sameBits(const Quat& a, const Quat& b) {
+  return std::memcmp(&a, &b, sizeof(Quat)) == 0;
+}
 
 bool finite(const Aabb& b) {
   return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
@@ -327,10 +332,15 @@ void PhysicsWorld::refit(uint32_t id, const Pose& p) {
   Slot& s = slots_[id];
   if (p.chain != w.pose.chain) resolveBody(id);
   s.displacement = p.position - w.pose.position;
+  // A box that moved without turning keeps its axes: the same rotation gives them to the bit.
+  const bool turned = !s.axesKnown || !sameBits(p.rotation, w.pose.rotation);
   w.pose = p;
   w.dirty = false;
   s.trigger = s.collider->isTrigger();
-  s.box = OrientedBox::place(s.collider->localBounds(), p.position, p.rotation, p.scale);
+  const Bounds local = s.collider->localBounds();
+  s.box = turned ? OrientedBox::place(local, p.position, p.rotation, p.scale)
+                 : OrientedBox::placeTurnedAs(s.box, local, p.position, p.rotation, p.scale);
+  s.axesKnown = true;
   s.aabb = s.box.aabb();
   if (!finite(s.aabb)) {
     if (!s.faulty) {

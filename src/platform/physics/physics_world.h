@@ -124,6 +124,7 @@ class PhysicsWorld : public SceneSystem {
     bool placed = false;  // has a finite box in the tree
     bool trigger = false;
     bool faulty = false;     // a non-finite box was reported; left out until it changes
+    bool axesKnown = false;  // box.axes are those of the rotation in the watch's pose
     uint64_t movedStep = 0;  // the step in which its box last changed
     Vec3 displacement;       // of its box in that step, for the tree's prediction
     OrientedBox box;
