@@ -418,6 +418,29 @@ TEST_F(PhysicsTest, ACollidersNewParentsMoveItOnLaterSteps) {
   }
 }
 
+// A transform another reader's write log already watches cannot tell physics of its writes:
+// the colliders below it are looked at on every step instead.
+TEST_F(PhysicsTest, CollidersBelowATransformWatchedElsewhereStillFollowItsMoves) {
+  PhysRecorder* zone = nullptr;
+  GameObject* car = nullptr;
+  gw::WriteLog elsewhere;
+  build([&](gw::Scene& s) {
+    GameObject& z = object(s, "Zone", {5, 0, 0});
+    box(z, Vec3::one(), true);
+    zone = &z.addComponent<PhysRecorder>();
+    car = &object(s, "Car", {});
+    car->addComponent<Rigidbody>().setKinematic(true);
+    box(object(s, "Tip", {1, 0, 0}, car));
+    elsewhere.add(elsewhere.watch(car->transform()), 1);
+  });
+  steps(3);
+  ASSERT_TRUE(zone->log.empty());
+  car->transform().setLocalPosition({4, 0, 0});
+  steps(1);
+  ASSERT_EQ(zone->log.size(), 1u);
+  EXPECT_EQ(zone->log[0].what, "trigger enter");
+}
+
 // A box that moves without turning keeps the axes of its last turn: a long bar turned across
 // onto a zone stays on it while it slides along, and leaves it when turned back.
 TEST_F(PhysicsTest, ABoxKeepsTheAxesOfItsLastTurnWhileItSlides) {

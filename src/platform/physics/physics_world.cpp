@@ -240,12 +240,12 @@ void PhysicsWorld::chain(uint32_t slot, uint64_t key) {
     const uint32_t e = log_.watch(*t);
     if (e == WriteLog::kNone) {
       w.unwatched = true;
-      unwatched_.push_back(slot);
       continue;
     }
     log_.add(e, slot);
     w.entries.push_back(e);
   }
+  if (w.unwatched) unwatched_.push_back(slot);
 }
 
 void PhysicsWorld::unchain(uint32_t slot) {
