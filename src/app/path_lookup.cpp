@@ -30,9 +30,19 @@ GameObject* PathLookup::find(Runtime& rt, std::string_view path) {
   Scene* scene = rt.activeScene();
   if (!scene) return nullptr;
   const std::size_t switches = rt.scenes().switches();
+  const uint64_t edits = scene->structureEdits();
+  const uint64_t renames = GameObject::renames();
   if (path == path_ && switches == switches_) {
     auto* kept = static_cast<GameObject*>(HandleTable::get(handle_));
-    if (kept && &kept->scene() == scene && sitsAt(*kept, names_)) return kept;
+    if (kept && &kept->scene() == scene) {
+      if (checked_ && edits == edits_ && renames == renames_) return kept;
+      if (sitsAt(*kept, names_)) {
+        checked_ = true;
+        edits_ = edits;
+        renames_ = renames;
+        return kept;
+      }
+    }
   } else {
     path_ = path;
     pathNames(path_, names_);
@@ -40,6 +50,10 @@ GameObject* PathLookup::find(Runtime& rt, std::string_view path) {
   }
   GameObject* found = scene->find(path_);
   handle_ = found ? found->handle() : Handle{};
+  // A fresh look found it where the path says: kept as checked.
+  checked_ = found != nullptr;
+  edits_ = edits;
+  renames_ = renames;
   return found;
 }
 

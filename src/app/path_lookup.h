@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,11 @@ class PathLookup {
   std::vector<std::string> names_;  // of path_, top level first
   Handle handle_;
   std::size_t switches_ = 0;  // the scene loads counted when it was kept
+  // The scene's structure and the renames counted when the kept object was last found standing
+  // at the path: while both hold, it still does.
+  uint64_t edits_ = 0;
+  uint64_t renames_ = 0;
+  bool checked_ = false;
 };
 
 // The names of an absolute path ("/A/B" or "A/B"; empty steps skipped), top level first.

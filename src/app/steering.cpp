@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/handle.h"
@@ -136,18 +137,26 @@ bool ZoneArrival::reached(const GameObject& mover, const GameObject* target, flo
   for (Collider* zone : zones_) {
     if (zone->inWorld()) live_.push_back({zone, zoneBox(*zone)});
   }
-  // The mover's position as a point box, then its colliders. Those on the mover itself (a
-  // machine's body, mostly) are placed by its pose read once, as Collider::worldBox places them.
+  // The mover's position as a point box, then its colliders, placed as Collider::worldBox places
+  // them. Those on the mover itself (a machine's body, mostly) by its pose read once.
   const WorldPose pose = mover.transform().worldPose();
   OrientedBox point;
   point.center = pose.position;
   own_.clear();
   own_.push_back(point);
+  turns_.clear();
+  turns_.push_back({nullptr, pose.rotation});
   for (Collider* c : moverColliders_.of(mover)) {
     if (!c->inWorld()) continue;
-    own_.push_back(&c->gameObject() == &mover ? OrientedBox::place(c->localBounds(), pose.position,
-                                                                   pose.rotation, pose.scale)
-                                              : c->worldBox());
+    const WorldPose p = &c->gameObject() == &mover ? pose : c->transform().worldPose();
+    const std::size_t k = own_.size();
+    // A collider turned as at the last look, in the same place of the list, keeps its axes.
+    const bool turned = k >= lastTurns_.size() || lastTurns_[k].collider != c ||
+                        std::memcmp(&lastTurns_[k].rotation, &p.rotation, sizeof(Quat)) != 0;
+    own_.push_back(turned ? OrientedBox::place(c->localBounds(), p.position, p.rotation, p.scale)
+                          : OrientedBox::placeTurnedAs(lastOwn_[k], c->localBounds(), p.position,
+                                                       p.rotation, p.scale));
+    turns_.push_back({c, p.rotation});
   }
   auto touches = [](const OrientedBox& zone, const std::vector<OrientedBox>& boxes) {
     return std::any_of(boxes.begin(), boxes.end(),
@@ -172,6 +181,7 @@ bool ZoneArrival::reached(const GameObject& mover, const GameObject* target, flo
   }
   lastLive_.swap(live_);
   lastOwn_.swap(own_);
+  lastTurns_.swap(turns_);
   return arrived;
 }
 

@@ -58,6 +58,7 @@ class ZoneArrival {
   void reset() {
     lastLive_.clear();
     lastOwn_.clear();
+    lastTurns_.clear();
     keptZones_.clear();
   }
   // `target` is null when the object is gone.
@@ -70,6 +71,13 @@ class ZoneArrival {
   };
   std::vector<SeenZone> lastLive_;    // the zones in physics at the previous look
   std::vector<OrientedBox> lastOwn_;  // the mover's own colliders and position at that look
+  // Who gave each box of lastOwn_ and with what world rotation: a collider turned as it was at
+  // that look keeps its box's axes.
+  struct OwnTurn {
+    const Collider* collider;  // compared only: it may be gone
+    Quat rotation;
+  };
+  std::vector<OwnTurn> lastTurns_;
   // A zone's world box, computed again only when its shape or the pose of it or a parent has
   // changed: most zones stand still while the mover drives to them.
   struct KeptBox {
@@ -86,6 +94,7 @@ class ZoneArrival {
   std::vector<Collider*> zones_;
   std::vector<SeenZone> live_;
   std::vector<OrientedBox> own_;
+  std::vector<OwnTurn> turns_;
 };
 
 }  // namespace gw

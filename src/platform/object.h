@@ -3,6 +3,7 @@
 // hierarchy when it and all its parents are active.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,7 +37,13 @@ class GameObject {
   static void operator delete(void* p, std::size_t size) noexcept;
 
   const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  void setName(std::string name) {
+    name_ = std::move(name);
+    ++renames_;
+  }
+  // Rises with every rename of any object: a reader that found objects by their names knows the
+  // names unchanged while it holds.
+  static uint64_t renames() { return renames_; }
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag) { tag_ = std::move(tag); }
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
@@ -111,7 +118,8 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // a new object becomes active when attached to the tree
   bool destroyed_ = false;
-  GameObject* parent_ = nullptr;  // the scene's hidden root for top-level objects
+  static inline uint64_t renames_ = 0;  // scene objects live on the main thread only
+  GameObject* parent_ = nullptr;        // the scene's hidden root for top-level objects
   Children children_;
   Components components_;
   Transform transform_{*this};

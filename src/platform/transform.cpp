@@ -1,5 +1,6 @@
 #include "platform/transform.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/object.h"
@@ -99,6 +100,66 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   Vec3 v = localRotation_.inverse().rotate(inParent - localPosition_);
   auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.f; };
   return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
+}
+
+void Transform::endInLog() {
+  log_->ended(logEntry_);
+}
+
+WriteLog::WriteLog() {
+  // Room for a step's writes, so that noting one does not allocate.
+  written_.reserve(64);
+}
+
+WriteLog::~WriteLog() {
+  for (const Entry& e : entries_) {
+    if (e.transform) e.transform->log_ = nullptr;
+  }
+}
+
+uint32_t WriteLog::watch(const Transform& t) {
+  if (t.log_ == this) return t.logEntry_;
+  if (t.log_) return kNone;
+  uint32_t e = free_;
+  if (e != kNone) {
+    free_ = entries_[e].nextFree;
+  } else {
+    e = static_cast<uint32_t>(entries_.size());
+    entries_.emplace_back();
+  }
+  entries_[e].transform = &t;
+  entries_[e].nextFree = kNone;
+  t.log_ = this;
+  t.logEntry_ = e;
+  return e;
+}
+
+void WriteLog::add(uint32_t e, uint32_t number) {
+  std::vector<uint32_t>& numbers = entries_[e].numbers;
+  if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) numbers.push_back(number);
+}
+
+void WriteLog::remove(uint32_t e, uint32_t number) {
+  std::vector<uint32_t>& numbers = entries_[e].numbers;
+  auto it = std::find(numbers.begin(), numbers.end(), number);
+  if (it == numbers.end()) return;
+  *it = numbers.back();
+  numbers.pop_back();
+  if (numbers.empty()) release(e);
+}
+
+void WriteLog::ended(uint32_t e) {
+  Entry& entry = entries_[e];
+  entry.transform = nullptr;
+  lost_.insert(lost_.end(), entry.numbers.begin(), entry.numbers.end());
+}
+
+void WriteLog::release(uint32_t e) {
+  Entry& entry = entries_[e];
+  if (entry.transform) entry.transform->log_ = nullptr;
+  entry.transform = nullptr;
+  entry.nextFree = free_;
+  free_ = e;
 }
 
 }  // namespace gw

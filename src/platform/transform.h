@@ -4,12 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/math.h"
 
 namespace gw {
 
 class GameObject;
+class WriteLog;
 template <class T>
 class ClassBuilder;
 
@@ -27,6 +29,11 @@ class Transform {
   static void describe(ClassBuilder<Transform>& c);
 
   explicit Transform(GameObject& owner) : owner_(&owner) {}
+  ~Transform() {
+    if (log_) endInLog();
+  }
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
 
   GameObject& gameObject() const { return *owner_; }
   Transform* parent() const { return parent_; }
@@ -107,8 +114,10 @@ class Transform {
 
  private:
   friend class GameObject;
+  friend class WriteLog;
   // A new parent is a new frame for the local pose: counted as a write.
-  void parentChanged() { lastWrite_ = ++writeClock_; }
+  void parentChanged();
+  void endInLog();
   void wrote() {
     parentChanged();
     identity_ = localPosition_ == Vec3{} && localRotation_ == Quat{} && localScale_ == Vec3::one();
@@ -123,7 +132,77 @@ class Transform {
   Vec3 localScale_ = Vec3::one();
   uint64_t lastWrite_ = 0;
   bool identity_ = true;
+  // The log that notes its writes, and its entry there; kept by that log.
+  mutable WriteLog* log_ = nullptr;
+  mutable uint32_t logEntry_ = 0;
   static inline uint64_t writeClock_ = 0;  // scene objects live on the main thread only
 };
+
+// Which of a set of watched transforms were written (a local pose set, or a move to another
+// parent) since the last look, so that a reader of many poses visits only those. Each entry holds
+// numbers of the reader's own (physics: the colliders whose pose goes through that transform). A
+// transform is watched by one log at a time; the log and its transforms may end in either order.
+class WriteLog {
+ public:
+  static constexpr uint32_t kNone = UINT32_MAX;
+
+  WriteLog();
+  ~WriteLog();
+  WriteLog(const WriteLog&) = delete;
+  WriteLog& operator=(const WriteLog&) = delete;
+
+  // t's entry, made when it has none; kNone when another log watches t.
+  uint32_t watch(const Transform& t);
+  // An entry with no numbers left stops watching its transform and is freed.
+  void add(uint32_t entry, uint32_t number);
+  void remove(uint32_t entry, uint32_t number);
+
+  // Calls f(number) for the entries written since the last call (a number may come more than
+  // once), then forgets those writes.
+  template <class F>
+  void takeWritten(F&& f) {
+    for (uint32_t e : written_) {
+      entries_[e].written = false;
+      for (uint32_t n : entries_[e].numbers)
+        f(n);
+    }
+    written_.clear();
+  }
+  // Calls f(number) for the numbers of entries whose transform has ended since the last call:
+  // their reader must find its transforms again.
+  template <class F>
+  void takeLost(F&& f) {
+    for (uint32_t n : lost_)
+      f(n);
+    lost_.clear();
+  }
+
+ private:
+  friend class Transform;
+  struct Entry {
+    const Transform* transform = nullptr;  // null once it has ended, or while the entry is free
+    bool written = false;
+    std::vector<uint32_t> numbers;
+    uint32_t nextFree = kNone;
+  };
+  void wrote(uint32_t e) {
+    Entry& entry = entries_[e];
+    if (entry.written) return;
+    entry.written = true;
+    written_.push_back(e);
+  }
+  void ended(uint32_t e);
+  void release(uint32_t e);
+
+  std::vector<Entry> entries_;
+  uint32_t free_ = kNone;
+  std::vector<uint32_t> written_;
+  std::vector<uint32_t> lost_;
+};
+
+inline void Transform::parentChanged() {
+  lastWrite_ = ++writeClock_;
+  if (log_) log_->wrote(logEntry_);
+}
 
 }  // namespace gw

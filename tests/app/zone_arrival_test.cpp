@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "app/steering.h"
 #include "platform/math.h"
@@ -147,6 +148,52 @@ TEST_F(ZoneArrivalTest, LaterLooksSeeTheZoneMovedOrChangedSinceTheLastOne) {
     arrival.reached(*mover, zoneObject->parent() == far ? far : site, 2);
     EXPECT_EQ(arrival.reached(*mover, zoneObject->parent() == far ? far : site, 2), c.touches)
         << c.what;
+  }
+}
+
+// The mover's boxes follow its every turn, and keep the last one while it drives straight on.
+TEST_F(ZoneArrivalTest, LooksSeeTheMoverTurnAndDriveOn) {
+  site->transform().setPosition({2.4f, 0, 0});
+  // An arm reaching out behind the mover, which it can swing round to its side.
+  gw::GameObject& arm = scene().createObject("Arm", mover);
+  auto& reach = arm.addComponent<gw::BoxCollider>();
+  reach.setSize({0.5f, 0.5f, 0.5f});
+  reach.setCenter({0, 0, -2.4f});
+  gw::ZoneArrival arrival;
+  ASSERT_FALSE(arrival.reached(*mover, site, 2));
+  const gw::Quat across = gw::Quat::angleAxis(90, Vec3::up());
+  struct Move {
+    const char* what;
+    std::function<void()> apply;
+    bool arrived;
+  };
+  const Move moves[] = {
+      {"turned across, its long side onto the zone",
+       [&] { mover->transform().setRotation(across); }, true},
+      {"driven on without turning",
+       [&] {
+         mover->transform().translate({0, 0, 0.3f});
+       },
+       true},
+      {"turned back", [&] { mover->transform().setRotation(gw::Quat{}); }, false},
+      {"driven on again",
+       [&] {
+         mover->transform().translate({0, 0, -0.3f});
+       },
+       false},
+      {"its arm swung onto the zone by a turn of its own",
+       [&] { arm.transform().setLocalRotation(gw::Quat::angleAxis(-90, Vec3::up())); }, true},
+      {"the mover driven on, the arm turned with it as before",
+       [&] {
+         mover->transform().translate({0.01f, 0, 0});
+       },
+       true},
+  };
+  for (const Move& m : moves) {
+    m.apply();
+    // The first look after a change may still count what the last look saw.
+    arrival.reached(*mover, site, 2);
+    EXPECT_EQ(arrival.reached(*mover, site, 2), m.arrived) << m.what;
   }
 }
 

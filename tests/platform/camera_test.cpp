@@ -152,6 +152,11 @@ TEST_F(ChaseCameraTest, FollowsTheActiveVehicleSmoothlyAndSwitchesWithIt) {
   a.object->transform().setPosition({0, 0, 30});
   rt().runFor(1);
   expectNear(camPos(), {-20, 2, -6}, 1e-3f, "follow speed 0");
+  // Held still, it still turns to look at the vehicle wherever it goes.
+  expectNear(camForward(), (Vec3{20, -1.5f, 36}).normalized(), 1e-3f, "looking at A moved");
+  a.object->transform().setPosition({-40, 0, -6});
+  rt().frame();
+  expectNear(camForward(), (Vec3{-20, -1.5f, 0}).normalized(), 1e-3f, "looking at A moved again");
 }
 
 TEST_F(ChaseCameraTest, WithNoActiveVehicleTheCameraStays) {

@@ -2,9 +2,11 @@
 // Euler angles and incremental rotation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/scene.h"
@@ -257,12 +259,76 @@ TEST_F(Transforms, EveryPoseWriteIsCountedAndNoRead) {
        },
        false},
   };
+  // A log watching the parent's transform hears the same writes of it.
+  gw::WriteLog log;
+  const uint32_t entry = log.watch(t);
+  log.add(entry, 7);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const uint64_t before = gw::Transform::writeClock();
     c.act();
     EXPECT_EQ(t.writtenSince(before), c.counts);
+    std::vector<uint32_t> heard;
+    log.takeWritten([&](uint32_t n) { heard.push_back(n); });
+    EXPECT_EQ(heard, c.counts ? std::vector<uint32_t>{7} : std::vector<uint32_t>{});
   }
+}
+
+TEST_F(Transforms, AWriteLogNamesTheWrittenOnceAndOutlivesOrPredeceasesItsTransforms) {
+  auto& a = scene.createObject("A");
+  auto& b = scene.createObject("B", &a);
+  auto taken = [](gw::WriteLog& log, bool lost) {
+    std::vector<uint32_t> out;
+    auto f = [&](uint32_t n) { out.push_back(n); };
+    if (lost) {
+      log.takeLost(f);
+    } else {
+      log.takeWritten(f);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  gw::WriteLog log;
+  const uint32_t ea = log.watch(a.transform());
+  const uint32_t eb = log.watch(b.transform());
+  EXPECT_EQ(log.watch(a.transform()), ea);
+  log.add(ea, 1);
+  log.add(ea, 2);
+  log.add(eb, 2);
+  // Several writes of one transform between looks name its numbers once.
+  a.transform().setLocalPosition({1, 0, 0});
+  a.transform().setLocalPosition({2, 0, 0});
+  EXPECT_EQ(taken(log, false), (std::vector<uint32_t>{1, 2}));
+  EXPECT_EQ(taken(log, false), std::vector<uint32_t>{});
+  // A transform has one log: another is refused it.
+  gw::WriteLog other;
+  EXPECT_EQ(other.watch(a.transform()), gw::WriteLog::kNone);
+  // An entry whose last number goes stops watching: its transform is free for another log.
+  log.remove(eb, 2);
+  b.transform().setLocalPosition({0, 1, 0});
+  EXPECT_EQ(taken(log, false), std::vector<uint32_t>{});
+  const uint32_t inOther = other.watch(b.transform());
+  ASSERT_NE(inOther, gw::WriteLog::kNone);
+  other.add(inOther, 9);
+  // A transform that ends hands its numbers back as lost; one whose log ends first is left
+  // watched by none, and writes and ends safely.
+  {
+    gw::Scene brief{"brief"};
+    auto& c = brief.createObject("C");
+    log.add(log.watch(c.transform()), 3);
+    gw::WriteLog shortLived;
+    shortLived.add(shortLived.watch(brief.createObject("D").transform()), 4);
+  }
+  EXPECT_EQ(taken(log, true), std::vector<uint32_t>{3});
+  auto& e = scene.createObject("E");
+  {
+    gw::WriteLog shortLived;
+    shortLived.add(shortLived.watch(e.transform()), 5);
+  }
+  e.transform().setLocalPosition({0, 0, 1});
+  EXPECT_NE(log.watch(e.transform()), gw::WriteLog::kNone);
+  a.transform().setLocalPosition({3, 0, 0});
+  EXPECT_EQ(taken(log, false), (std::vector<uint32_t>{1, 2}));
 }
 
 TEST_F(Transforms, SetParentRefusesCyclesAndOtherScenes) {

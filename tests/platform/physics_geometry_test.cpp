@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -80,6 +81,11 @@ TEST(PhysicsGeometry, PlacedAxesAreTheRotatedUnitAxes) {
     turns.push_back(i % 2 ? q.normalized() : q.normalized() * Quat::euler({part(rng) * 180, 0, 0}));
   }
   const Vec3 unit[3] = {Vec3::right(), Vec3::up(), Vec3::forward()};
+  // A box placed again with the same rotation and the axes of the last placing is the box placed
+  // afresh, to the bit, wherever it moved and however its bounds and scale changed.
+  const Bounds moved{{-2, 0.5f, 4}, {3, 0.25f, 2}};
+  const Vec3 at{5, -1, 2};
+  const Vec3 scaled{2, -1, 0.5f};
   for (const Quat& q : turns) {
     const OrientedBox b = OrientedBox::place(Bounds{{1, 2, 3}, {1, 1, 1}}, {}, q, Vec3::one());
     for (int k = 0; k < 3; ++k) {
@@ -87,6 +93,10 @@ TEST(PhysicsGeometry, PlacedAxesAreTheRotatedUnitAxes) {
       ASSERT_EQ(b.axes[k], expected)
           << "axis " << k << " of " << q.x << " " << q.y << " " << q.z << " " << q.w;
     }
+    const OrientedBox fresh = OrientedBox::place(moved, at, q, scaled);
+    const OrientedBox kept = OrientedBox::placeTurnedAs(b, moved, at, q, scaled);
+    ASSERT_EQ(std::memcmp(&fresh, &kept, sizeof(OrientedBox)), 0)
+        << q.x << " " << q.y << " " << q.z << " " << q.w;
   }
 }
 

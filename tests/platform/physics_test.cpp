@@ -350,6 +350,151 @@ TEST_F(PhysicsTest, EveryWayOfMovingAParentMovesTheCollidersBelowIt) {
   }
 }
 
+// Physics looks only at colliders below a transform written since its last step: a collider that
+// changed parents must be found through its new ones, also once the old ones are gone.
+TEST_F(PhysicsTest, ACollidersNewParentsMoveItOnLaterSteps) {
+  struct Case {
+    const char* name;
+    std::function<void(gw::Scene&, GameObject& arm, GameObject& holder, GameObject& fresh)> first;
+    std::function<void(GameObject& fresh)> then;
+  };
+  const Case cases[] = {
+      {"the new parent moved a step later",
+       [](gw::Scene&, GameObject& a, GameObject&, GameObject& f) { a.setParent(&f, false); },
+       [](GameObject& f) {
+         f.transform().translate({4, 0, 0});
+       }},
+      {"the old parent destroyed, the new one moved a step later",
+       [](gw::Scene& s, GameObject& a, GameObject& h, GameObject& f) {
+         a.setParent(&f, false);
+         s.destroy(h);
+       },
+       [](GameObject& f) {
+         f.transform().translate({4, 0, 0});
+       }},
+      {"the new parent's own parent moved a step later",
+       [](gw::Scene&, GameObject& a, GameObject&, GameObject& f) { a.setParent(&f, false); },
+       [](GameObject& f) {
+         f.parent()->transform().setLocalPosition({4, 0, 0});
+       }},
+  };
+  struct Rig {
+    PhysRecorder* zone = nullptr;
+    GameObject* arm = nullptr;
+    GameObject* holder = nullptr;
+    GameObject* fresh = nullptr;
+  };
+  std::vector<Rig> rigs(std::size(cases));
+  build([&](gw::Scene& s) {
+    for (std::size_t i = 0; i < rigs.size(); ++i) {
+      const Vec3 lane{0, 0, 10.f * static_cast<float>(i)};
+      GameObject& z = object(s, "Zone", Vec3{5, 0, 0} + lane);
+      box(z, Vec3::one(), true);
+      rigs[i].zone = &z.addComponent<PhysRecorder>();
+      GameObject& car = object(s, "Car", lane);
+      car.addComponent<Rigidbody>().setKinematic(true);
+      rigs[i].holder = &object(s, "Holder", {0, 0, 0}, &car);
+      rigs[i].arm = &object(s, "Arm", {0, 0, 0}, rigs[i].holder);
+      box(object(s, "Tip", {1, 0, 0}, rigs[i].arm));
+      GameObject& mount = object(s, "Mount", {0, 0, 0}, &car);
+      rigs[i].fresh = &object(s, "Fresh", {0, 0, 0}, &mount);
+    }
+  });
+  steps(3);
+  for (std::size_t i = 0; i < rigs.size(); ++i)
+    cases[i].first(scene(), *rigs[i].arm, *rigs[i].holder, *rigs[i].fresh);
+  steps(1);
+  for (std::size_t i = 0; i < rigs.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_TRUE(rigs[i].zone->log.empty());
+    cases[i].then(*rigs[i].fresh);
+  }
+  steps(1);
+  for (std::size_t i = 0; i < rigs.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    ASSERT_EQ(rigs[i].zone->log.size(), 1u);
+    EXPECT_EQ(rigs[i].zone->log[0].what, "trigger enter");
+    EXPECT_EQ(rigs[i].zone->log[0].step, 5);
+  }
+}
+
+// A transform another reader's write log already watches cannot tell physics of its writes:
+// the colliders below it are looked at on every step instead.
+TEST_F(PhysicsTest, CollidersBelowATransformWatchedElsewhereStillFollowItsMoves) {
+  PhysRecorder* zone = nullptr;
+  GameObject* car = nullptr;
+  gw::WriteLog elsewhere;
+  build([&](gw::Scene& s) {
+    GameObject& z = object(s, "Zone", {5, 0, 0});
+    box(z, Vec3::one(), true);
+    zone = &z.addComponent<PhysRecorder>();
+    car = &object(s, "Car", {});
+    car->addComponent<Rigidbody>().setKinematic(true);
+    box(object(s, "Tip", {1, 0, 0}, car));
+    elsewhere.add(elsewhere.watch(car->transform()), 1);
+  });
+  steps(3);
+  ASSERT_TRUE(zone->log.empty());
+  car->transform().setLocalPosition({4, 0, 0});
+  steps(1);
+  ASSERT_EQ(zone->log.size(), 1u);
+  EXPECT_EQ(zone->log[0].what, "trigger enter");
+}
+
+// A box that moves without turning keeps the axes of its last turn: a long bar turned across
+// onto a zone stays on it while it slides along, and leaves it when turned back.
+TEST_F(PhysicsTest, ABoxKeepsTheAxesOfItsLastTurnWhileItSlides) {
+  PhysRecorder* zone = nullptr;
+  GameObject* bar = nullptr;
+  build([&](gw::Scene& s) {
+    GameObject& z = object(s, "Zone", {0, 0, 2.5f});
+    box(z, Vec3::one(), true);
+    zone = &z.addComponent<PhysRecorder>();
+    bar = &object(s, "Bar", {0, 0, 0});
+    bar->addComponent<Rigidbody>().setKinematic(true);
+    box(*bar, {6, 1, 1});
+  });
+  const gw::Quat across = gw::Quat::angleAxis(90, Vec3::up());
+  const struct {
+    const char* what;
+    std::function<void()> move;
+    const char* heard;  // nullptr: nothing
+  } moves[] = {
+      {"turned across onto the zone", [&] { bar->transform().setLocalRotation(across); },
+       "trigger enter"},
+      {"slid along, not turned",
+       [&] {
+         bar->transform().translate({0.2f, 0, 0});
+       },
+       "trigger stay"},
+      {"slid further",
+       [&] {
+         bar->transform().translate({0.2f, 0, 0});
+       },
+       "trigger stay"},
+      {"turned back", [&] { bar->transform().setLocalRotation(gw::Quat{}); }, "trigger exit"},
+      {"slid back, not turned",
+       [&] {
+         bar->transform().translate({-0.4f, 0, 0});
+       },
+       nullptr},
+  };
+  steps(3);
+  ASSERT_TRUE(zone->log.empty());
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.what);
+    zone->log.clear();
+    m.move();
+    steps(1);
+    if (!m.heard) {
+      EXPECT_TRUE(zone->log.empty());
+      continue;
+    }
+    ASSERT_EQ(zone->log.size(), 1u);
+    EXPECT_EQ(zone->log[0].what, m.heard);
+  }
+}
+
 TEST_F(PhysicsTest, CollisionContinuesOnEveryStepOfContactAndPushOutHoldsAtTheWall) {
   PhysRecorder *mover = nullptr, *wall = nullptr;
   PhysPusher* pusher = nullptr;

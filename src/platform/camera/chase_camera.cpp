@@ -1,6 +1,7 @@
 #include "platform/camera/chase_camera.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/object.h"
@@ -96,12 +97,21 @@ void ChaseCamera::lateUpdate() {
   Transform* v = activeVehicle();
   if (!v) return;
   float dt = Runtime::current().clock().deltaTime();
-  Vec3 p = v->position();
+  // One walk up the vehicle's parents for both: the same values as position() and forward().
+  const WorldPose vehicle = v->worldPose();
+  const Vec3 p = vehicle.position;
   Transform& t = transform();
   // Closing the same share of the gap per second whatever the frame time.
   float share = 1 - std::exp(-followSpeed_ * dt);
-  t.setPosition(lerp(t.position(), seat(p, v->forward()), share));
-  t.setRotation(lookRotation(p + Vec3::up() * tpsOffset_ - t.position()));
+  t.setPosition(lerp(t.position(), seat(p, vehicle.rotation.rotate(Vec3::forward())), share));
+  // A parked vehicle with the camera settled behind it gives the same look every frame.
+  const Vec3 look = p + Vec3::up() * tpsOffset_ - t.position();
+  if (!lookKnown_ || std::memcmp(&look, &look_, sizeof look) != 0) {
+    look_ = look;
+    lookRotation_ = lookRotation(look);
+    lookKnown_ = true;
+  }
+  t.setRotation(lookRotation_);
 }
 
 GW_REGISTER(ChaseCamera)

@@ -50,6 +50,10 @@ class ChaseCamera : public Component {
   float tpsOffset_ = 0.5f;
   float followSpeed_ = 5;
   bool faulty_ = false;
+  // The last look direction and the rotation that looks along it.
+  Vec3 look_;
+  Quat lookRotation_;
+  bool lookKnown_ = false;
 };
 
 }  // namespace gw

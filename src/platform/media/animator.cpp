@@ -62,11 +62,13 @@ void Animator::awake() {
 void Animator::addParameter(std::string name, AnimatorParameterKind kind, bool defaultValue) {
   parameters_.push_back(AnimatorParameter{std::move(name), kind, defaultValue});
   prepare();
+  settled_ = false;
 }
 
 void Animator::addMotion(AnimatorMotion motion) {
   motions_.push_back(std::move(motion));
   prepare();
+  settled_ = false;
 }
 
 // Keeps the values already set; checks the motions once, reporting each unusable one.
@@ -127,6 +129,7 @@ int Animator::lookUp(std::string_view name, AnimatorParameterKind kind, const ch
 void Animator::setBool(std::string_view name, bool value) {
   int i = lookUp(name, AnimatorParameterKind::Bool, "setBool");
   if (i >= 0) values_[static_cast<std::size_t>(i)].current = value;
+  settled_ = false;
 }
 
 bool Animator::getBool(std::string_view name) {
@@ -143,14 +146,20 @@ bool Animator::getBool(std::string_view name) {
 void Animator::setTrigger(std::string_view name) {
   int i = lookUp(name, AnimatorParameterKind::Trigger, "setTrigger");
   if (i >= 0) values_[static_cast<std::size_t>(i)].current = true;
+  settled_ = false;
 }
 
 void Animator::resetTrigger(std::string_view name) {
   int i = lookUp(name, AnimatorParameterKind::Trigger, "resetTrigger");
   if (i >= 0) values_[static_cast<std::size_t>(i)].current = false;
+  settled_ = false;
 }
 
 void Animator::update() {
+  // Nothing set since the last evaluation and nothing playing: it would change nothing.
+  if (settled_ && values_.size() == parameters_.size() &&
+      motionParameter_.size() == motions_.size())
+    return;
   prepare();
   for (std::size_t m = 0; m < motions_.size(); ++m) {
     int p = motionParameter_[m];
@@ -169,6 +178,7 @@ void Animator::update() {
     v.seen = v.current;
   }
   advance(Runtime::current().clock().deltaTime());
+  settled_ = running_.empty();
 }
 
 void Animator::startMotion(std::size_t m) {

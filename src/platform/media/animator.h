@@ -117,6 +117,8 @@ class Animator : public Component {
   std::vector<Value> values_;         // one per parameter
   std::vector<int> motionParameter_;  // one per motion: its parameter, kEntry, -1 when unusable
   bool entered_ = false;              // the entry motions have started
+  // Evaluated with no motion left playing, and no parameter set since.
+  bool settled_ = false;
   std::vector<Running> running_;
 };
 

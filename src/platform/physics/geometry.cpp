@@ -25,6 +25,13 @@ void rotatedAxes(Quat q, Vec3 (&axes)[3]) {
   axes[2] = {y2 * w + z * x2, z * y2 - x2 * w, 1.f - (x * x2 + y * y2)};
 }
 
+// What placing does besides turning the axes: the centre and the half extents.
+void placeTurned(OrientedBox& b, const Bounds& local, Vec3 position, Quat rotation, Vec3 scaleBy) {
+  b.center = position + rotation.rotate(scale(scaleBy, local.center));
+  Vec3 h = scale(scaleBy, local.extents);
+  b.halfExtents = {std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)};
+}
+
 }  // namespace
 
 Aabb merge(const Aabb& a, const Aabb& b) {
@@ -34,12 +41,17 @@ Aabb merge(const Aabb& a, const Aabb& b) {
 
 OrientedBox OrientedBox::place(const Bounds& local, Vec3 position, Quat rotation, Vec3 scaleBy) {
   OrientedBox b;
-  b.center = position + rotation.rotate(scale(scaleBy, local.center));
   rotatedAxes(rotation, b.axes);
   for (Vec3& axis : b.axes)
     axis = axis.normalized();
-  Vec3 h = scale(scaleBy, local.extents);
-  b.halfExtents = {std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)};
+  placeTurned(b, local, position, rotation, scaleBy);
+  return b;
+}
+
+OrientedBox OrientedBox::placeTurnedAs(const OrientedBox& turned, const Bounds& local,
+                                       Vec3 position, Quat rotation, Vec3 scaleBy) {
+  OrientedBox b = turned;
+  placeTurned(b, local, position, rotation, scaleBy);
   return b;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/log.h"
@@ -11,6 +12,10 @@
 
 namespace gw {
 namespace {
+
+bool sameBits(const Quat& a, const Quat& b) {
+  return std::memcmp(&a, &b, sizeof(Quat)) == 0;
+}
 
 bool finite(const Aabb& b) {
   return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
@@ -48,6 +53,7 @@ PhysicsWorld::PhysicsWorld() {
   slots_.reserve(256);
   bodies_.reserve(64);
   moved_.reserve(256);
+  visits_.reserve(256);
   contacts_.reserve(256);
   carried_.reserve(256);
   found_.reserve(256);
@@ -82,6 +88,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   c.world_ = this;
   c.worldSlot_ = static_cast<int32_t>(id);
   resolveBody(id);
+  enqueue(id);
   ++liveColliders_;
 }
 
@@ -93,6 +100,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
   s.placed = false;
   // The slot keeps its number until the next step has ended its contacts.
   s.state = SlotState::Removed;
+  unchain(id);
   watch_[id].transform = nullptr;
   removed_.push_back(id);
   c.world_ = nullptr;
@@ -101,7 +109,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
 }
 
 void PhysicsWorld::colliderChanged(const Collider& c) {
-  watch_[static_cast<std::size_t>(c.worldSlot_)].dirty = true;
+  markDirty(static_cast<uint32_t>(c.worldSlot_));
 }
 
 void PhysicsWorld::addBody(Rigidbody& b) {
@@ -140,7 +148,9 @@ void PhysicsWorld::resolveChangedBodies() {
   auto visit = [this](GameObject& o) {
     for (const auto& comp : o.components()) {
       auto* c = dynamic_cast<Collider*>(comp.get());
-      if (c && c->world_ == this) resolveBody(static_cast<uint32_t>(c->worldSlot_));
+      if (!c || c->world_ != this) continue;
+      resolveBody(static_cast<uint32_t>(c->worldSlot_));
+      enqueue(static_cast<uint32_t>(c->worldSlot_));
     }
   };
   for (Handle h : changedBodyObjects_) {
@@ -214,14 +224,58 @@ void PhysicsWorld::integrate(float dt) {
   }
 }
 
+void PhysicsWorld::enqueue(uint32_t slot) {
+  Watch& w = watch_[slot];
+  if (w.queued) return;
+  w.queued = true;
+  visits_.push_back(slot);
+}
+
+void PhysicsWorld::chain(uint32_t slot, uint64_t key) {
+  unchain(slot);
+  Watch& w = watch_[slot];
+  w.chained = key;
+  w.rechain = false;
+  for (const Transform* t = w.transform; t; t = t->parent()) {
+    const uint32_t e = log_.watch(*t);
+    if (e == WriteLog::kNone) {
+      w.unwatched = true;
+      continue;
+    }
+    log_.add(e, slot);
+    w.entries.push_back(e);
+  }
+  if (w.unwatched) unwatched_.push_back(slot);
+}
+
+void PhysicsWorld::unchain(uint32_t slot) {
+  Watch& w = watch_[slot];
+  for (uint32_t e : w.entries)
+    log_.remove(e, slot);
+  w.entries.clear();
+  if (w.unwatched) std::erase(unwatched_, slot);
+  w.unwatched = false;
+  w.rechain = true;
+}
+
 void PhysicsWorld::updateColliders() {
   ++step_;
   moved_.clear();
   const uint64_t now = Transform::writeClock();
-  constexpr std::size_t kAhead = 8;  // the scan is bound by fetching transforms: ask early
-  for (std::size_t i = 0; i < watch_.size(); ++i) {
-    if (i + kAhead < watch_.size()) __builtin_prefetch(watch_[i + kAhead].transform);
+  // Only colliders under a transform written since the last step can have moved; the rest are
+  // not looked at. They are visited in slot order, as a scan of every slot would meet them.
+  auto visit = [this](uint32_t slot) { enqueue(slot); };
+  log_.takeLost([this](uint32_t slot) {
+    watch_[slot].rechain = true;
+    enqueue(slot);
+  });
+  log_.takeWritten(visit);
+  for (uint32_t slot : unwatched_)
+    enqueue(slot);
+  std::sort(visits_.begin(), visits_.end());
+  for (uint32_t i : visits_) {
     Watch& w = watch_[i];
+    w.queued = false;
     if (!w.transform) continue;
     // Most colliders are still: no pose up the parents was written since the last read (a move
     // to another parent is a write too), which the walk tells without the pose's arithmetic.
@@ -233,12 +287,14 @@ void PhysicsWorld::updateColliders() {
       while (a && a->lastWrite() <= w.seen)
         a = a->parent();
     }
-    if (!w.dirty && !a) continue;
+    if (!w.dirty && !a && !w.rechain) continue;
     w.seen = now;
     const Pose p = currentPose(w, belowStill);
+    if (w.rechain || p.chain != w.chained) chain(i, p.chain);
     if (!w.dirty && p == w.pose) continue;
-    refit(static_cast<uint32_t>(i), p);
+    refit(i, p);
   }
+  visits_.clear();
 }
 
 PhysicsWorld::Pose PhysicsWorld::currentPose(Watch& w, bool belowStill) {
@@ -276,10 +332,15 @@ void PhysicsWorld::refit(uint32_t id, const Pose& p) {
   Slot& s = slots_[id];
   if (p.chain != w.pose.chain) resolveBody(id);
   s.displacement = p.position - w.pose.position;
+  // A box that moved without turning keeps its axes: the same rotation gives them to the bit.
+  const bool turned = !s.axesKnown || !sameBits(p.rotation, w.pose.rotation);
   w.pose = p;
   w.dirty = false;
   s.trigger = s.collider->isTrigger();
-  s.box = OrientedBox::place(s.collider->localBounds(), p.position, p.rotation, p.scale);
+  const Bounds local = s.collider->localBounds();
+  s.box = turned ? OrientedBox::place(local, p.position, p.rotation, p.scale)
+                 : OrientedBox::placeTurnedAs(s.box, local, p.position, p.rotation, p.scale);
+  s.axesKnown = true;
   s.aabb = s.box.aabb();
   if (!finite(s.aabb)) {
     if (!s.faulty) {

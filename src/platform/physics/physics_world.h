@@ -3,8 +3,9 @@
 //   1. places bodies that were given movePosition / moveRotation, then integrates the
 //      non-kinematic ones: gravity, forces, drag (v := v x max(0, 1 - drag x dt)), position;
 //      rotation by angular velocity (with angular drag) unless frozen;
-//   2. reads every collider's world box; only colliders whose pose, bounds, trigger flag or body
-//      changed are refitted and looked up again;
+//   2. reads the world box of every collider whose transform or a parent's was written since the
+//      last step (a log of the writes names them) or whose shape, trigger flag or body changed;
+//      only those whose pose or shape differs are refitted and looked up again;
 //   3. keeps bodies with gravity above the flat ground at y = 0 (their lowest solid collider
 //      point; vertical velocity stops on landing), then moves the refitted boxes in the broad
 //      phase tree;
@@ -94,6 +95,13 @@ class PhysicsWorld : public SceneSystem {
     const Transform* body = nullptr;  // the body's transform; null when on it or without one
     Pose pose;
     Pose belowBody;
+    // The write log's entries of its transform and every parent, found for the parents with
+    // fingerprint `chained`; again when a parent ends (another may take its place unnoticed).
+    std::vector<uint32_t> entries;
+    uint64_t chained = 0;
+    bool rechain = true;
+    bool queued = false;     // in this step's visits
+    bool unwatched = false;  // a transform of it is another log's: looked at every step
   };
 
   enum class SlotState : uint8_t { Free, Live, Removed };
@@ -116,6 +124,7 @@ class PhysicsWorld : public SceneSystem {
     bool placed = false;  // has a finite box in the tree
     bool trigger = false;
     bool faulty = false;     // a non-finite box was reported; left out until it changes
+    bool axesKnown = false;  // box.axes are those of the rotation in the watch's pose
     uint64_t movedStep = 0;  // the step in which its box last changed
     Vec3 displacement;       // of its box in that step, for the tree's prediction
     OrientedBox box;
@@ -165,6 +174,15 @@ class PhysicsWorld : public SceneSystem {
   void resolveChangedBodies();
   void resolveBody(uint32_t slot);
   void updateColliders();
+  // Visits the slot in this step's updateColliders.
+  void enqueue(uint32_t slot);
+  void markDirty(uint32_t slot) {
+    watch_[slot].dirty = true;
+    enqueue(slot);
+  }
+  // Notes the slot with its transform and parents in the write log.
+  void chain(uint32_t slot, uint64_t key);
+  void unchain(uint32_t slot);
   // p carried through `from` and its parents, nearest first, up to `until` (not included).
   static Pose throughParents(Pose p, const Transform* from, const Transform* until = nullptr);
   // The collider's world pose now; belowStill: nothing below its body was written since `seen`.
@@ -183,8 +201,11 @@ class PhysicsWorld : public SceneSystem {
   void deliver(Scene& scene, const std::vector<Event>& events) const;
   Vec3 dynamicVelocity(const Slot& s) const;
 
-  std::vector<Watch> watch_;  // by slot
-  std::vector<Near> near_;    // by slot
+  WriteLog log_;
+  std::vector<uint32_t> visits_;     // the slots updateColliders looks at
+  std::vector<uint32_t> unwatched_;  // slots looked at every step
+  std::vector<Watch> watch_;         // by slot
+  std::vector<Near> near_;           // by slot
   std::vector<Slot> slots_;
   int32_t freeSlot_ = -1;
   uint64_t step_ = 0;
