@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -267,6 +268,44 @@ TEST_F(ServicesTest, LogLinesMakeTheirFolderAgainWhenItIsGone) {
   EXPECT_EQ(nlohmann::json::parse(lines(dataDir() / "ads.jsonl")[0]).at("call"), "hideTopBanner");
   ASSERT_EQ(lines(dataDir() / "analytics.jsonl").size(), 1u);
   EXPECT_EQ(parseEvent(lines(dataDir() / "analytics.jsonl")[0]).event, "second");
+}
+
+// The log files stay open between lines: a file removed or replaced since the last line must
+// still get the next one at its path, never an unnamed file that nobody can read.
+TEST_F(ServicesTest, LogLinesGoToTheFileThatStandsAtTheirPathNow) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> change;
+    std::size_t linesBefore;  // what the file at the path holds before the second line
+  };
+  const Case cases[] = {
+      {"removed", [](const fs::path& f) { fs::remove(f); }, 0},
+      {"replaced",
+       [](const fs::path& f) {
+         std::ofstream(f.string() + ".new") << "{\"other\":1}\n";
+         fs::rename(f.string() + ".new", f);
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startWith();
+    auto& ads = rt().service<gw::Ads>();
+    auto& analytics = rt().service<gw::Analytics>();
+    ads.showInterstitial();
+    analytics.logEvent("first");
+    c.change(dataDir() / "ads.jsonl");
+    c.change(dataDir() / "analytics.jsonl");
+    ads.hideTopBanner();
+    analytics.logEvent("second");
+    const auto adLines = lines(dataDir() / "ads.jsonl");
+    ASSERT_EQ(adLines.size(), c.linesBefore + 1);
+    EXPECT_EQ(nlohmann::json::parse(adLines.back()).at("call"), "hideTopBanner");
+    const auto events = lines(dataDir() / "analytics.jsonl");
+    ASSERT_EQ(events.size(), c.linesBefore + 1);
+    EXPECT_EQ(parseEvent(events.back()).event, "second");
+    fresh();
+  }
 }
 
 TEST_F(ServicesTest, LogEventRaisesWhenTheEventCannotBeWritten) {

@@ -50,9 +50,11 @@ void Ads::writeDown(AdCall call) {
   line.append(number, end);
   line += "}\n";
   try {
-    const std::filesystem::path& given = runtime_.options().dataDir;
-    std::filesystem::path dir = given.empty() ? Prefs::defaultDir() : given;
-    appendLine(dir / kFileName, line, "ads");
+    if (!log_) {
+      const std::filesystem::path& given = runtime_.options().dataDir;
+      log_.emplace((given.empty() ? Prefs::defaultDir() : given) / kFileName, "ads");
+    }
+    log_->append(line);
   } catch (const std::exception& e) {
     if (!writeWarned_) Log::warning(std::string(e.what()) + "; ad calls are kept in memory only");
     writeWarned_ = true;

@@ -8,11 +8,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/reflect.h"
 #include "platform/runtime.h"
+#include "platform/services/json_lines.h"
 
 namespace gw {
 
@@ -80,6 +82,7 @@ class Ads : public Service {
   bool topRightBanner_ = false;
   bool bottomLeft_ = false;
   double interstitialEnds_ = -1;  // unscaled time
+  std::optional<LineFile> log_;   // opened at the first call written down
   bool writeWarned_ = false;
 };
 

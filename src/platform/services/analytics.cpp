@@ -59,9 +59,9 @@ Analytics::Analytics(Runtime& runtime)
     : runtime_(runtime),
       mainThread_(std::this_thread::get_id()),
       dir_(runtime.options().dataDir.empty() ? Prefs::defaultDir() : runtime.options().dataDir),
-      file_(dir_ / kFileName),
       failDependencies_(settingIs(runtime, "analytics.dependencies", "fail")),
-      failEvents_(settingIs(runtime, "analytics.events", "fail")) {}
+      failEvents_(settingIs(runtime, "analytics.events", "fail")),
+      log_(dir_ / kFileName, "analytics") {}
 
 Analytics::~Analytics() {
   join();
@@ -126,7 +126,7 @@ void Analytics::logEvent(std::string_view name) {
   std::string line = eventLine(name, time, isoWallTime());
 
   std::lock_guard lock(writeMutex_);
-  appendLine(file_, line, "analytics");
+  log_.append(line);
   events_.emplace_back(name);
 }
 

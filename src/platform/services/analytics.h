@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "platform/services/json_lines.h"
 
 namespace gw {
 
@@ -48,7 +49,7 @@ class Analytics : public Service {
   // of the main thread's last call into this service (the start of the check, for its handler).
   void logEvent(std::string_view name);
 
-  const std::filesystem::path& file() const { return file_; }
+  const std::filesystem::path& file() const { return log_.path(); }
   // The names of the events written so far, in order, from any thread.
   std::vector<std::string> events() const;
 
@@ -59,11 +60,11 @@ class Analytics : public Service {
   Runtime& runtime_;
   std::thread::id mainThread_;
   std::filesystem::path dir_;
-  std::filesystem::path file_;
   bool failDependencies_;
   bool failEvents_;
   std::atomic<double> lastMainTime_{0};
   mutable std::mutex writeMutex_;
+  LineFile log_;  // written under writeMutex_
   std::vector<std::string> events_;
   std::thread worker_;
 };

@@ -1,6 +1,7 @@
 #include "platform/services/json_lines.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,40 +68,52 @@ void appendJsonString(std::string& out, std::string_view s) {
   out += '"';
 }
 
-void appendLine(const std::filesystem::path& file, std::string_view line, const char* who) {
+LineFile::~LineFile() {
+  close();
+}
+
+void LineFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void LineFile::open() {
   constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
-  int fd = ::open(file.c_str(), kFlags, 0644);
+  fd_ = ::open(file_.c_str(), kFlags, 0644);
   // The folder is made only when missing, not looked for at every line.
-  if (fd < 0 && errno == ENOENT) {
+  if (fd_ < 0 && errno == ENOENT) {
     std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
+    std::filesystem::create_directories(file_.parent_path(), ec);
     if (ec) {
-      throw std::runtime_error(std::string(who) + ": cannot create the folder " +
-                               file.parent_path().string() + ": " + ec.message());
+      throw std::runtime_error(std::string(who_) + ": cannot create the folder " +
+                               file_.parent_path().string() + ": " + ec.message());
     }
-    fd = ::open(file.c_str(), kFlags, 0644);
+    fd_ = ::open(file_.c_str(), kFlags, 0644);
   }
-  if (fd < 0) {
-    throw std::runtime_error(std::string(who) + ": cannot open " + file.string() + ": " +
+  if (fd_ < 0) {
+    throw std::runtime_error(std::string(who_) + ": cannot open " + file_.string() + ": " +
                              errnoText(errno));
   }
+}
+
+void LineFile::append(std::string_view line) {
+  // A file unlinked since the last line has no name left: lines written to it would be lost.
+  struct stat st {};
+  if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || st.st_nlink == 0)) close();
+  if (fd_ < 0) open();
   const char* at = line.data();
   std::size_t left = line.size();
   while (left > 0) {
-    ssize_t n = ::write(fd, at, left);
+    ssize_t n = ::write(fd_, at, left);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       int err = n < 0 ? errno : EIO;
-      ::close(fd);
-      throw std::runtime_error(std::string(who) + ": cannot write " + file.string() + ": " +
+      close();
+      throw std::runtime_error(std::string(who_) + ": cannot write " + file_.string() + ": " +
                                errnoText(err));
     }
     at += n;
     left -= static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) {
-    throw std::runtime_error(std::string(who) + ": cannot write " + file.string() + ": " +
-                             errnoText(errno));
   }
 }
 
