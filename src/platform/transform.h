@@ -57,6 +57,14 @@ class Transform {
     localScale_ = s;
     wrote();
   }
+  // The whole local pose in one write, as a new object takes its described pose; the rotation
+  // is kept as given, so it must be a unit quaternion (Quat::euler makes one).
+  void setLocalPose(Vec3 position, Quat rotation, Vec3 scale) {
+    localPosition_ = position;
+    localRotation_ = rotation;
+    localScale_ = scale;
+    wrote();
+  }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vec3 degrees) {
     localRotation_ = Quat::euler(degrees);

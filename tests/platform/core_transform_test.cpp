@@ -122,6 +122,11 @@ TEST_F(Transforms, IdentityFoldersChangeNoWorldValue) {
     inner.transform().setLocalScale(Vec3::one());
     EXPECT_TRUE(inner.transform().identity());
     EXPECT_EQ(viaFolders.position(), before);
+    // The whole pose at once, as a scene's objects take theirs, tells identity the same way.
+    inner.transform().setLocalPose({}, Quat::euler({0, 0, 10}), Vec3::one());
+    EXPECT_FALSE(inner.transform().identity());
+    inner.transform().setLocalPose({}, Quat(), Vec3::one());
+    EXPECT_TRUE(inner.transform().identity());
   }
 }
 
@@ -220,6 +225,11 @@ TEST_F(Transforms, EveryPoseWriteIsCountedAndNoRead) {
       {"setLocalEulerAngles",
        [&] {
          t.setLocalEulerAngles({0, 20, 0});
+       },
+       true},
+      {"setLocalPose",
+       [&] {
+         t.setLocalPose({0, 2, 0}, Quat::euler({0, 30, 0}), {1, 2, 1});
        },
        true},
       {"setPosition",

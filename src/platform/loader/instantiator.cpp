@@ -99,10 +99,8 @@ void Instantiator::createObjects(Scene& scene) {
     o.reserve(children[objects_.size()], d.components.size());
     o.setTag(d.tag);
     if (!d.active) o.setActive(false);
-    Transform& tr = o.transform();
-    tr.setLocalPosition(d.position);
-    if (d.rotation != Vec3()) tr.setLocalEulerAngles(d.rotation);
-    tr.setLocalScale(d.scale);
+    o.transform().setLocalPose(d.position, d.rotation != Vec3() ? Quat::euler(d.rotation) : Quat(),
+                               d.scale);
     objects_.push_back(&o);
   }
   for (std::size_t i = 0; i < t_.objects.size(); ++i) {
