@@ -186,12 +186,20 @@ void BM_SceneLoad(benchmark::State& state, int index) {
   {
     Runtime rt(ro);
     rt.scenes().loadBuildList(ro.assetsDir / "scenes" / "build.json");
+    // A mode's scene is loaded as the menu loads it, with the mode and its first level chosen;
+    // the choice a run made before (another mode's level, say) would fail the scene's start.
+    for (const std::string& mode : kModes) {
+      if (!startGame(rt, StartPoint{"", mode, 0}) && rt.scenes().activeBuildIndex() == index) break;
+    }
+    const std::size_t errorsBefore = Log::count(LogLevel::SceneError);
     for (auto _ : state) {
       double s = loadToFirstFrame(rt, index);
       loads.push_back(s * 1e3);
       state.SetIterationTime(s);
     }
     if (!rt.activeScene()) state.SkipWithError("the scene did not load");
+    if (Log::count(LogLevel::SceneError) != errorsBefore)
+      state.SkipWithError("the scene reported scene errors as it loaded");
   }
   {
     Runtime rt(ro);
