@@ -55,9 +55,15 @@ TEST_F(LoaderKeptFile, ASettledFileIsTrustedByItsStampUntilAnythingChangesIt) {
        }},
       {"grown", [](const fs::path& f) { std::ofstream(f, std::ios::app) << " "; }},
       {"removed", [](const fs::path& f) { fs::remove(f); }},
+      {"replaced by a folder",
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_directories(f);
+       }},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.name);
+    fs::remove_all(file_);
     write(file_, kText);
     const int64_t now = settledNow();
     KeptFile kept;

@@ -729,6 +729,27 @@ TEST_F(LoaderKeptScenes, AKeptSceneIsBuiltOnlyWhileEveryFileItReadIsUnchanged) {
       {"a prefab inside it removed",
        [](const fs::path& d) { fs::remove(d / "prefabs/parts/box.json"); }, 0,
        "unknown prefab \"parts/box\""},
+      {"a folder in a prefab's place",
+       [](const fs::path& d) {
+         fs::remove(d / "prefabs/parts/box.json");
+         fs::create_directories(d / "prefabs/parts/box.json");
+       },
+       0, "unknown prefab \"parts/box\""},
+      {"the prefabs folder swapped for an edited copy",
+       [](const fs::path& d) {
+         fs::rename(d / "prefabs", d / "prefabs-old");
+         writeIn(d, "prefabs/crate.json", crate(0));
+         writeIn(d, "prefabs/parts/box.json", box(4));
+       },
+       4, ""},
+      {"the prefabs folder removed", [](const fs::path& d) { fs::remove_all(d / "prefabs"); }, 0,
+       "unknown prefab \"crate\""},
+      {"a file in the prefabs folder's place",
+       [](const fs::path& d) {
+         fs::remove_all(d / "prefabs");
+         writeIn(d, "prefabs", "{}");
+       },
+       0, "unknown prefab \"crate\""},
   };
   int n = 0;
   for (const Case& c : cases) {
