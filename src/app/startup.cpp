@@ -203,8 +203,7 @@ std::error_code emptyDataDir(const std::filesystem::path& dir) {
 
 std::optional<StartError> prepareStore(RuntimeOptions& ro, const StartScript& s) {
   if (!s.start) return std::nullopt;
-  const std::filesystem::path base = ro.dataDir.empty() ? Prefs::defaultDir() : ro.dataDir;
-  ro.dataDir = base / "autoplay" / s.storeName;
+  ro.dataDir = ro.dataFolder() / "autoplay" / s.storeName;
   ro.scratchStore = true;
   if (std::error_code ec = emptyDataDir(ro.dataDir))
     return StartError{"cannot empty the folder " + ro.dataDir.string() + ": " + ec.message()};

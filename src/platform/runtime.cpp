@@ -31,11 +31,15 @@ bool Runtime::exists() {
   return g_current != nullptr;
 }
 
+std::filesystem::path RuntimeOptions::dataFolder() const {
+  return dataDir.empty() ? Prefs::defaultDir() : dataDir;
+}
+
 Prefs& Runtime::prefs() {
   if (!prefs_) {
-    auto dir = options_.dataDir.empty() ? Prefs::defaultDir() : options_.dataDir;
-    prefs_ = std::make_unique<Prefs>(
-        dir, options_.scratchStore ? Prefs::Durability::kScratch : Prefs::Durability::kDurable);
+    prefs_ = std::make_unique<Prefs>(options_.dataFolder(), options_.scratchStore
+                                                                ? Prefs::Durability::kScratch
+                                                                : Prefs::Durability::kDurable);
     for (const std::string& w : prefs_->warnings())
       Log::warning(w);
   }

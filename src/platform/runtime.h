@@ -30,6 +30,9 @@ struct RuntimeOptions {
   int deviceMemoryMb = 0;  // 0: the machine's
   bool adsAvailable = true;
   std::map<std::string, std::string> settings;  // switches for services, mainly for tests
+
+  // dataDir, or the default data folder when it is empty (Prefs::defaultDir, which may raise).
+  std::filesystem::path dataFolder() const;
 };
 
 // A process-wide service that lives as long as the runtime (device, ads, analytics...).

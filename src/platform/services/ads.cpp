@@ -7,7 +7,6 @@
 
 #include "platform/inspect.h"
 #include "platform/log.h"
-#include "platform/prefs.h"
 #include "platform/services/json_lines.h"
 
 namespace gw {
@@ -50,10 +49,7 @@ void Ads::writeDown(AdCall call) {
   line.append(number, end);
   line += "}\n";
   try {
-    if (!log_) {
-      const std::filesystem::path& given = runtime_.options().dataDir;
-      log_.emplace((given.empty() ? Prefs::defaultDir() : given) / kFileName, "ads");
-    }
+    if (!log_) log_.emplace(runtime_.options().dataFolder() / kFileName, "ads");
     log_->append(line);
   } catch (const std::exception& e) {
     if (!writeWarned_) Log::warning(std::string(e.what()) + "; ad calls are kept in memory only");

@@ -9,7 +9,6 @@
 
 #include "platform/inspect.h"
 #include "platform/log.h"
-#include "platform/prefs.h"
 #include "platform/services/json_lines.h"
 
 namespace gw {
@@ -58,7 +57,7 @@ void Analytics::describe(ClassBuilder<Analytics>& c) {
 Analytics::Analytics(Runtime& runtime)
     : runtime_(runtime),
       mainThread_(std::this_thread::get_id()),
-      dir_(runtime.options().dataDir.empty() ? Prefs::defaultDir() : runtime.options().dataDir),
+      dir_(runtime.options().dataFolder()),
       failDependencies_(settingIs(runtime, "analytics.dependencies", "fail")),
       failEvents_(settingIs(runtime, "analytics.events", "fail")),
       log_(dir_ / kFileName, "analytics") {}
