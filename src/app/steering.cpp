@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "platform/handle.h"
@@ -152,7 +151,7 @@ bool ZoneArrival::reached(const GameObject& mover, const GameObject* target, flo
     const std::size_t k = own_.size();
     // A collider turned as at the last look, in the same place of the list, keeps its axes.
     const bool turned = k >= lastTurns_.size() || lastTurns_[k].collider != c ||
-                        std::memcmp(&lastTurns_[k].rotation, &p.rotation, sizeof(Quat)) != 0;
+                        !sameBits(lastTurns_[k].rotation, p.rotation);
     own_.push_back(turned ? OrientedBox::place(c->localBounds(), p.position, p.rotation, p.scale)
                           : OrientedBox::placeTurnedAs(lastOwn_[k], c->localBounds(), p.position,
                                                        p.rotation, p.scale));

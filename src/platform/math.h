@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstring>
 
 namespace gw {
 
@@ -103,5 +104,12 @@ struct Color {
   static constexpr Color white() { return {1, 1, 1, 1}; }
   static constexpr Color red() { return {1, 0, 0, 1}; }
 };
+
+// The same bits, not merely equal values: a result kept for one input is reused only for exactly
+// that input, so what it gives stays the same to the bit (and -0 or NaN never pass as another).
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace gw

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/log.h"
+#include "platform/math.h"
 
 // File format: a small JSON subset a person can read and edit.
 //   {
@@ -638,9 +639,8 @@ bool Prefs::holds(std::string_view key, const Value& v) const {
   const Value* cur = find(key);
   if (cur == nullptr || !saved_ || cur->index() != v.index()) return false;
   // Bitwise, so 0 vs -0 and NaN still count as changes or no-ops correctly.
-  return std::holds_alternative<int32_t>(v)
-             ? std::get<int32_t>(*cur) == std::get<int32_t>(v)
-             : std::memcmp(&std::get<float>(*cur), &std::get<float>(v), sizeof(float)) == 0;
+  return std::holds_alternative<int32_t>(v) ? std::get<int32_t>(*cur) == std::get<int32_t>(v)
+                                            : sameBits(std::get<float>(*cur), std::get<float>(v));
 }
 
 bool Prefs::set(std::string_view key, Value v) {

@@ -1,7 +1,6 @@
 #include "platform/camera/chase_camera.h"
 
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "platform/object.h"
@@ -106,7 +105,7 @@ void ChaseCamera::lateUpdate() {
   t.setPosition(lerp(t.position(), seat(p, vehicle.rotation.rotate(Vec3::forward())), share));
   // A parked vehicle with the camera settled behind it gives the same look every frame.
   const Vec3 look = p + Vec3::up() * tpsOffset_ - t.position();
-  if (!lookKnown_ || std::memcmp(&look, &look_, sizeof look) != 0) {
+  if (!lookKnown_ || !sameBits(look, look_)) {
     look_ = look;
     lookRotation_ = lookRotation(look);
     lookKnown_ = true;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "platform/log.h"
@@ -12,10 +11,6 @@
 
 namespace gw {
 namespace {
-
-bool sameBits(const Quat& a, const Quat& b) {
-  return std::memcmp(&a, &b, sizeof(Quat)) == 0;
-}
 
 bool finite(const Aabb& b) {
   return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
