@@ -481,9 +481,7 @@ void DesktopClient::draw() {
     }
     drawAds(ads, s, keepClear_, *ImGui::GetForegroundDrawList(), font_);
   } else {
-    gl::Viewport(0, 0, fbw, fbh);
-    gl::ClearColor(0.05f, 0.05f, 0.07f, 1);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderer_.clear(Color{0.05f, 0.05f, 0.07f, 1}, fbw, fbh);
     if (emptyFramePass_) emptyFramePass_(fbw, fbh);
   }
   if (std::string notice = storeNotice(options_.storeProblem, rt_.prefs()); !notice.empty())

@@ -411,10 +411,7 @@ void SceneRenderer::clear(Color color, int width, int height) {
 
 void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const SkyLook& sky,
                          const LightLook& light, int width, int height) {
-  drawCalls_ = 0;
-  gl::Viewport(0, 0, width, height);
-  gl::ClearColor(0, 0, 0, 1);
-  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  clear(Color{0, 0, 0, 1}, width, height);
 
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
   const Mat4 viewProj =
