@@ -149,12 +149,12 @@ bool ZoneArrival::reached(const GameObject& mover, const GameObject* target, flo
     if (!c->inWorld()) continue;
     const WorldPose p = &c->gameObject() == &mover ? pose : c->transform().worldPose();
     const std::size_t k = own_.size();
-    // A collider turned as at the last look, in the same place of the list, keeps its axes.
-    const bool turned = k >= lastTurns_.size() || lastTurns_[k].collider != c ||
-                        !sameBits(lastTurns_[k].rotation, p.rotation);
-    own_.push_back(turned ? OrientedBox::place(c->localBounds(), p.position, p.rotation, p.scale)
-                          : OrientedBox::placeTurnedAs(lastOwn_[k], c->localBounds(), p.position,
-                                                       p.rotation, p.scale));
+    // The same collider in the same place of the list as at the last look: its box is placed
+    // again, keeping its axes if it has not turned.
+    const bool same = k < lastTurns_.size() && lastTurns_[k].collider == c;
+    own_.push_back(OrientedBox::placeAgain(same ? &lastOwn_[k] : nullptr,
+                                           same ? lastTurns_[k].rotation : Quat{}, c->localBounds(),
+                                           p.position, p.rotation, p.scale));
     turns_.push_back({c, p.rotation});
   }
   auto touches = [](const OrientedBox& zone, const std::vector<OrientedBox>& boxes) {

@@ -94,8 +94,14 @@ TEST(PhysicsGeometry, PlacedAxesAreTheRotatedUnitAxes) {
           << "axis " << k << " of " << q.x << " " << q.y << " " << q.z << " " << q.w;
     }
     const OrientedBox fresh = OrientedBox::place(moved, at, q, scaled);
-    const OrientedBox kept = OrientedBox::placeTurnedAs(b, moved, at, q, scaled);
+    const OrientedBox kept = OrientedBox::placeAgain(&b, q, moved, at, q, scaled);
     ASSERT_EQ(std::memcmp(&fresh, &kept, sizeof(OrientedBox)), 0)
+        << q.x << " " << q.y << " " << q.z << " " << q.w;
+    // Turned since, it takes the axes of its new rotation, not the last ones.
+    const Quat turned = q * Quat::euler({0, 30, 0});
+    const OrientedBox again = OrientedBox::placeAgain(&b, q, moved, at, turned, scaled);
+    const OrientedBox afresh = OrientedBox::place(moved, at, turned, scaled);
+    ASSERT_EQ(std::memcmp(&afresh, &again, sizeof(OrientedBox)), 0)
         << q.x << " " << q.y << " " << q.z << " " << q.w;
   }
 }

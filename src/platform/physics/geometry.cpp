@@ -48,9 +48,10 @@ OrientedBox OrientedBox::place(const Bounds& local, Vec3 position, Quat rotation
   return b;
 }
 
-OrientedBox OrientedBox::placeTurnedAs(const OrientedBox& turned, const Bounds& local,
-                                       Vec3 position, Quat rotation, Vec3 scaleBy) {
-  OrientedBox b = turned;
+OrientedBox OrientedBox::placeAgain(const OrientedBox* last, Quat lastRotation, const Bounds& local,
+                                    Vec3 position, Quat rotation, Vec3 scaleBy) {
+  if (!last || !sameBits(lastRotation, rotation)) return place(local, position, rotation, scaleBy);
+  OrientedBox b = *last;
   placeTurned(b, local, position, rotation, scaleBy);
   return b;
 }

@@ -48,10 +48,10 @@ struct OrientedBox {
 
   // Local bounds placed by a world pose; the scale may be negative or non-uniform.
   static OrientedBox place(const Bounds& local, Vec3 position, Quat rotation, Vec3 scaleBy);
-  // The same as place, for a rotation whose axes are already known: `turned` was placed with
-  // this very rotation (the same bits), so its axes are taken as they are.
-  static OrientedBox placeTurnedAs(const OrientedBox& turned, const Bounds& local, Vec3 position,
-                                   Quat rotation, Vec3 scaleBy);
+  // The same as place, placing again a box that `last` placed with `lastRotation` (null: none
+  // was): when the rotation is the same to the bit, its axes are taken as they are.
+  static OrientedBox placeAgain(const OrientedBox* last, Quat lastRotation, const Bounds& local,
+                                Vec3 position, Quat rotation, Vec3 scaleBy);
   Aabb aabb() const;
   Vec3 closestPoint(Vec3 p) const;
 };

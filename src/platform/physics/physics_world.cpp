@@ -327,15 +327,13 @@ void PhysicsWorld::refit(uint32_t id, const Pose& p) {
   Slot& s = slots_[id];
   if (p.chain != w.pose.chain) resolveBody(id);
   s.displacement = p.position - w.pose.position;
-  // A box that moved without turning keeps its axes: the same rotation gives them to the bit.
-  const bool turned = !s.axesKnown || !sameBits(p.rotation, w.pose.rotation);
+  // A box that moved without turning keeps its axes.
+  s.box = OrientedBox::placeAgain(s.axesKnown ? &s.box : nullptr, w.pose.rotation,
+                                  s.collider->localBounds(), p.position, p.rotation, p.scale);
+  s.axesKnown = true;
   w.pose = p;
   w.dirty = false;
   s.trigger = s.collider->isTrigger();
-  const Bounds local = s.collider->localBounds();
-  s.box = turned ? OrientedBox::place(local, p.position, p.rotation, p.scale)
-                 : OrientedBox::placeTurnedAs(s.box, local, p.position, p.rotation, p.scale);
-  s.axesKnown = true;
   s.aabb = s.box.aabb();
   if (!finite(s.aabb)) {
     if (!s.faulty) {
