@@ -5,7 +5,6 @@
 #include "platform/ui/slider.h"
 #include "state/level_info.h"
 #include "state/modes.h"
-#include "ui/ui_manager.h"
 #include "zones/mission_zone.h"
 
 namespace {
@@ -72,9 +71,10 @@ void DumpsterController::UpDown() {
 
 // The slider goes away first, so the load is dumped once.
 void DumpsterController::dumpLoad() {
+  mission::finalTaskReached();
   slider->gameObject().setActive(false);
   const GameMaster& gm = *GameMaster::instance;
-  gw::GameObject& vehicle = *gm.player;
+  gw::GameObject& vehicle = level::player();
   if (playsWaste(gm.selectedMode, gm.selectedLevel)) {
     vehicle.require<gw::Animator>().setTrigger("waste");
   }
@@ -91,17 +91,17 @@ void DumpsterController::dumpLoad() {
 
 // Whatever the mode, the celebration is the road list's record at the running level.
 void DumpsterController::Effects() {
-  GameMaster::instance->player->child(0).setActive(false);
+  level::player().child(0).setActive(false);
   showCelebration(level::roadRecord());
   invoke("Complete", kCompleteDelay);
 }
 
 void DumpsterController::EffectSnowMode() {
-  GameMaster::instance->player->child(0).setActive(false);
+  level::player().child(0).setActive(false);
   showCelebration(level::snowRecord());
   invoke("Complete", kSnowCompleteDelay);
 }
 
 void DumpsterController::Complete() {
-  UiManager::instance->LevelComplete();
+  mission::completeLevel();
 }

@@ -6,7 +6,7 @@
 #include "platform/runtime.h"
 #include "platform/transform.h"
 #include "platform/ui/joystick.h"
-#include "ui/ui_manager.h"
+#include "zones/mission_zone.h"
 
 namespace {
 
@@ -243,6 +243,7 @@ void ExcivtorControllar::playStopSound() {
 // Both references are read before anything changes, so a missing one stops the sequence with
 // the heap and the load where they were.
 gw::Task ExcivtorControllar::FinalLoad() {
+  mission::finalTaskReached();
   while (hexagoneScale > kHeapFloor && patchPos < 0) {
     gw::Transform& heap = *_hexagon;
     gw::Transform& patch = *dumperPatch;
@@ -257,5 +258,5 @@ gw::Task ExcivtorControllar::FinalLoad() {
   co_await gw::wait(kFinalLoadCompleteWait);
   // A missing sound must not keep the level from completing.
   gw::guarded(this, "FinalLoad", [this] { audioSource->pause(); });
-  UiManager::instance->LevelComplete();
+  mission::completeLevel();
 }

@@ -87,6 +87,7 @@ gw::Task MixerFilling::Entry(mission::Entrant who) {
 
 void MixerFilling::MixerLiver() {
   if (scrollbar->value() != 1) return;
+  mission::finalTaskReached();
   moveChute("down", "up");
   startSequence(Effect());
 }

@@ -1,11 +1,9 @@
 #include "machines/stone_cutting.h"
 
-#include "level/game_master.h"
 #include "platform/media/animator.h"
 #include "platform/media/renderer.h"
 #include "platform/physics/collider.h"
 #include "state/level_info.h"
-#include "ui/ui_manager.h"
 #include "zones/mission_zone.h"
 
 void StoneCutting::describe(gw::ClassBuilder<StoneCutting>& c) {
@@ -40,5 +38,5 @@ gw::Task StoneCutting::Cutting(gw::Ref<gw::GameObject> piece) {
   level::rccCanvas().setActive(false);
   co_await gw::wait(5.0);
 
-  UiManager::instance->LevelComplete();
+  mission::completeLevel();
 }

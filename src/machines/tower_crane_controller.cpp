@@ -7,7 +7,7 @@
 #include "platform/ui/slider.h"
 #include "state/level_info.h"
 #include "state/modes.h"
-#include "ui/ui_manager.h"
+#include "zones/mission_zone.h"
 
 namespace {
 
@@ -107,6 +107,7 @@ void TowerCraneController::HookMove() {
     third = true;
   }
   if (third && h <= kClearedDepth) {
+    mission::finalTaskReached();
     show(slider2, false);
     // A level record without its celebration still completes.
     gw::guarded(this, "HookMove", [this] { showCelebration(); });
@@ -122,5 +123,5 @@ void TowerCraneController::showCelebration() {
 }
 
 void TowerCraneController::Complete() {
-  UiManager::instance->LevelComplete();
+  mission::completeLevel();
 }

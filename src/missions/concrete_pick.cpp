@@ -72,6 +72,8 @@ gw::Task ConcretePick::Entry(mission::Entrant who) {
     co_return;
   }
 
+  // The second drop is a snow level's last task.
+  if (second && GameMaster::instance->selectedMode == Modes::snowMode) mission::finalTaskReached();
   gw::Animator& claw = excevator->require<gw::Animator>();
   claw.setBool("pick", false);
   claw.setBool("drop", true);

@@ -16,6 +16,7 @@ GW_REGISTER(ParkTrigger)
 gw::Task ParkTrigger::Entry(mission::Entrant who) {
   if (!mission::tagFilter(who, "Player")) co_return;
   mission::oneShotArming(*this);
+  mission::finalTaskReached();
   mission::parkingStop(level::player());
   if (GameMaster::instance->selectedMode != Modes::roadConstructionMode) {
     mission::completeLevel();

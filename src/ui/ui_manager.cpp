@@ -61,6 +61,8 @@ void UiManager::describe(gw::ClassBuilder<UiManager>& c) {
   c.field("levelText", &UiManager::levelText, gw::kRequired);
   c.field("secondInstruction", &UiManager::secondInstruction, gw::kCodeOwned);
   c.field("isWon", &UiManager::isWon, gw::kCodeOwned);
+  c.field("finalTaskDone", &UiManager::finalTaskDone, gw::kCodeOwned);
+  c.field("isFailed", &UiManager::isFailed, gw::kCodeOwned);
   c.op("Ok", &UiManager::Ok);
   c.op("OkFirst", &UiManager::OkFirst);
   c.op("Pause", &UiManager::Pause);
@@ -217,8 +219,13 @@ void UiManager::ChangeControl() {
   }
 }
 
+void UiManager::FinalTaskReached() {
+  if (!isFailed) finalTaskDone = true;
+}
+
 void UiManager::LevelComplete() {
-  if (isWon) return;
+  FinalTaskReached();
+  if (!finalTaskDone || isWon) return;
   isWon = true;
   killPlayerEngine("LevelComplete");
   startSequence(Complete());
@@ -250,6 +257,8 @@ void UiManager::EventCall(const std::string& eventToCall) {
 }
 
 void UiManager::LevelFailed() {
+  if (finalTaskDone) return;
+  isFailed = true;
   // The countdown calls this every frame once the time is out: a failure already on show brings
   // no second round of ads.
   bool shownBefore = failedPanel->activeSelf();

@@ -3,6 +3,10 @@
 // through it: the instruction OK buttons, pause and resume, restart, home and next, level
 // complete (once per level) and level failed, the black screen, and the vehicle input mode
 // button. The machine buttons and levers of the same class live in ui_manager_machines.cpp.
+//
+// A level's result is decided once. It is won from the moment its final task is reached
+// (FinalTaskReached), although its ending may play for seconds before LevelComplete: the countdown
+// stops there and a failure can no longer show. A level that has failed first cannot be won.
 #pragma once
 
 #include <string>
@@ -42,6 +46,8 @@ class UiManager : public gw::Component {
 
  private:
   bool isWon = false;
+  bool finalTaskDone = false;
+  bool isFailed = false;
 
  public:
   static void describe(gw::ClassBuilder<UiManager>& c);
@@ -59,8 +65,10 @@ class UiManager : public gw::Component {
   void Home();
   void Next();
   void ChangeControl();
+  void FinalTaskReached();
   void LevelComplete();
-  bool levelWon() const { return isWon; }
+  // The final task is reached: the countdown has stopped for good.
+  bool levelWon() const { return finalTaskDone; }
   void LevelFailed();
   void BlackScreen();
   gw::Task ScreenBlack();

@@ -30,7 +30,9 @@ gw::Animator& chuteAnimator() {
 
 }  // namespace
 
+// Tipping the load is the level's last task; the 12.5 s that show it belong to the ending.
 void UiManager::Up() {
+  FinalTaskReached();
   startSequence(UpDumpster());
 }
 

@@ -126,7 +126,12 @@ void showInstructionPanel() {
   UiManager::instance->instructionPanel->setActive(true);
 }
 
+void finalTaskReached() {
+  UiManager::instance->FinalTaskReached();
+}
+
 gw::WaitSeconds levelFinish(const LevelInfos& record, double wait) {
+  finalTaskReached();
   record.victoryEffect->setActive(true);
   record.endCamera->setActive(true);
   return gw::wait(wait);

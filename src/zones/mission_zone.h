@@ -94,7 +94,10 @@ void writeSecondInstruction();
 void showInstructionPanel();
 
 // 12. Level finish: the record's celebration and end camera; co_await the returned wait, then
-// completeLevel().
+// completeLevel(). An ending calls finalTaskReached() the moment the player has done the level's
+// last task, before anything of the ending plays: the level is won from there, so a countdown
+// running out during the ending cannot show it as failed. A level finish reaches it itself.
+void finalTaskReached();
 gw::WaitSeconds levelFinish(const LevelInfos& record, double wait = kLevelFinishWait);
 void completeLevel();
 

@@ -361,7 +361,7 @@ TEST_F(UiManagerTest, AStoreThatCannotBeWrittenChangesNothingInTheFlow) {
   EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 0u);
 }
 
-TEST_F(UiManagerTest, LevelFailedRepeatsItsStopButShowsItsAdsOnceAndLeavesLevelCompleteOpen) {
+TEST_F(UiManagerTest, LevelFailedRepeatsItsStopButShowsItsAdsOnce) {
   auto& scene = play(Modes::tunnelConstructionMode, 5);
   for (int i = 0; i < 3; ++i) {
     scene.ui->OkFirst();
@@ -372,23 +372,69 @@ TEST_F(UiManagerTest, LevelFailedRepeatsItsStopButShowsItsAdsOnceAndLeavesLevelC
   }
   EXPECT_EQ(ads().calls(), kResultAds);
   EXPECT_TRUE(ads().interstitialShowing());
+}
 
+// Once the final task is reached the level is won, however long its ending plays: the countdown
+// stops where it stood and a failure shows nothing. A level that failed first stays failed.
+TEST_F(UiManagerTest, TheFirstResultDecidesTheLevel) {
+  gw::test::LevelSetup setup;
+  setup.withTimer = true;
+  setup.timeInSeconds = 3;
+  auto& scene = play(Modes::roadConstructionMode, 3, setup);
+  rt().prefs().setInt(progress::key(Modes::roadConstructionMode), 3);
+  scene.ui->OkFirst();
+  rt().runFor(1);
+  scene.ui->FinalTaskReached();
+  const std::string left = scene.timerText->text();
+  rt().runFor(5);  // the ending outlasts the time that was left
+  scene.ui->LevelFailed();
+  EXPECT_EQ(scene.timerText->text(), left);
+  EXPECT_FALSE(scene.failedPanel->activeSelf());
+  EXPECT_TRUE(engineOn()) << "a blocked failure stops nothing";
   scene.ui->LevelComplete();
   rt().runFor(4.5);
   EXPECT_TRUE(scene.completePanel->activeSelf());
+  EXPECT_FALSE(scene.failedPanel->activeSelf());
+  EXPECT_EQ(rt().prefs().getInt("roadConstructionModePlayedLevels", 0), 4);
+}
+
+TEST_F(UiManagerTest, AFailedLevelCannotBeWonLater) {
+  gw::test::LevelSetup setup;
+  setup.withTimer = true;
+  setup.timeInSeconds = 1;
+  auto& scene = play(Modes::roadConstructionMode, 3, setup);
+  rt().prefs().setInt(progress::key(Modes::roadConstructionMode), 3);
+  runUntil([&] { return scene.failedPanel->activeSelf(); }, 2);
+  ASSERT_TRUE(scene.failedPanel->activeSelf());
+  scene.ui->FinalTaskReached();
+  scene.ui->LevelComplete();
+  rt().runFor(5);
   EXPECT_TRUE(scene.failedPanel->activeSelf());
+  EXPECT_FALSE(scene.victoryPanel->activeSelf());
+  EXPECT_FALSE(scene.completePanel->activeSelf());
+  EXPECT_EQ(rt().prefs().getInt("roadConstructionModePlayedLevels", 0), 3);
+  EXPECT_TRUE(analyticsEvents().empty());
 }
 
 TEST_F(UiManagerTest, ResultsShowTheirPanelsEvenWithoutAPlayerVehicle) {
   gw::test::LevelSetup setup;
   setup.records = 2;
-  auto& scene = play(Modes::roadConstructionMode, 4, setup);  // no record: no player
-  scene.ui->LevelFailed();
-  EXPECT_TRUE(scene.failedPanel->activeSelf());
-  scene.ui->LevelComplete();
-  rt().runFor(4.5);
-  EXPECT_TRUE(scene.completePanel->activeSelf());
-  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError, "(LevelComplete): GameMaster.player"));
+  startLevel(Modes::roadConstructionMode, 4, setup);  // no record: no player
+  for (bool win : {false, true}) {
+    SCOPED_TRACE(win ? "complete" : "failed");
+    auto& scene = load(Modes::roadConstructionMode, 4);
+    rt().frame();
+    if (win) {
+      scene.ui->LevelComplete();
+      rt().runFor(4.5);
+    } else {
+      scene.ui->LevelFailed();
+    }
+    EXPECT_TRUE((win ? scene.completePanel : scene.failedPanel)->activeSelf());
+    EXPECT_TRUE(
+        gw::Log::contains(gw::LogLevel::SceneError, win ? "(LevelComplete): GameMaster.player"
+                                                        : "(LevelFailed): GameMaster.player"));
+  }
 }
 
 TEST_F(UiManagerTest, BlackScreensRunSideBySideEachEndingThreeSecondsAfterItsStart) {
