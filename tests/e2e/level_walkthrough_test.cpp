@@ -1,16 +1,22 @@
 // Every shipped level walkthrough (<mode>-level-<N>.json, what --autoplay and the headless
 // fallback play) wins its level within the level's own time limit, with room to spare: a player
-// who follows the instructions needs at most 70% of the limit.
+// who follows the instructions needs at most 70% of the limit, counted as the level counts it,
+// from the first instruction's OK.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "app/path_lookup.h"
 #include "e2e_support.h"
+#include "platform/object.h"
+#include "platform/runtime.h"
 
 namespace {
 
@@ -57,6 +63,27 @@ bool waitsForTheCompletePanel(const nlohmann::json& steps) {
   });
 }
 
+// Runs each frame and notes when the level's countdown shows, which OK on the first instruction
+// brings about: the level's clock runs from there.
+class CountdownWatch {
+ public:
+  void operator()(gw::Runtime& rt) {
+    if (!runStart_) runStart_ = rt.clock().unscaledTime();
+    rt.frame();
+    if (countdownStart_) return;
+    const gw::GameObject* timer = timer_.find(rt, "/LevelInterface/Hud/TimerPanel/TimerLabel");
+    if (timer != nullptr && timer->activeInHierarchy())
+      countdownStart_ = rt.clock().unscaledTime() - *runStart_;
+  }
+  // Seconds into the run at which the countdown began.
+  std::optional<double> started() const { return countdownStart_; }
+
+ private:
+  gw::PathLookup timer_;
+  std::optional<double> runStart_;
+  std::optional<double> countdownStart_;
+};
+
 class LevelWalkthrough : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LevelWalkthrough, WinsTheLevelWithTimeToSpare) {
@@ -71,10 +98,17 @@ TEST_P(LevelWalkthrough, WinsTheLevelWithTimeToSpare) {
   EXPECT_TRUE(waitsForTheCompletePanel(doc.at("steps"))) << "the walkthrough must win the level";
 
   freshProcessState();
-  gw::WalkthroughOutcome r = play(name);
+  CountdownWatch watch;
+  gw::WalkthroughOutcome r =
+      gw::runWalkthrough(gw::e2e::walkthroughsDir() / (name + ".json"), gw::AppOptions{},
+                         [&watch](gw::Runtime& rt) { watch(rt); });
   ASSERT_TRUE(r.passed) << r.line();
   EXPECT_EQ(r.limit, limit) << "a level walkthrough runs within the level's own time limit";
-  EXPECT_LE(r.seconds, kFairShare * limit) << r.line();
+  ASSERT_TRUE(watch.started()) << "the countdown never started";
+  const double played = r.seconds - *watch.started();
+  std::cout << name << ": " << played << " s of " << limit << " s on the clock\n";
+  EXPECT_LE(played, kFairShare * limit)
+      << r.line() << ", of which " << played << " s after the first instruction's OK";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelWalkthrough, ::testing::ValuesIn(shippedLevelWalkthroughs()),
