@@ -30,6 +30,7 @@ const std::vector<std::string> kSelfContained = {
     "flow-drive-road",
     "flow-drive-snow",
     "flow-walk-tunnel",
+    "flow-intro-snow",
     "flow-pause-on-foot",
     "flow-progress-after-restart",
     // A late finish of each kind of road ending: the time runs out during the ending, and the
