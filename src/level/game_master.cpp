@@ -3,7 +3,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/camera/chase_camera.h"
+#include "level/level_exceptions.h"
+#include "level/level_shortcuts.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/material.h"
 #include "platform/media/particle_system.h"
@@ -48,15 +49,6 @@ constexpr NamedField<MaterialField> kMaterials[] = {
     {"material_7", &GameMaster::material_7}};
 static_assert(std::size(kNewTextures) == std::size(kMaterials) &&
               std::size(kOldTextures) == std::size(kMaterials));
-
-// Chase-camera distance and height of the tunnel levels' first drive.
-struct ChasePreset {
-  float distance;
-  float height;
-};
-constexpr ChasePreset kNearChase{6, 2.5f};        // level 0: the pickup by the site office
-constexpr ChasePreset kFarLowChase{10.5f, 3.5f};  // levels 2 and 3: the long machines
-constexpr ChasePreset kHighChase{8, 5};           // levels 4 to 9
 
 bool hasSnowDevice() {
   return gw::Runtime::current().service<gw::Device>().memoryMb() > kSnowMemoryThresholdMb;
@@ -138,14 +130,8 @@ void GameMaster::start() {
       r.level->setActive(true);
       player = r.playerVehicle.get();
       showFirstInstruction(r.instructionFirst);
-      if (selectedLevel == 0) {
-        startSequence(StartCamSecondMode());
-        setChaseCamera(kNearChase.distance, kNearChase.height);
-      } else if (selectedLevel == 2 || selectedLevel == 3) {
-        setChaseCamera(kFarLowChase.distance, kFarLowChase.height);
-      } else if (selectedLevel >= 4 && selectedLevel <= 9) {
-        setChaseCamera(kHighChase.distance, kHighChase.height);
-      }
+      if (selectedLevel == level::kTunnelOnFootLevel) startSequence(StartCamSecondMode());
+      if (auto chase = level::tunnelStartChase(selectedLevel)) level::setChaseCamera(*chase);
       player->require<gw::VehicleController>().killEngine();
       break;
     }
@@ -164,7 +150,7 @@ void GameMaster::start() {
       r.level->setActive(true);
       player = r.playerVehicle.get();
       player->require<gw::VehicleController>().killEngine();
-      if (selectedLevel != 0) {
+      if (selectedLevel != level::kSnowStormLevel) {
         NewTextures();
       } else {
         OldTextures();
@@ -188,12 +174,6 @@ void GameMaster::update() {
   }
 }
 
-void GameMaster::setChaseCamera(float distance, float height) {
-  auto& chase = rccCamera->require<gw::ChaseCamera>();
-  chase.setTpsDistance(distance);
-  chase.setTpsHeight(height);
-}
-
 void GameMaster::disableInstructionSound() {
   UiManager::instance->instructionPanel->child(0).child(0).require<gw::AudioSource>().setEnabled(
       false);
@@ -214,10 +194,10 @@ gw::Task GameMaster::StartCamSecondMode() {
 
 gw::Task GameMaster::StartCamFirstMode() {
   const LevelInfos& r = roadOrSnowRecord(Modes::roadConstructionMode, selectedLevel);
-  setChaseCamera(r.tpsDistance, r.tpsHeight);
-  if (selectedLevel == 0 || selectedLevel == 2 || selectedLevel == 4) {
+  level::setChaseCamera({r.tpsDistance, r.tpsHeight});
+  if (auto intro = level::roadIntroSeconds(selectedLevel)) {
     r.startAnimation->setActive(true);
-    co_await gw::wait(selectedLevel == 0 ? 29.0 : selectedLevel == 2 ? 18.0 : 27.0);
+    co_await gw::wait(*intro);
     r.startAnimation->setActive(false);
     rccCamera->setActive(true);
   }
@@ -229,20 +209,13 @@ gw::Task GameMaster::StartCamFirstMode() {
 
 gw::Task GameMaster::StartCamThirdMode() {
   const LevelInfos& r = roadOrSnowRecord(Modes::snowMode, selectedLevel);
-  if (selectedLevel == 4) {
-    roadOrSnowRecord(Modes::snowMode, 4).startAnimation->setActive(true);
-    co_await gw::wait(22.0);
+  if (auto intro = level::snowIntroSeconds(selectedLevel)) {
+    if (selectedLevel == level::kSnowStormLevel) skybox = true;
+    r.startAnimation->setActive(true);
+    co_await gw::wait(*intro);
     r.startAnimation->setActive(false);
-    co_await gw::nextFrame();
-  } else if (selectedLevel == 0) {
-    skybox = true;
-    roadOrSnowRecord(Modes::snowMode, 0).startAnimation->setActive(true);
-    co_await gw::wait(48.7);
-    r.startAnimation->setActive(false);
-    co_await gw::nextFrame();
-  } else {
-    co_await gw::nextFrame();
   }
+  co_await gw::nextFrame();
   co_await gw::wait(0.1);
   showFirstInstruction(r.instructionFirst);
   co_await gw::wait(3.0);

@@ -79,7 +79,6 @@ class GameMaster : public gw::Component {
   gw::Task Snow();
 
  private:
-  void setChaseCamera(float distance, float height);
   void disableInstructionSound();
   void showFirstInstruction(const std::string& text);
 };

@@ -1,6 +1,7 @@
 #include "level/level_shortcuts.h"
 
 #include "level/game_master.h"
+#include "platform/camera/chase_camera.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "ui/ui_manager.h"
@@ -15,6 +16,11 @@ gw::GameObject& rccCanvas() {
 }
 gw::GameObject& rccCamera() {
   return *GameMaster::instance->rccCamera;
+}
+void setChaseCamera(ChaseSetting setting) {
+  auto& chase = rccCamera().require<gw::ChaseCamera>();
+  chase.setTpsDistance(setting.distance);
+  chase.setTpsHeight(setting.height);
 }
 
 void killEngine(gw::GameObject& vehicle) {

@@ -3,6 +3,8 @@
 // configure is a scene error that stops the calling step.
 #pragma once
 
+#include "level/chase_settings.h"
+
 namespace gw {
 class GameObject;
 }
@@ -14,6 +16,8 @@ namespace level {
 gw::GameObject& player();
 gw::GameObject& rccCanvas();
 gw::GameObject& rccCamera();
+// Distance and height of the chase camera on rccCamera, without a reset.
+void setChaseCamera(ChaseSetting setting);
 
 void killEngine(gw::GameObject& vehicle);
 void startEngine(gw::GameObject& vehicle);

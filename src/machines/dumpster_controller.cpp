@@ -1,39 +1,19 @@
 #include "machines/dumpster_controller.h"
 
 #include "level/game_master.h"
+#include "level/level_exceptions.h"
 #include "platform/media/animator.h"
 #include "platform/ui/slider.h"
-#include "state/level_info.h"
 #include "state/modes.h"
 #include "zones/mission_zone.h"
 
 namespace {
 
 constexpr float kDumpAngle = 21;
-constexpr int32_t kConcreteWasteLevel = 5;
-constexpr int32_t kSnowLevelWithoutWaste = 7;
 constexpr double kEffectsDelay = 6.5;
 constexpr double kConcreteWasteEffectsDelay = 10;
 constexpr double kCompleteDelay = 3;
 constexpr double kSnowCompleteDelay = 30;
-
-// Whether the player's vehicle plays its "waste" animation when the load is dumped.
-bool playsWaste(Modes mode, int32_t level) {
-  switch (mode) {
-    case Modes::roadConstructionMode:
-      return level == 3 || level == kConcreteWasteLevel;
-    case Modes::snowMode:
-      return level != kSnowLevelWithoutWaste;
-    case Modes::tunnelConstructionMode:
-      return level == kConcreteWasteLevel;
-  }
-  return false;
-}
-
-void showCelebration(const LevelInfos& record) {
-  record.victoryEffect->setActive(true);
-  record.endCamera->setActive(true);
-}
 
 }  // namespace
 
@@ -75,11 +55,11 @@ void DumpsterController::dumpLoad() {
   slider->gameObject().setActive(false);
   const GameMaster& gm = *GameMaster::instance;
   gw::GameObject& vehicle = level::player();
-  if (playsWaste(gm.selectedMode, gm.selectedLevel)) {
+  if (level::playsWaste(gm.selectedMode, gm.selectedLevel)) {
     vehicle.require<gw::Animator>().setTrigger("waste");
   }
   vehicle.child(0).setActive(true);
-  if (gm.selectedLevel == kConcreteWasteLevel) {
+  if (gm.selectedLevel == level::kConcreteWasteLevel) {
     concreteWaste->setActive(true);
     invoke("Effects", kConcreteWasteEffectsDelay);
   } else if (gm.selectedMode == Modes::snowMode) {
@@ -92,13 +72,13 @@ void DumpsterController::dumpLoad() {
 // Whatever the mode, the celebration is the road list's record at the running level.
 void DumpsterController::Effects() {
   level::player().child(0).setActive(false);
-  showCelebration(level::roadRecord());
+  mission::showCelebration(level::roadRecord());
   invoke("Complete", kCompleteDelay);
 }
 
 void DumpsterController::EffectSnowMode() {
   level::player().child(0).setActive(false);
-  showCelebration(level::snowRecord());
+  mission::showCelebration(level::snowRecord());
   invoke("Complete", kSnowCompleteDelay);
 }
 

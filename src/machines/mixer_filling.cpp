@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr float kParkedDrag = 15;
-
 // The chute is child 0 of the mixer truck; the pouring effect is child 0 of the chute.
 gw::GameObject& chute() {
   return level::player().child(0);
@@ -46,7 +44,7 @@ gw::Task MixerFilling::Entry(mission::Entrant who) {
   mission::oneShotArming(*this);
   gw::GameObject& truck = level::player();
   level::killEngine(truck);
-  level::setDrag(truck, kParkedDrag);
+  level::setDrag(truck, mission::kStopDrag);
   co_await mission::blackScreenCut();
 
   if (filling) {

@@ -1,10 +1,9 @@
 #include "machines/snow_collect.h"
 
-#include "level/game_master.h"
+#include "level/level_shortcuts.h"
 #include "platform/media/animator.h"
 #include "platform/media/particle_system.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/vehicles/vehicle_controller.h"
 
 namespace {
@@ -12,10 +11,6 @@ namespace {
 constexpr float kDragInside = 2.5f;
 constexpr float kDragAfterLeaving = 1.5f;
 constexpr float kSpraySpeed = 1;  // km/h
-
-gw::GameObject& vehicle() {
-  return *GameMaster::instance->player;
-}
 
 }  // namespace
 
@@ -33,7 +28,7 @@ void SnowCollect::setHeapAnimation(bool on) {
 
 void SnowCollect::onTriggerEnter(gw::Collider& other) {
   if (!other.gameObject().compareTag("Bucket")) return;
-  vehicle().require<gw::Rigidbody>().setDrag(kDragInside);
+  level::setDrag(level::player(), kDragInside);
   canPlay = true;
   setHeapAnimation(true);
 }
@@ -42,14 +37,14 @@ void SnowCollect::onTriggerEnter(gw::Collider& other) {
 // once no bucket is inside.
 void SnowCollect::onTriggerExit(gw::Collider& other) {
   if (!other.gameObject().compareTag("Bucket")) return;
-  vehicle().require<gw::Rigidbody>().setDrag(kDragAfterLeaving);
+  level::setDrag(level::player(), kDragAfterLeaving);
   canPlay = false;
   setHeapAnimation(false);
 }
 
 void SnowCollect::fixedUpdate() {
   if (!canPlay) return;
-  if (vehicle().require<gw::VehicleController>().currentSpeed() > kSpraySpeed) {
+  if (level::player().require<gw::VehicleController>().currentSpeed() > kSpraySpeed) {
     if (!played) {
       played = true;
       effect->play();

@@ -1,12 +1,9 @@
 #include "machines/tower_crane_controller.h"
 
-#include "level/game_master.h"
 #include "platform/boundary.h"
 #include "platform/object.h"
 #include "platform/transform.h"
 #include "platform/ui/slider.h"
-#include "state/level_info.h"
-#include "state/modes.h"
 #include "zones/mission_zone.h"
 
 namespace {
@@ -110,16 +107,9 @@ void TowerCraneController::HookMove() {
     mission::finalTaskReached();
     show(slider2, false);
     // A level record without its celebration still completes.
-    gw::guarded(this, "HookMove", [this] { showCelebration(); });
+    gw::guarded(this, "HookMove", [] { mission::showCelebration(level::roadRecord()); });
     invoke("Complete", kCompleteDelay);
   }
-}
-
-void TowerCraneController::showCelebration() {
-  const GameMaster& gm = *GameMaster::instance;
-  const LevelInfos& record = gm.roadOrSnowRecord(Modes::roadConstructionMode, gm.selectedLevel);
-  record.victoryEffect->setActive(true);
-  record.endCamera->setActive(true);
 }
 
 void TowerCraneController::Complete() {

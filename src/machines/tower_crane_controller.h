@@ -48,6 +48,4 @@ class TowerCraneController : public gw::Component {
  private:
   // Called by name 3 s after the last stage.
   void Complete();
-
-  void showCelebration();
 };

@@ -4,7 +4,6 @@
 #include "machines/excivtor_controllar.h"
 
 namespace {
-constexpr float kTruckStopDrag = 15;
 constexpr float kExcavatorParkedDrag = 20;
 // Snow levels cut to the excavator sooner.
 constexpr double kSnowCutWait = 0.3;
@@ -33,7 +32,7 @@ gw::Task ChangePosition::Entry(mission::Entrant who) {
   }
   const bool snow = GameMaster::instance->selectedMode == Modes::snowMode;
   mission::oneShotArming(*this);
-  level::setDrag(level::player(), kTruckStopDrag);
+  level::setDrag(level::player(), mission::kStopDrag);
   co_await mission::blackScreenCut(snow ? kSnowCutWait : mission::kBlackScreenWait);
 
   gw::GameObject& truck = level::player();

@@ -2,10 +2,6 @@
 
 #include "platform/media/animator.h"
 
-namespace {
-constexpr float kStopDrag = 15;
-}
-
 void ConcreteFilling::describe(gw::ClassBuilder<ConcreteFilling>& c) {
   c.field("fillingEffect", &ConcreteFilling::fillingEffect);
   c.field("pickPoint", &ConcreteFilling::pickPoint);
@@ -23,7 +19,7 @@ gw::Task ConcreteFilling::Entry(mission::Entrant who) {
   if (!mission::tagFilter(who, "Player")) co_return;
   mission::oneShotArming(*this);
   level::killEngine(level::player());
-  level::setDrag(level::player(), kStopDrag);
+  level::setDrag(level::player(), mission::kStopDrag);
   co_await mission::blackScreenCut();
 
   if (concreteFill) {

@@ -1,14 +1,13 @@
 #include "missions/concrete_plane.h"
 
 #include "level/game_master.h"
+#include "level/level_exceptions.h"
 #include "platform/media/animator.h"
 
 namespace {
 constexpr float kLevellingDrag = 2.5f;
 constexpr float kStretchDoneDrag = 1;
 constexpr float kLastStretchDrag = 10;
-// The level whose scene has an instruction panel of its own for lifting the bucket.
-constexpr int32_t kLevelWithOwnUpInstruction = 6;
 }  // namespace
 
 void ConcretePlane::describe(gw::ClassBuilder<ConcretePlane>& c) {
@@ -35,7 +34,7 @@ gw::Task ConcretePlane::Entry(mission::Entrant who) {
   mission::hideMarker(*this);
   level::setDrag(level::player(), kLastStretchDrag);
   level::rccCanvas().setActive(false);
-  if (GameMaster::instance->selectedLevel == kLevelWithOwnUpInstruction) {
+  if (GameMaster::instance->selectedLevel == level::kRoadOwnUpInstructionLevel) {
     upInstructionLvl9->setActive(true);
   } else {
     upInstruction->setActive(true);

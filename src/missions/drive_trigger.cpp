@@ -31,7 +31,7 @@ gw::Task DriveTrigger::Entry(mission::Entrant who) {
   mission::writeSecondInstruction();
   mission::armNextStep(*nextTrigger);
   level::rccCanvas().setActive(false);
-  level::setDrag(level::player(), 15);
+  level::setDrag(level::player(), mission::kStopDrag);
   co_await mission::blackScreenCut();
 
   tps->setActive(true);

@@ -11,7 +11,7 @@ GW_REGISTER(ExcevatorPark)
 gw::Task ExcevatorPark::Entry(mission::Entrant who) {
   if (!mission::tagFilter(who, "Player")) co_return;
   mission::oneShotArming(*this);
-  level::setDrag(*excevator, 15);
+  level::setDrag(*excevator, mission::kStopDrag);
   level::player().child(1).setActive(true);
   co_await mission::blackScreenCut(0.3);
 

@@ -24,7 +24,7 @@ gw::Task LoadEarthMover::Entry(mission::Entrant who) {
   animCam->setActive(true);
   co_await gw::wait(3.0);
 
-  mission::chaseCameraSetting(mission::kChaseFar);
+  mission::chaseCameraSetting(level::kChaseFar);
   animCam->setActive(false);
   level::rccCanvas().setActive(true);
   scene().destroy(*trigger);

@@ -29,10 +29,10 @@ gw::Task LoadVehicals::Entry(mission::Entrant who) {
 
     switch (GameMaster::instance->selectedMode) {
       case Modes::roadConstructionMode:
-        mission::chaseCameraSetting(mission::kChaseNear);
+        mission::chaseCameraSetting(level::kChaseNear);
         break;
       case Modes::tunnelConstructionMode:
-        mission::chaseCameraSetting(mission::kChaseRaised);
+        mission::chaseCameraSetting(level::kChaseRaised);
         break;
       case Modes::snowMode:  // keeps the snow level's distance and height
         mission::resetChaseCamera();
@@ -53,7 +53,7 @@ gw::Task LoadVehicals::Entry(mission::Entrant who) {
   animCam->setActive(true);
   co_await gw::wait(3.0);
 
-  mission::chaseCameraSetting(mission::kChaseFar);
+  mission::chaseCameraSetting(level::kChaseFar);
   animCam->setActive(false);
   mission::retireFinished(*secondTrigger);
 }

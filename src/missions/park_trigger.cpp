@@ -1,11 +1,8 @@
 #include "missions/park_trigger.h"
 
 #include "level/game_master.h"
+#include "level/level_exceptions.h"
 #include "state/level_info.h"
-
-namespace {
-constexpr int32_t kLevelWithEndingCutScene = 9;
-}
 
 void ParkTrigger::describe(gw::ClassBuilder<ParkTrigger>& c) {
   c.field("workers", &ParkTrigger::workers);
@@ -22,7 +19,7 @@ gw::Task ParkTrigger::Entry(mission::Entrant who) {
     mission::completeLevel();
     co_return;
   }
-  if (GameMaster::instance->selectedLevel != kLevelWithEndingCutScene) {
+  if (GameMaster::instance->selectedLevel != level::kRoadOpeningLevel) {
     co_await mission::levelFinish(level::roadRecord());
     mission::completeLevel();
     co_return;

@@ -1,9 +1,9 @@
 #include "missions/road_park.h"
 
 #include "level/game_master.h"
+#include "level/level_exceptions.h"
 
 namespace {
-constexpr int32_t kLevelThatLowersTheParkedDrag = 8;
 constexpr float kLoweredDrag = 1;
 }  // namespace
 
@@ -22,7 +22,7 @@ gw::Task RoadPark::Entry(mission::Entrant who) {
   mission::place(vehicle, *vehicalPosition);
   level::rccCanvas().setActive(false);
   instruction->setActive(true);
-  if (GameMaster::instance->selectedLevel != kLevelThatLowersTheParkedDrag) co_return;
+  if (GameMaster::instance->selectedLevel != level::kRoadParkedDragEasesLevel) co_return;
   co_await gw::wait(2.0);
 
   level::setDrag(level::player(), kLoweredDrag);

@@ -1,14 +1,13 @@
 #include "missions/road_patch.h"
 
 #include "level/game_master.h"
+#include "level/level_exceptions.h"
 #include "platform/media/animator.h"
 
 namespace {
 constexpr float kRollingDrag = 2;
 constexpr float kStretchDoneDrag = 1;
 constexpr float kLastStretchDrag = 0.5f;
-// The level whose vehicle closes a part of itself (child 0) when the last stretch is done.
-constexpr int32_t kLevelClosingOnFinish = 9;
 }  // namespace
 
 void RoadPatch::describe(gw::ClassBuilder<RoadPatch>& c) {
@@ -31,7 +30,7 @@ gw::Task RoadPatch::Entry(mission::Entrant who) {
   }
   level::setDrag(level::player(), kLastStretchDrag);
   gameObject().child(2).setActive(false);
-  if (GameMaster::instance->selectedLevel == kLevelClosingOnFinish) {
+  if (GameMaster::instance->selectedLevel == level::kRoadOpeningLevel) {
     level::player().child(0).require<gw::Animator>().setTrigger("close");
   }
   mission::armNextStep(*nextparking);

@@ -4,10 +4,6 @@
 #include "ui/ui_manager.h"
 #include "zones/mission_zone.h"
 
-namespace {
-constexpr float kHoldingDrag = 15;
-}  // namespace
-
 void Trigger::describe(gw::ClassBuilder<Trigger>& c) {
   c.field("vehicalPosition", &Trigger::vehicalPosition);
   c.field("instructions", &Trigger::instructions);
@@ -24,5 +20,5 @@ void Trigger::onTriggerEnter(gw::Collider& other) {
   } else {
     UiManager::instance->downButton->setActive(true);
   }
-  level::setDrag(level::player(), kHoldingDrag);
+  level::setDrag(level::player(), mission::kStopDrag);
 }

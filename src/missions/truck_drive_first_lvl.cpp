@@ -18,7 +18,7 @@ gw::Task TruckDriveFirstLvl::Entry(mission::Entrant who) {
   animCam->setActive(true);
   co_await gw::wait(9.0);
 
-  mission::chaseCameraSetting(mission::kChaseNear);
+  mission::chaseCameraSetting(level::kChaseNear);
   animCam->setActive(false);
   level::rccCanvas().setActive(true);
 }

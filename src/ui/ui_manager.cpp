@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "level/game_master.h"
+#include "level/level_exceptions.h"
+#include "level/level_shortcuts.h"
 #include "platform/boundary.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
@@ -10,7 +12,6 @@
 #include "platform/services/analytics.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/text.h"
-#include "platform/vehicles/vehicle_controller.h"
 #include "platform/vehicles/vehicles.h"
 #include "state/common_info.h"
 #include "state/progress.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int kMenuScene = 1;
-constexpr int kLevelWithoutVictoryPanel = 9;
 
 gw::Runtime& rt() {
   return gw::Runtime::current();
@@ -99,13 +99,11 @@ void UiManager::start() {
 // A level whose player vehicle is missing (its bootstrap failed, say) still shows its panels:
 // the engine step reports the scene error and the operation goes on.
 void UiManager::startPlayerEngine(const char* operation) {
-  gw::guarded(this, operation,
-              [] { GameMaster::instance->player->require<gw::VehicleController>().startEngine(); });
+  gw::guarded(this, operation, [] { level::startEngine(level::player()); });
 }
 
 void UiManager::killPlayerEngine(const char* operation) {
-  gw::guarded(this, operation,
-              [] { GameMaster::instance->player->require<gw::VehicleController>().killEngine(); });
+  gw::guarded(this, operation, [] { level::killEngine(level::player()); });
 }
 
 void UiManager::showResultAds() {
@@ -118,7 +116,7 @@ void UiManager::showResultAds() {
 void UiManager::Ok() {
   GameMaster& gm = *GameMaster::instance;
   if (secondInstruction) {
-    if (gm.selectedLevel != 7) {
+    if (gm.selectedLevel != level::kTunnelDriveOnLevel) {
       tpsCanvas->setActive(true);
     } else {
       startPlayerEngine("Ok");
@@ -128,10 +126,10 @@ void UiManager::Ok() {
     return;
   }
   instructionPanel->setActive(false);
-  if (gm.selectedLevel == 0) {
+  if (gm.selectedLevel == level::kTunnelOnFootLevel) {
     tpsCanvas->setActive(true);
     startPlayerEngine("Ok");
-    const LevelInfo& r = gm.tunnelRecord(gm.selectedLevel);
+    const LevelInfo& r = level::tunnelRecord();
     r.tpsMan->setActive(true);
     r.dummyMan->setActive(false);
     r.dummyCamera->setActive(false);
@@ -234,7 +232,7 @@ void UiManager::LevelComplete() {
 }
 
 gw::Task UiManager::Complete() {
-  if (GameMaster::instance->selectedLevel != kLevelWithoutVictoryPanel) {
+  if (GameMaster::instance->selectedLevel != level::kLevelWithoutVictoryPanel) {
     co_await gw::wait(1.0);
     victoryPanel->setActive(true);
     co_await gw::wait(3.0);

@@ -1,31 +1,25 @@
 // The machine buttons and levers of UiManager: each drives the animator, rigid body, audio source
 // or child objects of the player's current vehicle.
 #include "level/game_master.h"
+#include "level/level_exceptions.h"
+#include "level/level_shortcuts.h"
 #include "platform/media/animator.h"
 #include "platform/media/audio_source.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/ui/scrollbar.h"
-#include "platform/vehicles/vehicle_controller.h"
 #include "state/modes.h"
 #include "ui/ui_manager.h"
 
 namespace {
 
-gw::GameObject& vehicle() {
-  return *GameMaster::instance->player;
-}
 gw::Animator& vehicleAnimator() {
-  return vehicle().require<gw::Animator>();
-}
-void setVehicleDrag(float drag) {
-  vehicle().require<gw::Rigidbody>().setDrag(drag);
+  return level::player().require<gw::Animator>();
 }
 void enableVehicleSound(bool on) {
-  vehicle().require<gw::AudioSource>().setEnabled(on);
+  level::player().require<gw::AudioSource>().setEnabled(on);
 }
 // The chute or pipe part of the vehicle, child 0, has an animator of its own.
 gw::Animator& chuteAnimator() {
-  return vehicle().child(0).require<gw::Animator>();
+  return level::player().child(0).require<gw::Animator>();
 }
 
 }  // namespace
@@ -40,11 +34,11 @@ gw::Task UiManager::UpDumpster() {
   co_await gw::wait(1.0);
   enableVehicleSound(true);
   vehicleAnimator().setTrigger("up");
-  vehicle().child(1).setActive(true);
+  level::player().child(1).setActive(true);
   co_await gw::wait(3.0);
   enableVehicleSound(false);
   co_await gw::wait(7.0);
-  vehicle().child(1).setActive(false);
+  level::player().child(1).setActive(false);
   enableVehicleSound(true);
   vehicleAnimator().setTrigger("down");
   co_await gw::wait(1.5);
@@ -54,20 +48,20 @@ gw::Task UiManager::UpDumpster() {
 
 void UiManager::Down() {
   const GameMaster& gm = *GameMaster::instance;
-  if (gm.selectedLevel == 2 || gm.selectedMode == Modes::snowMode) {
+  if (gm.selectedLevel == level::kDrillLevel || gm.selectedMode == Modes::snowMode) {
     vehicleAnimator().setTrigger("down");
     startSequence(DownDriller());
     return;
   }
-  if (gm.selectedLevel == 6 || gm.selectedLevel == 3) startSequence(Sound());
+  if (level::lowersWithSound(gm.selectedLevel)) startSequence(Sound());
   vehicleAnimator().setBool("down", true);
-  setVehicleDrag(0.5f);
+  level::setDrag(level::player(), 0.5f);
   rccCanvas->setActive(true);
 }
 
 gw::Task UiManager::DownDriller() {
   rccCanvas->setActive(true);
-  setVehicleDrag(0.1f);
+  level::setDrag(level::player(), 0.1f);
   co_await gw::wait(2.0);
   vehicleAnimator().setTrigger("rotate");
 }
@@ -81,7 +75,7 @@ gw::Task UiManager::Sound() {
 void UiManager::UpBucket() {
   vehicleAnimator().setBool("up", true);
   vehicleAnimator().setBool("down", false);
-  setVehicleDrag(0.5f);
+  level::setDrag(level::player(), 0.5f);
   rccCanvas->setActive(true);
   startSequence(Sound());
 }
@@ -90,7 +84,7 @@ void UiManager::UpAndDownBucket() {
   if (upAndDownBucket->value() == 0) {
     startSequence(Sound());
     vehicleAnimator().setBool("down", true);
-    setVehicleDrag(0.5f);
+    level::setDrag(level::player(), 0.5f);
     rccCanvas->setActive(true);
     gw::GameObject& lever = upAndDownBucket->gameObject();
     lever.child(1).setActive(false);
@@ -99,7 +93,7 @@ void UiManager::UpAndDownBucket() {
   if (upAndDownBucket->value() == 1) {
     vehicleAnimator().setBool("up", true);
     vehicleAnimator().setBool("down", false);
-    setVehicleDrag(0.5f);
+    level::setDrag(level::player(), 0.5f);
     rccCanvas->setActive(true);
     startSequence(Sound());
     invoke("OffBar", 1.0);
@@ -126,7 +120,7 @@ void UiManager::MixerLiver() {
 
 void UiManager::OpenPipe() {
   chuteAnimator().setTrigger("open");
-  setVehicleDrag(1);
-  vehicle().require<gw::VehicleController>().startEngine();
+  level::setDrag(level::player(), 1);
+  level::startEngine(level::player());
   buttons->setActive(false);
 }

@@ -104,11 +104,9 @@ void resetChaseCamera() {
   level::rccCamera().require<gw::ChaseCamera>().reset();
 }
 
-void chaseCameraSetting(ChaseSetting setting) {
-  auto& chase = level::rccCamera().require<gw::ChaseCamera>();
-  chase.reset();
-  chase.setTpsDistance(setting.distance);
-  chase.setTpsHeight(setting.height);
+void chaseCameraSetting(level::ChaseSetting setting) {
+  resetChaseCamera();
+  level::setChaseCamera(setting);
 }
 
 void armNextStep(gw::GameObject& next) {
@@ -130,10 +128,14 @@ void finalTaskReached() {
   UiManager::instance->FinalTaskReached();
 }
 
-gw::WaitSeconds levelFinish(const LevelInfos& record, double wait) {
-  finalTaskReached();
+void showCelebration(const LevelInfos& record) {
   record.victoryEffect->setActive(true);
   record.endCamera->setActive(true);
+}
+
+gw::WaitSeconds levelFinish(const LevelInfos& record, double wait) {
+  finalTaskReached();
+  showCelebration(record);
   return gw::wait(wait);
 }
 

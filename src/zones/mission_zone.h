@@ -23,18 +23,11 @@ struct LevelInfos;
 namespace mission {
 
 inline constexpr float kParkingDrag = 10;
+// Holds a vehicle at a working place or a stop where its engine may still run.
+inline constexpr float kStopDrag = 15;
 inline constexpr float kDrivingDrag = 0.1f;
 inline constexpr double kBlackScreenWait = 1.0;
 inline constexpr double kLevelFinishWait = 3.0;
-
-// The three chase-camera settings the scripts use.
-struct ChaseSetting {
-  float distance;
-  float height;
-};
-inline constexpr ChaseSetting kChaseNear{6.5f, 1.5f};
-inline constexpr ChaseSetting kChaseRaised{7, 2.5f};
-inline constexpr ChaseSetting kChaseFar{7.5f, 2.2f};
 
 // What an entry sequence keeps of the collider that entered: the collider itself may be gone by
 // a later step.
@@ -81,7 +74,7 @@ void returnToDriving(gw::GameObject& vehicle, float drag = kDrivingDrag);
 void returnToChaseCamera(gw::GameObject& scriptedCamera);
 
 // 9. Chase-camera setting: reset, then distance and height.
-void chaseCameraSetting(ChaseSetting setting);
+void chaseCameraSetting(level::ChaseSetting setting);
 void resetChaseCamera();
 
 // 10. Arming the next step, and putting a finished one away.
@@ -96,8 +89,10 @@ void showInstructionPanel();
 // 12. Level finish: the record's celebration and end camera; co_await the returned wait, then
 // completeLevel(). An ending calls finalTaskReached() the moment the player has done the level's
 // last task, before anything of the ending plays: the level is won from there, so a countdown
-// running out during the ending cannot show it as failed. A level finish reaches it itself.
+// running out during the ending cannot show it as failed. A level finish reaches it itself. An
+// ending timed by delayed calls shows the celebration on its own.
 void finalTaskReached();
+void showCelebration(const LevelInfos& record);
 gw::WaitSeconds levelFinish(const LevelInfos& record, double wait = kLevelFinishWait);
 void completeLevel();
 
