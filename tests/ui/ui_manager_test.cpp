@@ -35,6 +35,15 @@ class UiManagerTest : public gw::test::LevelTest {
     ads().clearCalls();
     return scene;
   }
+  // Road level 3 with a countdown of `seconds`, its progress at 3 so that a win stores 4.
+  gw::test::LevelScene& playRoadLevelThreeAgainstTheClock(float seconds) {
+    gw::test::LevelSetup setup;
+    setup.withTimer = true;
+    setup.timeInSeconds = seconds;
+    auto& scene = play(Modes::roadConstructionMode, 3, setup);
+    rt().prefs().setInt(progress::key(Modes::roadConstructionMode), 3);
+    return scene;
+  }
   bool engineOn() {
     const GameMaster& gm = *GameMaster::instance;
     return level().playerVehicle(gm.selectedLevel).engineRunning();
@@ -377,11 +386,7 @@ TEST_F(UiManagerTest, LevelFailedRepeatsItsStopButShowsItsAdsOnce) {
 // Once the final task is reached the level is won, however long its ending plays: the countdown
 // stops where it stood and a failure shows nothing. A level that failed first stays failed.
 TEST_F(UiManagerTest, TheFirstResultDecidesTheLevel) {
-  gw::test::LevelSetup setup;
-  setup.withTimer = true;
-  setup.timeInSeconds = 3;
-  auto& scene = play(Modes::roadConstructionMode, 3, setup);
-  rt().prefs().setInt(progress::key(Modes::roadConstructionMode), 3);
+  auto& scene = playRoadLevelThreeAgainstTheClock(3);
   scene.ui->OkFirst();
   rt().runFor(1);
   scene.ui->FinalTaskReached();
@@ -399,11 +404,7 @@ TEST_F(UiManagerTest, TheFirstResultDecidesTheLevel) {
 }
 
 TEST_F(UiManagerTest, AFailedLevelCannotBeWonLater) {
-  gw::test::LevelSetup setup;
-  setup.withTimer = true;
-  setup.timeInSeconds = 1;
-  auto& scene = play(Modes::roadConstructionMode, 3, setup);
-  rt().prefs().setInt(progress::key(Modes::roadConstructionMode), 3);
+  auto& scene = playRoadLevelThreeAgainstTheClock(1);
   runUntil([&] { return scene.failedPanel->activeSelf(); }, 2);
   ASSERT_TRUE(scene.failedPanel->activeSelf());
   scene.ui->FinalTaskReached();
