@@ -106,6 +106,7 @@ TEST_F(CuttingTest, APieceTouchedForOneStepIsCutOneAndAHalfSecondsLater) {
     EXPECT_TRUE(changedAt(changes[0], {t0 + 1.5})) << "cut";
     EXPECT_TRUE(changedAt(changes[1], {t0 + 1.5})) << "sound off";
     EXPECT_FALSE(levelWon()) << "only a piece tagged Complete ends the level";
+    EXPECT_FALSE(finalTaskDone());
     EXPECT_EQ(sceneErrors(), 0u);
   }
 }
@@ -145,12 +146,14 @@ TEST_F(CuttingTest, TouchingAnObjectOfAnotherNameDoesNothing) {
     EXPECT_FALSE(cuttingSound());
     EXPECT_FALSE(pieceCut());
     EXPECT_FALSE(levelWon());
+    EXPECT_FALSE(finalTaskDone());
   }
 }
 
 TEST_F(CuttingTest, CuttingTheCompleteSliceEndsTheLevelTwoSecondsAfterTheFirstContact) {
   loadCuttingLevel(Cutter::Cave, "Complete");
   placeCutter(kTouching);
+  EXPECT_TRUE(finalTaskDone()) << "touching the last piece is the level's last task";
   const double t0 = now();
   placeCutter(kClear);
 
@@ -168,6 +171,7 @@ TEST_F(CuttingTest, CuttingTheCompleteSliceEndsTheLevelTwoSecondsAfterTheFirstCo
 TEST_F(CuttingTest, CuttingTheCompleteStoneEndsTheLevelSevenSecondsAfterTheFirstContact) {
   loadCuttingLevel(Cutter::Stone, "Complete");
   placeCutter(kTouching);
+  EXPECT_TRUE(finalTaskDone()) << "touching the last piece is the level's last task";
   const double t0 = now();
   placeCutter(kClear);
 

@@ -239,6 +239,8 @@ class MachineLevelTest : public LevelTest {
   Rigidbody& vehicleBody() { return vehicle().require<Rigidbody>(); }
   VehicleController& controller() { return vehicle().require<VehicleController>(); }
   bool levelWon() { return *sceneField<bool>(ui(), "isWon"); }
+  // The level's last task is done: the countdown has stopped, a failure can no longer show.
+  bool finalTaskDone() { return *sceneField<bool>(ui(), "finalTaskDone"); }
   bool shown(const std::string& path) { return find(path).activeSelf(); }
   std::size_t sceneErrors() { return Log::count(LogLevel::SceneError); }
   Vehicles& vehicles() { return rt().service<Vehicles>(); }

@@ -31,6 +31,7 @@ TEST_F(MachinePanelTest, UpTipsTheBodyAndCompletesTheLevelTwelveAndAHalfSecondsA
   gw::GameObject& body = find("/Level/Vehicle/Body");
   const double t0 = now();
   ui().Up();
+  EXPECT_TRUE(finalTaskDone()) << "the press is the level's last task; the rest is its ending";
 
   auto changes = changesOver(
       {[&] { return sound().enabled(); }, [&] { return vehicle().child(1).activeSelf(); },
