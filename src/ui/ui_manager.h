@@ -67,7 +67,7 @@ class UiManager : public gw::Component {
   void ChangeControl();
   void FinalTaskReached();
   void LevelComplete();
-  // The final task is reached: the countdown has stopped for good.
+  // Won from the final task on, before LevelComplete runs: the countdown has stopped for good.
   bool levelWon() const { return finalTaskDone; }
   void LevelFailed();
   void BlackScreen();
