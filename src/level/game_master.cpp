@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "level/level_shortcuts.h"
 #include "platform/camera/chase_camera.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/material.h"
@@ -195,8 +196,7 @@ void GameMaster::setChaseCamera(float distance, float height) {
 }
 
 void GameMaster::disableInstructionSound() {
-  UiManager::instance->instructionPanel->child(0).child(0).require<gw::AudioSource>().setEnabled(
-      false);
+  level::instructionSound().setEnabled(false);
 }
 
 void GameMaster::showFirstInstruction(const std::string& text) {

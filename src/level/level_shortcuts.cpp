@@ -1,6 +1,7 @@
 #include "level/level_shortcuts.h"
 
 #include "level/game_master.h"
+#include "platform/media/audio_source.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "ui/ui_manager.h"
@@ -15,6 +16,9 @@ gw::GameObject& rccCanvas() {
 }
 gw::GameObject& rccCamera() {
   return *GameMaster::instance->rccCamera;
+}
+gw::AudioSource& instructionSound() {
+  return UiManager::instance->instructionPanel->child(0).child(0).require<gw::AudioSource>();
 }
 
 void killEngine(gw::GameObject& vehicle) {

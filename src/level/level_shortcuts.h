@@ -4,8 +4,9 @@
 #pragma once
 
 namespace gw {
+class AudioSource;
 class GameObject;
-}
+}  // namespace gw
 struct LevelInfo;
 struct LevelInfos;
 
@@ -14,6 +15,8 @@ namespace level {
 gw::GameObject& player();
 gw::GameObject& rccCanvas();
 gw::GameObject& rccCamera();
+// The instruction's sound: the audio source on child 0 of child 0 of the instruction panel.
+gw::AudioSource& instructionSound();
 
 void killEngine(gw::GameObject& vehicle);
 void startEngine(gw::GameObject& vehicle);

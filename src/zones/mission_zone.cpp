@@ -126,10 +126,14 @@ void showInstructionPanel() {
   UiManager::instance->instructionPanel->setActive(true);
 }
 
+gw::WaitSeconds levelFinish(double wait) {
+  return gw::wait(wait);
+}
+
 gw::WaitSeconds levelFinish(const LevelInfos& record, double wait) {
   record.victoryEffect->setActive(true);
   record.endCamera->setActive(true);
-  return gw::wait(wait);
+  return levelFinish(wait);
 }
 
 void completeLevel() {

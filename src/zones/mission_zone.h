@@ -93,8 +93,10 @@ void retireFinished(gw::GameObject& done);
 void writeSecondInstruction();
 void showInstructionPanel();
 
-// 12. Level finish: the record's celebration and end camera; co_await the returned wait, then
-// completeLevel().
+// 12. Level finish: the level's final task is reached; co_await the returned wait (the ending the
+// player watches), then completeLevel(). The record's variant shows its celebration and end
+// camera first.
+gw::WaitSeconds levelFinish(double wait);
 gw::WaitSeconds levelFinish(const LevelInfos& record, double wait = kLevelFinishWait);
 void completeLevel();
 
