@@ -68,11 +68,7 @@ TEST_F(StoneWasteTriggerTest, ParksAtTheDumpingPlaceAndOffersTheUpControl) {
     const double t0 = now();
     enter(zone, "Player");
 
-    EXPECT_FALSE(zoneArmed(zone));
-    EXPECT_FALSE(markerShown(zone));
-    EXPECT_FALSE(playerController().engineRunning());
-    EXPECT_FLOAT_EQ(playerDrag(), 10);
-    EXPECT_FALSE(s.rccCanvas->activeSelf());
+    EXPECT_TRUE(firedAndParked(zone));
     EXPECT_TRUE(s.blackScreenPanel->activeSelf());
 
     EXPECT_TRUE(firedAt(runUntil([&] { return zone.endCamera->activeSelf(); }), t0 + 1));

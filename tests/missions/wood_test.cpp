@@ -38,11 +38,7 @@ TEST_F(WoodPickTriggerTest, LoadsTheVehicleAndShowsTheSecondInstructionSilently)
   enter(zone, "Player");
 
   EXPECT_FALSE(s.instructionSound->enabled());
-  EXPECT_FALSE(zoneArmed(zone));
-  EXPECT_FALSE(markerShown(zone));
-  EXPECT_FALSE(s.rccCanvas->activeSelf());
-  EXPECT_FLOAT_EQ(playerDrag(), 10);
-  EXPECT_FALSE(playerController().engineRunning());
+  EXPECT_TRUE(firedAndParked(zone));
   EXPECT_TRUE(s.blackScreenPanel->activeSelf());
 
   EXPECT_TRUE(firedAt(runUntil([&] { return !zone.pickWoods->activeSelf(); }), t0 + 1));
@@ -104,11 +100,7 @@ TEST_F(WoodAnimationTriggerTest, TheUnloadingEndingLastsByLevelAndSilencesItsSou
     const double t0 = now();
     enter(zone, "Player");
 
-    EXPECT_FALSE(zoneArmed(zone));
-    EXPECT_FALSE(markerShown(zone));
-    EXPECT_FALSE(playerController().engineRunning());
-    EXPECT_FLOAT_EQ(playerDrag(), 10);
-    EXPECT_FALSE(s.rccCanvas->activeSelf());
+    EXPECT_TRUE(firedAndParked(zone));
     EXPECT_FALSE(player().activeSelf());
     EXPECT_TRUE(zone.woodAnimation->activeSelf());
     EXPECT_TRUE(zone.endCamera->activeSelf());
