@@ -24,6 +24,10 @@ void showMarker(gw::GameObject& zone, bool on) {
 bool inSnowMode() {
   return GameMaster::instance->selectedMode == Modes::snowMode;
 }
+// The loads so far, shared by the level's StonePick zones: 1 after the first.
+int32_t& count() {
+  return GameMaster::instance->count;
+}
 
 }  // namespace
 
@@ -56,6 +60,9 @@ gw::Task StonePick::Entry(mission::Entrant who) {
     co_return;
   }
 
+  // The second drop is the level's last task; a drop made while the first was still settling is
+  // found to be the second only at its end.
+  if (count() == 1) mission::finalTaskReached();
   claw.setBool("pick", false);
   claw.setBool("drop", true);
   particals->setActive(true);
@@ -74,12 +81,12 @@ gw::Task StonePick::Entry(mission::Entrant who) {
   co_await gw::wait(kSettleWait);
 
   particals->setActive(false);
-  int32_t& count = GameMaster::instance->count;
-  if (count != 1) {
+  if (count() != 1) {
     if (inSnowMode()) dropSecond = true;
-    count = 1;
+    count() = 1;
     co_return;
   }
+  mission::finalTaskReached();
   excevator->require<ExcivtorControllar>().setEnabled(false);
   excevator->require<gw::AudioSource>().setEnabled(false);
   showMarker(*pickCube, false);
@@ -93,7 +100,7 @@ gw::Task StonePick::Entry(mission::Entrant who) {
   }
   const LevelInfos& record = level::snowRecord();
   record.endCamera->setActive(true);
-  co_await mission::levelFinish(kEndCameraWait);
+  co_await gw::wait(kEndCameraWait);
 
   record.victoryEffect->setActive(true);
   co_await gw::wait(kCelebrationWait);

@@ -9,7 +9,8 @@ GW_REGISTER(StoneTrigger)
 
 gw::Task StoneTrigger::Entry(mission::Entrant who) {
   if (!mission::tagFilter(who, "Stone")) co_return;
-  co_await mission::levelFinish(1.0);
+  mission::finalTaskReached();
+  co_await gw::wait(1.0);
 
   mission::parkingStop(level::player(), kStoppingDrag);
   mission::completeLevel();

@@ -18,11 +18,12 @@ GW_REGISTER(TunnelBlocksTrigger)
 gw::Task TunnelBlocksTrigger::Entry(mission::Entrant who) {
   if (!mission::tagFilter(who, "Player")) co_return;
   mission::oneShotArming(*this);
+  mission::finalTaskReached();
   gw::GameObject& vehicle = level::player();
   level::setDrag(vehicle, kDrivingOnDrag);
   vehicle.child(5).setActive(false);
   vehicle.child(6).setActive(true);
-  co_await mission::levelFinish(kDrivingOnWait);
+  co_await gw::wait(kDrivingOnWait);
 
   co_await mission::blackScreenCut(kCutWait);
 

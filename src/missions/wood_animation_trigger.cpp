@@ -19,11 +19,12 @@ GW_REGISTER(WoodAnimationTrigger)
 gw::Task WoodAnimationTrigger::Entry(mission::Entrant who) {
   if (!mission::tagFilter(who, "Player")) co_return;
   mission::oneShotArming(*this);
+  mission::finalTaskReached();
   mission::parkingStop(level::player());
   level::player().setActive(false);
   woodAnimation->setActive(true);
   mission::showScriptedCamera(*endCamera);
-  co_await mission::levelFinish(kAnimationWait);
+  co_await gw::wait(kAnimationWait);
 
   const int32_t levelIndex = GameMaster::instance->selectedLevel;
   if (levelIndex == kLevelWithLongerEnding) {

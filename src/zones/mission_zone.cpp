@@ -126,14 +126,14 @@ void showInstructionPanel() {
   UiManager::instance->instructionPanel->setActive(true);
 }
 
-gw::WaitSeconds levelFinish(double wait) {
-  return gw::wait(wait);
-}
+// Where the level's result is to be decided once its last task is done; the interface keeps no
+// such rule yet.
+void finalTaskReached() {}
 
 gw::WaitSeconds levelFinish(const LevelInfos& record, double wait) {
   record.victoryEffect->setActive(true);
   record.endCamera->setActive(true);
-  return levelFinish(wait);
+  return gw::wait(wait);
 }
 
 void completeLevel() {

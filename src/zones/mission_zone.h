@@ -93,10 +93,10 @@ void retireFinished(gw::GameObject& done);
 void writeSecondInstruction();
 void showInstructionPanel();
 
-// 12. Level finish: the level's final task is reached; co_await the returned wait (the ending the
-// player watches), then completeLevel(). The record's variant shows its celebration and end
-// camera first.
-gw::WaitSeconds levelFinish(double wait);
+// 12. Level finish: the record's celebration and end camera; co_await the returned wait, then
+// completeLevel(). An ending of its own calls finalTaskReached() the moment the player has done the
+// level's last task, before its ending plays.
+void finalTaskReached();
 gw::WaitSeconds levelFinish(const LevelInfos& record, double wait = kLevelFinishWait);
 void completeLevel();
 
