@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/camera/camera.h"
+#include "platform/camera/camera_arm.h"
 #include "platform/camera/chase_camera.h"
 #include "platform/log.h"
+#include "platform/media/renderer.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/scene_error.h"
@@ -130,7 +133,7 @@ TEST_F(ChaseCameraTest, ResetSnapsBehindTheVehicleAtTheDistanceAndHeightSet) {
   expectNear(camPos(), {6, 2.5f, 5}, 1e-4f, "reset by name");
 }
 
-TEST_F(ChaseCameraTest, FollowsTheActiveVehicleSmoothlyAndSwitchesWithIt) {
+TEST_F(ChaseCameraTest, FollowsTheActiveVehicleSmoothlyAndCutsToANewOne) {
   gw::test::Vehicle a, b;
   build([&](gw::Scene& s) {
     a = addVehicle(s, "A", {-20, 0, 0});
@@ -139,24 +142,112 @@ TEST_F(ChaseCameraTest, FollowsTheActiveVehicleSmoothlyAndSwitchesWithIt) {
   rt().frame();  // the camera starts snapped behind B
   expectNear(camPos(), {20, 2, 6}, 1e-3f, "start");
 
-  b.controller->setEnabled(false);  // A is active again: the camera glides over
+  b.controller->setEnabled(false);  // A is active again: the picture cuts to it
   rt().frame();
-  Vec3 afterOneFrame = camPos();
-  EXPECT_GT(distance(afterOneFrame, {20, 2, 6}), 0.5f);
-  EXPECT_GT(distance(afterOneFrame, {-20, 2, -6}), 10.f);
-  rt().runFor(3);
-  expectNear(camPos(), {-20, 2, -6}, 1e-2f, "behind A");
+  expectNear(camPos(), {-20, 2, -6}, 1e-3f, "behind A at once");
   expectNear(camForward(), (Vec3{0, -1.5f, 6}).normalized(), 1e-3f, "looking at A");
+
+  a.object->transform().setPosition({-20, 0, 10});  // A moving on: the camera glides after it
+  rt().frame();
+  EXPECT_GT(camPos().z, -6 + 0.5f);
+  EXPECT_LT(camPos().z, 4 - 5.f);
+  rt().runFor(3);
+  expectNear(camPos(), {-20, 2, 4}, 1e-2f, "behind A again");
 
   chase_->setFollowSpeed(0);  // held still
   a.object->transform().setPosition({0, 0, 30});
   rt().runFor(1);
-  expectNear(camPos(), {-20, 2, -6}, 1e-3f, "follow speed 0");
+  expectNear(camPos(), {-20, 2, 4}, 1e-2f, "follow speed 0");
   // Held still, it still turns to look at the vehicle wherever it goes.
-  expectNear(camForward(), (Vec3{20, -1.5f, 36}).normalized(), 1e-3f, "looking at A moved");
-  a.object->transform().setPosition({-40, 0, -6});
+  expectNear(camForward(), (camPos() - Vec3{0, 0.5f, 30}).normalized() * -1, 1e-3f, "looking");
+
+  // Shown again after a scripted camera, it cuts behind the vehicle rather than flying in.
+  chase_->setFollowSpeed(5);
+  chase_->gameObject().setActive(false);
+  a.object->transform().setPosition({40, 0, 0});
   rt().frame();
-  expectNear(camForward(), (Vec3{-20, -1.5f, 0}).normalized(), 1e-3f, "looking at A moved again");
+  chase_->gameObject().setActive(true);
+  rt().frame();
+  expectNear(camPos(), {40, 2, -6}, 1e-3f, "shown again");
+}
+
+// A vehicle at the origin facing +z with a tall load on it and a trigger behind it: with the
+// defaults the camera wants (0, 2, -6) and looks at (0, 0.5, 0).
+class ChaseCameraWallTest : public ChaseCameraTest {
+ protected:
+  void SetUp() override {
+    build([&](gw::Scene& s) {
+      truck_ = addVehicle(s, "Truck");
+      gw::GameObject& load = s.createObject("Load", truck_.object);
+      load.transform().setLocalPosition({0, 1.5f, -2.5f});
+      load.addComponent<gw::BoxCollider>().setSize({2, 2, 2});
+      gw::GameObject& zone = s.createObject("Zone");
+      zone.transform().setPosition({0, 1, -5});
+      auto& trigger = zone.addComponent<gw::BoxCollider>();
+      trigger.setSize({6, 4, 1});
+      trigger.setTrigger(true);
+      wall_ = &s.createObject("Wall");
+      wall_->transform().setPosition({0, 2, -4});
+      wall_->addComponent<gw::BoxCollider>().setSize({10, 6, 0.4f});
+      wall_->setActive(false);
+    });
+    rt().frame();
+  }
+  gw::test::Vehicle truck_;
+  gw::GameObject* wall_ = nullptr;
+};
+
+TEST_F(ChaseCameraWallTest, AWallPullsTheCameraInAtOnceAndItGoesBackSmoothly) {
+  const Vec3 look{0, 0.5f, 0}, seat{0, 2, -6};
+  expectNear(camPos(), seat, 1e-3f, "the truck, its load and the trigger do not block");
+
+  wall_->setActive(true);
+  rt().frame();
+  // Pulled in along the view, the ball of the arm's clearance short of the wall's face at -3.8.
+  const float stop = 3.8f - gw::CameraArm::kClearance;
+  expectNear(camPos(), look + (seat - look) * (stop / 6), 1e-3f, "in front of the wall");
+  expectNear(camForward(), (look - seat).normalized(), 1e-3f, "still looking along the view");
+
+  wall_->setActive(false);
+  rt().frame();
+  EXPECT_GT(camPos().z, -stop - 0.5f) << "it does not jump back";
+  EXPECT_LT(camPos().z, -stop) << "it starts back";
+  rt().runFor(3);
+  expectNear(camPos(), seat, 1e-2f, "back at its place");
+
+  chase_->reset();  // a reset with the wall there lands in front of it
+  wall_->setActive(true);
+  rt().frame();
+  chase_->reset();
+  expectNear(camPos(), look + (seat - look) * (stop / 6), 1e-3f, "reset in front of the wall");
+}
+
+TEST_F(ChaseCameraTest, ATrailerPulledFromItsEndIsFramedWhole) {
+  gw::test::Vehicle lorry;
+  build([&](gw::Scene& s) {
+    lorry = addVehicle(s, "Lorry");
+    // A 3 x 4 x 16 deck ahead of the pivot, as a low-loader pulled from its trailer's end.
+    gw::GameObject& deck = s.createObject("Deck", lorry.object);
+    deck.transform().setLocalPosition({0, 2, 8});
+    deck.transform().setLocalScale({3, 4, 16});
+    deck.addComponent<gw::MeshRenderer>();
+  });
+  rt().frame();
+  // It looks at the middle of the deck, at the vehicle's height raised by the offset.
+  const Vec3 look{0, 0.5f, 8};
+  expectNear(camForward(), (look - camPos()).normalized(), 1e-3f, "looks at the middle");
+  const Vec3 settings = look + (Vec3{0, 2, 2} - look);  // 6 behind the middle, 2 up
+  EXPECT_GT(distance(camPos(), look), distance(settings, look) + 1) << "stands back to fit";
+  // Every corner of the deck lies within the picture's half angle.
+  for (float x : {-1.5f, 1.5f}) {
+    for (float y : {0.f, 4.f}) {
+      for (float z : {0.f, 16.f}) {
+        const Vec3 to = (Vec3{x, y, z} - camPos()).normalized();
+        EXPECT_LT(std::acos(dot(to, camForward())) * gw::kRadToDeg, 30)
+            << x << " " << y << " " << z;
+      }
+    }
+  }
 }
 
 TEST_F(ChaseCameraTest, WithNoActiveVehicleTheCameraStays) {
