@@ -199,27 +199,40 @@ class ChaseCameraWallTest : public ChaseCameraTest {
 
 TEST_F(ChaseCameraWallTest, AWallPullsTheCameraInAtOnceAndItGoesBackSmoothly) {
   const Vec3 look{0, 0.5f, 0}, seat{0, 2, -6};
+  // Pulled in along the view to z, and risen by the arm's share of the length lost.
+  auto pulledTo = [&](float z) {
+    const float full = distance(seat, look);
+    const float length = full * (-z / 6);
+    return look + (seat - look) * (-z / 6) + Vec3::up() * ((full - length) * gw::CameraArm::kClimb);
+  };
   expectNear(camPos(), seat, 1e-3f, "the truck, its load and the trigger do not block");
 
   wall_->setActive(true);
   rt().frame();
-  // Pulled in along the view, the ball of the arm's clearance short of the wall's face at -3.8.
-  const float stop = 3.8f - gw::CameraArm::kClearance;
-  expectNear(camPos(), look + (seat - look) * (stop / 6), 1e-3f, "in front of the wall");
-  expectNear(camForward(), (look - seat).normalized(), 1e-3f, "still looking along the view");
+  // The ball of the arm's clearance stops short of the wall's face at -3.8.
+  const float stop = -(3.8f - gw::CameraArm::kClearance);
+  expectNear(camPos(), pulledTo(stop), 1e-3f, "in front of the wall, looking down");
+  expectNear(camForward(), (look - camPos()).normalized(), 1e-3f, "at the truck");
 
   wall_->setActive(false);
   rt().frame();
-  EXPECT_GT(camPos().z, -stop - 0.5f) << "it does not jump back";
-  EXPECT_LT(camPos().z, -stop) << "it starts back";
+  EXPECT_LT(camPos().z, stop) << "it starts back";
+  EXPECT_GT(camPos().z, stop - 0.5f) << "it does not jump back";
   rt().runFor(3);
   expectNear(camPos(), seat, 1e-2f, "back at its place");
 
-  chase_->reset();  // a reset with the wall there lands in front of it
   wall_->setActive(true);
   rt().frame();
   chase_->reset();
-  expectNear(camPos(), look + (seat - look) * (stop / 6), 1e-3f, "reset in front of the wall");
+  expectNear(camPos(), pulledTo(stop), 1e-3f, "a reset lands in front of the wall");
+
+  // A roof over the way up: the camera rises only to the clearance below it.
+  gw::GameObject& roof = scene().createObject("Roof");
+  roof.transform().setPosition({0, 3, -3});
+  roof.addComponent<gw::BoxCollider>().setSize({10, 0.4f, 2});
+  rt().frame();
+  chase_->reset();
+  expectNear(camPos(), {0, 2.8f - gw::CameraArm::kClearance, stop}, 1e-3f, "under the roof");
 }
 
 TEST_F(ChaseCameraTest, ATrailerPulledFromItsEndIsFramedWhole) {

@@ -16,9 +16,10 @@ Vec3 CameraArm::place(Scene& scene, Vec3 target, Vec3 wanted, const GameObject* 
     return wanted;
   }
   const Vec3 dir = offset / full;
+  const PhysicsWorld* world = scene.findSystem<PhysicsWorld>();
+  const RayQuery query{.radius = kClearance, .ignore = ignore, .passStartInside = true};
   float allowed = full;
-  if (const PhysicsWorld* world = scene.findSystem<PhysicsWorld>()) {
-    const RayQuery query{.radius = kClearance, .ignore = ignore, .passStartInside = true};
+  if (world) {
     if (auto hit = world->raycast(target, dir, full, query)) allowed = hit->distance;
   }
   // What is kept is the shortening, not the length: an arm that is not blocked follows the
@@ -29,7 +30,13 @@ Vec3 CameraArm::place(Scene& scene, Vec3 target, Vec3 wanted, const GameObject* 
   } else {
     short_ += (blocked - short_) * (1 - std::exp(-kReturnSpeed * dt));
   }
-  return target + dir * std::max(0.f, full - short_);
+  const float length = std::max(0.f, full - short_);
+  const Vec3 pulled = target + dir * length;
+  float rise = (full - length) * kClimb;
+  if (world && rise > 0) {
+    if (auto hit = world->raycast(pulled, Vec3::up(), rise, query)) rise = hit->distance;
+  }
+  return pulled + Vec3::up() * rise;
 }
 
 }  // namespace gw

@@ -2,9 +2,11 @@
 // it looks at (its target) towards the place it wants; when a solid collider lies on the way, the
 // arm is shortened at once to stop `kClearance` short of it (a ball of that radius swept along the
 // arm), so the picture never shows the inside of a wall. When the way clears, the arm grows back
-// smoothly, closing the gap by the share `kReturnSpeed` gives per second. Triggers, the followed
-// object and everything below it (what a vehicle carries) are passed through, and so is a collider
-// that holds the target itself. The cameras keep one arm each.
+// smoothly, closing the gap by the share `kReturnSpeed` gives per second. A camera pulled in also
+// rises by `kClimb` of the length it lost, as far as the way up is clear, so that close to a wall
+// it looks down on its target over what stands near it instead of into its back. Triggers, the
+// followed object and everything below it (what a vehicle carries) are passed through, and so is
+// a collider that holds the target itself. The cameras keep one arm each.
 #pragma once
 
 #include "platform/math.h"
@@ -18,6 +20,7 @@ class CameraArm {
  public:
   static constexpr float kClearance = 0.35f;
   static constexpr float kReturnSpeed = 2.5f;
+  static constexpr float kClimb = 0.6f;
 
   // Where the camera stands this frame, dt seconds after the last: on the segment from target to
   // wanted. ignore: the followed object (may be null).

@@ -14,7 +14,8 @@
 //
 // It keeps out of walls: a CameraArm (camera_arm.h) pulls it in along the view when a solid
 // collider stands between the point it looks at and its place, the vehicle and what it carries
-// excepted, and lets it back out smoothly.
+// excepted, rises as it comes in so that it looks down on the vehicle, and lets it back out
+// smoothly.
 //
 // It cuts rather than flies: on its first frame, when the active vehicle changes, and when it is
 // shown again (enabled or its object activated), it snaps behind the vehicle as reset() does, so
