@@ -251,6 +251,7 @@ TEST_F(ChaseCameraTest, ATrailerPulledFromItsEndIsFramedWhole) {
   expectNear(camForward(), (look - camPos()).normalized(), 1e-3f, "looks at the middle");
   const Vec3 settings = look + (Vec3{0, 2, 2} - look);  // 6 behind the middle, 2 up
   EXPECT_GT(distance(camPos(), look), distance(settings, look) + 1) << "stands back to fit";
+  EXPECT_GT(camPos().y, 2 + 1.f) << "and up";
   // Every corner of the deck lies within the picture's half angle.
   for (float x : {-1.5f, 1.5f}) {
     for (float y : {0.f, 4.f}) {

@@ -67,25 +67,22 @@ void ChaseCamera::setFollowSpeed(float speed) {
   faulty_ = !fieldsValid();
 }
 
-ChaseCamera::Aim ChaseCamera::aim(const Transform& vehicle) const {
+ChaseCamera::Aim ChaseCamera::aim(const Transform& vehicle) {
   // One walk up the vehicle's parents: the same values as position() and forward().
   const WorldPose pose = vehicle.worldPose();
-  const std::optional<Bounds> extent = drawnExtent(vehicle.gameObject());
-  Vec3 middle = pose.position;
-  if (extent) {
-    middle +=
-        pose.rotation.rotate({extent->center.x * pose.scale.x, 0, extent->center.z * pose.scale.z});
-  }
+  const std::optional<Bounds>& extent = drawn_.of(vehicle.gameObject());
+  const Vec3 middle =
+      extent ? Vec3{extent->center.x * pose.scale.x, 0, extent->center.z * pose.scale.z} : Vec3{};
   Aim a;
-  a.look = middle + Vec3::up() * tpsOffset_;
-  a.seat = middle - pose.rotation.rotate(Vec3::forward()) * tpsDistance_ + Vec3::up() * tpsHeight_;
-  const Vec3 back = a.seat - a.look;
-  const float length = back.length();
-  if (extent && length > 1e-4f) {
+  a.look = pose.position + pose.rotation.rotate(middle) + Vec3::up() * tpsOffset_;
+  a.seat = pose.position + pose.rotation.rotate(middle - Vec3::forward() * tpsDistance_) +
+           Vec3::up() * tpsHeight_;
+  if (extent) {
     const Camera* camera = gameObject().getComponent<Camera>();
     const float fov = camera ? camera->fieldOfView() : 60;
-    const float need = framingDistance(*extent, pose, a.look, back / length, fov);
-    if (need > length) a.seat = a.look + back * (need / length);
+    const Vec3 look = middle + Vec3::up() * tpsOffset_;
+    const Vec3 seat = middle - Vec3::forward() * tpsDistance_ + Vec3::up() * tpsHeight_;
+    a.seat += pose.rotation.rotate(framing_.move(*extent, pose.scale, look, seat, fov));
   }
   return a;
 }

@@ -9,8 +9,8 @@
 // draws (the footprint of its mesh renderers and those of the machines it carries, at the
 // vehicle's own height), so a low-loader whose pivot sits at the trailer's end is still seen
 // whole; and when the vehicle with its load would overflow the picture from there, the camera
-// stands back along the same line until it fits. A vehicle that draws nothing is followed from
-// its position.
+// stands back and up until it fits (framing.h), looking over a tall load to the vehicle carrying
+// it. A vehicle that draws nothing is followed from its position.
 //
 // It keeps out of walls: a CameraArm (camera_arm.h) pulls it in along the view when a solid
 // collider stands between the point it looks at and its place, the vehicle and what it carries
@@ -29,6 +29,7 @@
 #pragma once
 
 #include "platform/camera/camera_arm.h"
+#include "platform/camera/framing.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/math.h"
@@ -65,7 +66,7 @@ class ChaseCamera : public Component {
 
   bool fieldsValid() const;
   void check(const char* field, float value, bool atLeastZero) const;
-  Aim aim(const Transform& vehicle) const;
+  Aim aim(const Transform& vehicle);
   // Puts the camera at its place for this aim, pulled in by the arm, looking at the aim.
   void place(const Aim& a, const GameObject& vehicle, float dt);
 
@@ -78,6 +79,8 @@ class ChaseCamera : public Component {
   bool cut_ = true;  // snap at the next frame
   Vec3 follow_;      // the smoothed place, before the arm pulls it in
   CameraArm arm_;
+  DrawnExtent drawn_;
+  Framing framing_;
   // The last look direction and the rotation that looks along it.
   Vec3 look_;
   Quat lookRotation_;

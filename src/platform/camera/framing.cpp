@@ -6,6 +6,7 @@
 #include "platform/media/renderer.h"
 #include "platform/object.h"
 #include "platform/physics/primitive_bounds.h"
+#include "platform/scene.h"
 
 namespace gw {
 namespace {
@@ -39,46 +40,103 @@ Vec3 corner(const Bounds& b, int i) {
                          i & 4 ? b.extents.z : -b.extents.z};
 }
 
-void addDrawn(const GameObject& o, const WorldPose& space, Aabb& box, bool& any) {
+}  // namespace
+
+const std::optional<Bounds>& DrawnExtent::of(const GameObject& object) {
+  const uint64_t structure = object.scene().structureEdits();
+  if (!(object.handle() == object_) || structure != structure_) {
+    object_ = object.handle();
+    structure_ = structure;
+    renderers_.clear();
+    gather(object);
+    measure(object);
+  } else if (movedBelow(object)) {
+    measure(object);
+  }
+  return extent_;
+}
+
+void DrawnExtent::gather(const GameObject& o) {
   if (!o.activeInHierarchy()) return;
   const MeshRenderer* r = o.getComponent<MeshRenderer>();
-  if (r && r->enabled()) {
+  if (r && r->enabled()) renderers_.push_back(r);
+  for (const auto& child : o.children())
+    gather(*child);
+}
+
+bool DrawnExtent::movedBelow(const GameObject& object) const {
+  const Transform* root = &object.transform();
+  for (const MeshRenderer* r : renderers_) {
+    for (const Transform* t = &r->transform(); t && t != root; t = t->parent()) {
+      if (t->lastWrite() > measured_) return true;
+    }
+  }
+  return false;
+}
+
+void DrawnExtent::measure(const GameObject& object) {
+  measured_ = Transform::writeClock();
+  if (renderers_.empty()) {
+    extent_.reset();
+    return;
+  }
+  const WorldPose space = object.transform().worldPose();
+  Aabb box;
+  bool any = false;
+  for (const MeshRenderer* r : renderers_) {
     const Bounds mesh = meshBounds(r->mesh());
-    const WorldPose pose = o.transform().worldPose();
+    const WorldPose pose = r->transform().worldPose();
     for (int i = 0; i < 8; ++i) {
       const Vec3 p = intoSpace(space, outOfSpace(pose, corner(mesh, i)));
       box = any ? merge(box, Aabb{p, p}) : Aabb{p, p};
       any = true;
     }
   }
-  for (const auto& child : o.children())
-    addDrawn(*child, space, box, any);
+  extent_ = Bounds{(box.min + box.max) * 0.5f, (box.max - box.min) * 0.5f};
+}
+
+namespace {
+
+// Whether every corner of the box is in the picture of a camera at `camera` looking at `look`.
+bool fits(const Bounds& box, Vec3 scale, Vec3 look, Vec3 camera, float slope) {
+  const Vec3 view = (look - camera).normalized();
+  Vec3 right = cross(Vec3::up(), view);
+  right = right.length() > 1e-4f ? right.normalized() : Vec3::right();
+  const Vec3 up = cross(view, right);
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 c = corner(box, i);
+    const Vec3 q = Vec3{c.x * scale.x, c.y * scale.y, c.z * scale.z} - camera;
+    const float side = std::max(std::abs(dot(q, right)), std::abs(dot(q, up)));
+    if (side > slope * dot(q, view)) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-std::optional<Bounds> drawnExtent(const GameObject& object) {
-  Aabb box;
-  bool any = false;
-  addDrawn(object, object.transform().worldPose(), box, any);
-  if (!any) return std::nullopt;
-  return Bounds{(box.min + box.max) * 0.5f, (box.max - box.min) * 0.5f};
-}
-
-float framingDistance(const Bounds& box, const WorldPose& pose, Vec3 look, Vec3 back,
-                      float fieldOfView) {
-  const Vec3 view = -back;
-  Vec3 right = cross(Vec3::up(), view);
-  right = right.length() > 1e-4f ? right.normalized() : Vec3::right();
-  const Vec3 up = cross(view, right);
+Vec3 Framing::move(const Bounds& box, Vec3 scale, Vec3 look, Vec3 seat, float fieldOfView) {
+  const Inputs in{box, scale, look, seat, fieldOfView};
+  if (known_ && in == last_) return move_;
+  known_ = true;
+  last_ = in;
+  move_ = {};
   const float slope = std::tan(fieldOfView * 0.5f * kDegToRad) * kRoom;
-  float need = 0;
-  for (int i = 0; i < 8; ++i) {
-    const Vec3 q = outOfSpace(pose, corner(box, i)) - look;
-    const float side = std::max(std::abs(dot(q, right)), std::abs(dot(q, up)));
-    need = std::max(need, side / slope - dot(q, view));
+  if (fits(box, scale, look, seat, slope)) return move_;
+  Vec3 back{seat.x - look.x, 0, seat.z - look.z};
+  back = back.length() > 1e-4f ? back.normalized() : Vec3{0, 0, -1};
+  const Vec3 dir = (back + Vec3::up()).normalized();
+  // Double until it fits, then halve the step back to the nearest fit.
+  float far = 1;
+  constexpr float kFarthest = 1024;
+  while (far < kFarthest && !fits(box, scale, look, seat + dir * far, slope))
+    far *= 2;
+  float near = far / 2;
+  for (int i = 0; i < 16; ++i) {
+    const float mid = (near + far) / 2;
+    (fits(box, scale, look, seat + dir * mid, slope) ? far : near) = mid;
   }
-  return need;
+  move_ = dir * far;
+  return move_;
 }
 
 }  // namespace gw
