@@ -8,6 +8,7 @@
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_arm.h"
 #include "platform/camera/chase_camera.h"
+#include "platform/camera/work_camera.h"
 #include "platform/log.h"
 #include "platform/media/renderer.h"
 #include "platform/object.h"
@@ -274,6 +275,82 @@ TEST_F(ChaseCameraTest, WithNoActiveVehicleTheCameraStays) {
   EXPECT_THROW(chase_->setFollowSpeed(-1), gw::SceneError);
   EXPECT_EQ(chase_->tpsHeight(), 2);
   EXPECT_EQ(chase_->followSpeed(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A truck and a roller side by side, the chase camera at depth 0 and a work camera at depth 1
+// showing the roller from its right, ahead, looking at its drum.
+class WorkCameraTest : public gw::test::RuntimeTest {
+ protected:
+  void SetUp() override {
+    start([&](gw::Scene& s) {
+      roller_ = addVehicle(s, "Roller", {10, 0, 0});
+      truck_ = addVehicle(s, "Truck", {-10, 0, 0});  // enabled last: the active vehicle
+      gw::GameObject& chase = s.createObject("ChaseCamera");
+      chase.addComponent<gw::Camera>();
+      chase.addComponent<gw::ChaseCamera>();
+      gw::GameObject& side = s.createObject("SideView");
+      setField(side.addComponent<gw::Camera>(), "depth", 1.f);
+      work_ = &side.addComponent<gw::WorkCamera>();
+      work_->setMachine(roller_.object);
+      work_->setOffset({6, 3, 2});
+      work_->setLookAt({0, 0.5f, 1.5f});
+      cutScene_ = &s.createObject("CutScene");
+      setField(cutScene_->addComponent<gw::Camera>(), "depth", 2.f);
+      cutScene_->setActive(false);
+    });
+    rt().frame();
+  }
+  std::string current() {
+    gw::Camera* c = gw::Camera::current(scene());
+    return c ? c->gameObject().name() : "none";
+  }
+  Vec3 workPos() { return work_->transform().position(); }
+
+  gw::test::Vehicle roller_, truck_;
+  gw::WorkCamera* work_ = nullptr;
+  gw::GameObject* cutScene_ = nullptr;
+};
+
+TEST_F(WorkCameraTest, ShowsTheMachineFromTheSideWhileItIsTheActiveVehicle) {
+  EXPECT_EQ(current(), "ChaseCamera") << "the truck is driven";
+  EXPECT_FALSE(work_->showing());
+
+  roller_.controller->startEngine();  // the roller is driven now: the side view cuts in
+  rt().frame();
+  EXPECT_EQ(current(), "SideView");
+  expectNear(workPos(), {16, 3, 2}, 1e-4f, "at its offset at once");
+  expectNear(work_->transform().forward(), (Vec3{-6, -2.5f, -0.5f}).normalized(), 1e-4f,
+             "looking at the drum");
+
+  roller_.object->transform().setPosition({10, 0, 20});  // driving on: it glides after
+  rt().frame();
+  EXPECT_LT(workPos().z, 12.f);
+  rt().runFor(3);
+  expectNear(workPos(), {16, 3, 22}, 1e-2f, "followed");
+
+  cutScene_->setActive(true);
+  rt().frame();
+  EXPECT_EQ(current(), "CutScene") << "a scripted camera of a higher depth still takes over";
+  cutScene_->setActive(false);
+
+  roller_.controller->setEnabled(false);  // the truck again: back to the chase camera
+  rt().frame();
+  EXPECT_EQ(current(), "ChaseCamera");
+  EXPECT_FALSE(work_->gameObject().require<gw::Camera>().enabled());
+}
+
+TEST_F(WorkCameraTest, AMachineNotSetIsReportedOnceAndTheCameraStaysOff) {
+  work_->setMachine(nullptr);
+  gw::Log::clear();
+  roller_.controller->startEngine();
+  rt().runFor(1);
+  EXPECT_EQ(current(), "ChaseCamera");
+  EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 1u);
+  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError, "WorkCamera.machine on /SideView"));
 }
 
 }  // namespace
