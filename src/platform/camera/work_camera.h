@@ -12,7 +12,8 @@
 //
 // Scene fields and defaults: "machine" (required: the object with the VehicleController),
 // "offset" [4.5, 4, -4] (behind and to the right, high), "lookAt" [0, 0.8, 2], "followSpeed" 5 (at
-// least 0). A machine not set or gone is a scene error, reported once; the camera then stays off.
+// least 0; another value is a scene error when the component is enabled, and 5 is taken). A
+// machine not set or gone is a scene error, reported once; the camera then stays off.
 #pragma once
 
 #include "platform/camera/camera_arm.h"
