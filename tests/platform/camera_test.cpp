@@ -236,8 +236,9 @@ TEST_F(ChaseCameraWallTest, AWallPullsTheCameraInAtOnceAndItGoesBackSmoothly) {
   expectNear(camPos(), {0, 2.8f - gw::CameraArm::kClearance, stop}, 1e-3f, "under the roof");
 }
 
-TEST_F(ChaseCameraTest, ATrailerPulledFromItsEndIsFramedWhole) {
+TEST_F(ChaseCameraTest, ATrailerPulledFromItsEndIsFramedWholeWithWhatItTakesOn) {
   gw::test::Vehicle lorry;
+  gw::GameObject* crate = nullptr;
   build([&](gw::Scene& s) {
     lorry = addVehicle(s, "Lorry");
     // A 3 x 4 x 16 deck ahead of the pivot, as a low-loader pulled from its trailer's end.
@@ -245,24 +246,39 @@ TEST_F(ChaseCameraTest, ATrailerPulledFromItsEndIsFramedWhole) {
     deck.transform().setLocalPosition({0, 2, 8});
     deck.transform().setLocalScale({3, 4, 16});
     deck.addComponent<gw::MeshRenderer>();
+    // A 3 m crate that is loaded later.
+    crate = &s.createObject("Crate", lorry.object);
+    crate->transform().setLocalPosition({0, 5.5f, 2});
+    crate->transform().setLocalScale({3, 3, 3});
+    crate->addComponent<gw::MeshRenderer>();
+    crate->setActive(false);
   });
+  // Every corner of the box (centre, size) lies within the picture's half angle.
+  auto inPicture = [&](Vec3 centre, Vec3 size, const char* what) {
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 c =
+          centre +
+          Vec3{i & 1 ? size.x : -size.x, i & 2 ? size.y : -size.y, i & 4 ? size.z : -size.z} * 0.5f;
+      const Vec3 to = (c - camPos()).normalized();
+      EXPECT_LT(std::acos(dot(to, camForward())) * gw::kRadToDeg, 30) << what << " corner " << i;
+    }
+  };
   rt().frame();
   // It looks at the middle of the deck, at the vehicle's height raised by the offset.
   const Vec3 look{0, 0.5f, 8};
   expectNear(camForward(), (look - camPos()).normalized(), 1e-3f, "looks at the middle");
-  const Vec3 settings = look + (Vec3{0, 2, 2} - look);  // 6 behind the middle, 2 up
+  const Vec3 settings{0, 2, 2};  // 6 behind the middle, 2 up
   EXPECT_GT(distance(camPos(), look), distance(settings, look) + 1) << "stands back to fit";
-  EXPECT_GT(camPos().y, 2 + 1.f) << "and up";
-  // Every corner of the deck lies within the picture's half angle.
-  for (float x : {-1.5f, 1.5f}) {
-    for (float y : {0.f, 4.f}) {
-      for (float z : {0.f, 16.f}) {
-        const Vec3 to = (Vec3{x, y, z} - camPos()).normalized();
-        EXPECT_LT(std::acos(dot(to, camForward())) * gw::kRadToDeg, 30)
-            << x << " " << y << " " << z;
-      }
-    }
-  }
+  EXPECT_GT(camPos().y, settings.y + 1) << "and up";
+  inPicture({0, 2, 8}, {3, 4, 16}, "deck");
+
+  crate->setActive(true);  // loaded
+  rt().runFor(3);
+  inPicture({0, 5.5f, 2}, {3, 3, 3}, "crate put on");
+  crate->transform().setLocalPosition({0, 9, 2});  // lifted higher
+  rt().runFor(3);
+  inPicture({0, 9, 2}, {3, 3, 3}, "crate lifted");
+  inPicture({0, 2, 8}, {3, 4, 16}, "deck");
 }
 
 TEST_F(ChaseCameraTest, WithNoActiveVehicleTheCameraStays) {
