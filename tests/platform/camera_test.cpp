@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/camera/camera.h"
+#include "platform/camera/camera_arm.h"
 #include "platform/camera/chase_camera.h"
+#include "platform/camera/work_camera.h"
 #include "platform/log.h"
+#include "platform/media/renderer.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/scene_error.h"
@@ -130,7 +134,7 @@ TEST_F(ChaseCameraTest, ResetSnapsBehindTheVehicleAtTheDistanceAndHeightSet) {
   expectNear(camPos(), {6, 2.5f, 5}, 1e-4f, "reset by name");
 }
 
-TEST_F(ChaseCameraTest, FollowsTheActiveVehicleSmoothlyAndSwitchesWithIt) {
+TEST_F(ChaseCameraTest, FollowsTheActiveVehicleSmoothlyAndCutsToANewOne) {
   gw::test::Vehicle a, b;
   build([&](gw::Scene& s) {
     a = addVehicle(s, "A", {-20, 0, 0});
@@ -139,24 +143,142 @@ TEST_F(ChaseCameraTest, FollowsTheActiveVehicleSmoothlyAndSwitchesWithIt) {
   rt().frame();  // the camera starts snapped behind B
   expectNear(camPos(), {20, 2, 6}, 1e-3f, "start");
 
-  b.controller->setEnabled(false);  // A is active again: the camera glides over
+  b.controller->setEnabled(false);  // A is active again: the picture cuts to it
   rt().frame();
-  Vec3 afterOneFrame = camPos();
-  EXPECT_GT(distance(afterOneFrame, {20, 2, 6}), 0.5f);
-  EXPECT_GT(distance(afterOneFrame, {-20, 2, -6}), 10.f);
-  rt().runFor(3);
-  expectNear(camPos(), {-20, 2, -6}, 1e-2f, "behind A");
+  expectNear(camPos(), {-20, 2, -6}, 1e-3f, "behind A at once");
   expectNear(camForward(), (Vec3{0, -1.5f, 6}).normalized(), 1e-3f, "looking at A");
+
+  a.object->transform().setPosition({-20, 0, 10});  // A moving on: the camera glides after it
+  rt().frame();
+  EXPECT_GT(camPos().z, -6 + 0.5f);
+  EXPECT_LT(camPos().z, 4 - 5.f);
+  rt().runFor(3);
+  expectNear(camPos(), {-20, 2, 4}, 1e-2f, "behind A again");
 
   chase_->setFollowSpeed(0);  // held still
   a.object->transform().setPosition({0, 0, 30});
   rt().runFor(1);
-  expectNear(camPos(), {-20, 2, -6}, 1e-3f, "follow speed 0");
+  expectNear(camPos(), {-20, 2, 4}, 1e-2f, "follow speed 0");
   // Held still, it still turns to look at the vehicle wherever it goes.
-  expectNear(camForward(), (Vec3{20, -1.5f, 36}).normalized(), 1e-3f, "looking at A moved");
-  a.object->transform().setPosition({-40, 0, -6});
+  expectNear(camForward(), (camPos() - Vec3{0, 0.5f, 30}).normalized() * -1, 1e-3f, "looking");
+
+  // Shown again after a scripted camera, it cuts behind the vehicle rather than flying in.
+  chase_->setFollowSpeed(5);
+  chase_->gameObject().setActive(false);
+  a.object->transform().setPosition({40, 0, 0});
   rt().frame();
-  expectNear(camForward(), (Vec3{-20, -1.5f, 0}).normalized(), 1e-3f, "looking at A moved again");
+  chase_->gameObject().setActive(true);
+  rt().frame();
+  expectNear(camPos(), {40, 2, -6}, 1e-3f, "shown again");
+}
+
+// A vehicle at the origin facing +z with a tall load on it and a trigger behind it: with the
+// defaults the camera wants (0, 2, -6) and looks at (0, 0.5, 0).
+class ChaseCameraWallTest : public ChaseCameraTest {
+ protected:
+  void SetUp() override {
+    build([&](gw::Scene& s) {
+      truck_ = addVehicle(s, "Truck");
+      gw::GameObject& load = s.createObject("Load", truck_.object);
+      load.transform().setLocalPosition({0, 1.5f, -2.5f});
+      load.addComponent<gw::BoxCollider>().setSize({2, 2, 2});
+      gw::GameObject& zone = s.createObject("Zone");
+      zone.transform().setPosition({0, 1, -5});
+      auto& trigger = zone.addComponent<gw::BoxCollider>();
+      trigger.setSize({6, 4, 1});
+      trigger.setTrigger(true);
+      wall_ = &s.createObject("Wall");
+      wall_->transform().setPosition({0, 2, -4});
+      wall_->addComponent<gw::BoxCollider>().setSize({10, 6, 0.4f});
+      wall_->setActive(false);
+    });
+    rt().frame();
+  }
+  gw::test::Vehicle truck_;
+  gw::GameObject* wall_ = nullptr;
+};
+
+TEST_F(ChaseCameraWallTest, AWallPullsTheCameraInAtOnceAndItGoesBackSmoothly) {
+  const Vec3 look{0, 0.5f, 0}, seat{0, 2, -6};
+  // Pulled in along the view to z, and risen by the arm's share of the length lost.
+  auto pulledTo = [&](float z) {
+    const float full = distance(seat, look);
+    const float length = full * (-z / 6);
+    return look + (seat - look) * (-z / 6) + Vec3::up() * ((full - length) * gw::CameraArm::kClimb);
+  };
+  expectNear(camPos(), seat, 1e-3f, "the truck, its load and the trigger do not block");
+
+  wall_->setActive(true);
+  rt().frame();
+  // The ball of the arm's clearance stops short of the wall's face at -3.8.
+  const float stop = -(3.8f - gw::CameraArm::kClearance);
+  expectNear(camPos(), pulledTo(stop), 1e-3f, "in front of the wall, looking down");
+  expectNear(camForward(), (look - camPos()).normalized(), 1e-3f, "at the truck");
+
+  wall_->setActive(false);
+  rt().frame();
+  EXPECT_LT(camPos().z, stop) << "it starts back";
+  EXPECT_GT(camPos().z, stop - 0.5f) << "it does not jump back";
+  rt().runFor(3);
+  expectNear(camPos(), seat, 1e-2f, "back at its place");
+
+  wall_->setActive(true);
+  rt().frame();
+  chase_->reset();
+  expectNear(camPos(), pulledTo(stop), 1e-3f, "a reset lands in front of the wall");
+
+  // A roof over the way up: the camera rises only to the clearance below it.
+  gw::GameObject& roof = scene().createObject("Roof");
+  roof.transform().setPosition({0, 3, -3});
+  roof.addComponent<gw::BoxCollider>().setSize({10, 0.4f, 2});
+  rt().frame();
+  chase_->reset();
+  expectNear(camPos(), {0, 2.8f - gw::CameraArm::kClearance, stop}, 1e-3f, "under the roof");
+}
+
+TEST_F(ChaseCameraTest, ATrailerPulledFromItsEndIsFramedWholeWithWhatItTakesOn) {
+  gw::test::Vehicle lorry;
+  gw::GameObject* crate = nullptr;
+  build([&](gw::Scene& s) {
+    lorry = addVehicle(s, "Lorry");
+    // A 3 x 4 x 16 deck ahead of the pivot, as a low-loader pulled from its trailer's end.
+    gw::GameObject& deck = s.createObject("Deck", lorry.object);
+    deck.transform().setLocalPosition({0, 2, 8});
+    deck.transform().setLocalScale({3, 4, 16});
+    deck.addComponent<gw::MeshRenderer>();
+    // A 3 m crate that is loaded later.
+    crate = &s.createObject("Crate", lorry.object);
+    crate->transform().setLocalPosition({0, 5.5f, 2});
+    crate->transform().setLocalScale({3, 3, 3});
+    crate->addComponent<gw::MeshRenderer>();
+    crate->setActive(false);
+  });
+  // Every corner of the box (centre, size) lies within the picture's half angle.
+  auto inPicture = [&](Vec3 centre, Vec3 size, const char* what) {
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 c =
+          centre +
+          Vec3{i & 1 ? size.x : -size.x, i & 2 ? size.y : -size.y, i & 4 ? size.z : -size.z} * 0.5f;
+      const Vec3 to = (c - camPos()).normalized();
+      EXPECT_LT(std::acos(dot(to, camForward())) * gw::kRadToDeg, 30) << what << " corner " << i;
+    }
+  };
+  rt().frame();
+  // It looks at the middle of the deck, at the vehicle's height raised by the offset.
+  const Vec3 look{0, 0.5f, 8};
+  expectNear(camForward(), (look - camPos()).normalized(), 1e-3f, "looks at the middle");
+  const Vec3 settings{0, 2, 2};  // 6 behind the middle, 2 up
+  EXPECT_GT(distance(camPos(), look), distance(settings, look) + 1) << "stands back to fit";
+  EXPECT_GT(camPos().y, settings.y + 1) << "and up";
+  inPicture({0, 2, 8}, {3, 4, 16}, "deck");
+
+  crate->setActive(true);  // loaded
+  rt().runFor(3);
+  inPicture({0, 5.5f, 2}, {3, 3, 3}, "crate put on");
+  crate->transform().setLocalPosition({0, 9, 2});  // lifted higher
+  rt().runFor(3);
+  inPicture({0, 9, 2}, {3, 3, 3}, "crate lifted");
+  inPicture({0, 2, 8}, {3, 4, 16}, "deck");
 }
 
 TEST_F(ChaseCameraTest, WithNoActiveVehicleTheCameraStays) {
@@ -169,6 +291,82 @@ TEST_F(ChaseCameraTest, WithNoActiveVehicleTheCameraStays) {
   EXPECT_THROW(chase_->setFollowSpeed(-1), gw::SceneError);
   EXPECT_EQ(chase_->tpsHeight(), 2);
   EXPECT_EQ(chase_->followSpeed(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A truck and a roller side by side, the chase camera at depth 0 and a work camera at depth 1
+// showing the roller from its right, ahead, looking at its drum.
+class WorkCameraTest : public gw::test::RuntimeTest {
+ protected:
+  void SetUp() override {
+    start([&](gw::Scene& s) {
+      roller_ = addVehicle(s, "Roller", {10, 0, 0});
+      truck_ = addVehicle(s, "Truck", {-10, 0, 0});  // enabled last: the active vehicle
+      gw::GameObject& chase = s.createObject("ChaseCamera");
+      chase.addComponent<gw::Camera>();
+      chase.addComponent<gw::ChaseCamera>();
+      gw::GameObject& side = s.createObject("SideView");
+      setField(side.addComponent<gw::Camera>(), "depth", 1.f);
+      work_ = &side.addComponent<gw::WorkCamera>();
+      work_->setMachine(roller_.object);
+      work_->setOffset({6, 3, 2});
+      work_->setLookAt({0, 0.5f, 1.5f});
+      cutScene_ = &s.createObject("CutScene");
+      setField(cutScene_->addComponent<gw::Camera>(), "depth", 2.f);
+      cutScene_->setActive(false);
+    });
+    rt().frame();
+  }
+  std::string current() {
+    gw::Camera* c = gw::Camera::current(scene());
+    return c ? c->gameObject().name() : "none";
+  }
+  Vec3 workPos() { return work_->transform().position(); }
+
+  gw::test::Vehicle roller_, truck_;
+  gw::WorkCamera* work_ = nullptr;
+  gw::GameObject* cutScene_ = nullptr;
+};
+
+TEST_F(WorkCameraTest, ShowsTheMachineFromTheSideWhileItIsTheActiveVehicle) {
+  EXPECT_EQ(current(), "ChaseCamera") << "the truck is driven";
+  EXPECT_FALSE(work_->showing());
+
+  roller_.controller->startEngine();  // the roller is driven now: the side view cuts in
+  rt().frame();
+  EXPECT_EQ(current(), "SideView");
+  expectNear(workPos(), {16, 3, 2}, 1e-4f, "at its offset at once");
+  expectNear(work_->transform().forward(), (Vec3{-6, -2.5f, -0.5f}).normalized(), 1e-4f,
+             "looking at the drum");
+
+  roller_.object->transform().setPosition({10, 0, 20});  // driving on: it glides after
+  rt().frame();
+  EXPECT_LT(workPos().z, 12.f);
+  rt().runFor(3);
+  expectNear(workPos(), {16, 3, 22}, 1e-2f, "followed");
+
+  cutScene_->setActive(true);
+  rt().frame();
+  EXPECT_EQ(current(), "CutScene") << "a scripted camera of a higher depth still takes over";
+  cutScene_->setActive(false);
+
+  roller_.controller->setEnabled(false);  // the truck again: back to the chase camera
+  rt().frame();
+  EXPECT_EQ(current(), "ChaseCamera");
+  EXPECT_FALSE(work_->gameObject().require<gw::Camera>().enabled());
+}
+
+TEST_F(WorkCameraTest, AMachineNotSetIsReportedOnceAndTheCameraStaysOff) {
+  work_->setMachine(nullptr);
+  gw::Log::clear();
+  roller_.controller->startEngine();
+  rt().runFor(1);
+  EXPECT_EQ(current(), "ChaseCamera");
+  EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 1u);
+  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError, "WorkCamera.machine on /SideView"));
 }
 
 }  // namespace

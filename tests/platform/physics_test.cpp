@@ -765,10 +765,49 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestSolidCollider) {
   EXPECT_EQ(hit->collider->gameObject().name(), "Near");
   EXPECT_NEAR(hit->distance, 4.5f, 1e-5f);
   EXPECT_NEAR(hit->point.x, 4.5f, 1e-5f);
-  EXPECT_EQ(world().raycast({0, 0, 0}, {1, 0, 0}, 100, true)->collider->gameObject().name(),
+  EXPECT_EQ(world()
+                .raycast({0, 0, 0}, {1, 0, 0}, 100, {.hitTriggers = true})
+                ->collider->gameObject()
+                .name(),
             "Mist");
   EXPECT_FALSE(world().raycast({0, 0, 0}, {1, 0, 0}, 4));
   EXPECT_FALSE(world().raycast({0, 0, 0}, {-1, 0, 0}, 100));
+}
+
+TEST_F(PhysicsTest, AThickRaySkipsWhatItIsToldToAndWhatHoldsItsStart) {
+  build([&](gw::Scene& s) {
+    GameObject& truck = object(s, "Truck", {0, 0, 0});
+    box(truck, {2, 2, 4});
+    box(object(s, "Load", {0, 0, -3}, &truck));
+    box(object(s, "Wall", {0, 0, -8}), {10, 4, 1});
+    box(object(s, "Post", {0.45f, 0, -5}), {0.2f, 4, 0.2f});
+  });
+  steps(1);
+  GameObject& truck = *scene().find("Truck");
+  struct Case {
+    const char* what;
+    gw::RayQuery query;
+    const char* hit;
+    float distance;
+  };
+  const Case cases[] = {
+      {"a thin ray stops at once inside the truck", {}, "Truck", 0},
+      {"the truck's start is passed through; its load is not",
+       {.passStartInside = true},
+       "Load",
+       2.5f},
+      {"the truck and what it carries are passed through", {.ignore = &truck}, "Wall", 7.5f},
+      {"a ball of 0.4 meets the post beside the ray",
+       {.radius = 0.4f, .ignore = &truck},
+       "Post",
+       4.5f},
+  };
+  for (const Case& c : cases) {
+    auto hit = world().raycast({0, 0, 0}, {0, 0, -1}, 20, c.query);
+    ASSERT_TRUE(hit) << c.what;
+    EXPECT_EQ(hit->collider->gameObject().name(), c.hit) << c.what;
+    EXPECT_NEAR(hit->distance, c.distance, 1e-4f) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "platform/camera/chase_camera.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
+#include "platform/camera/camera.h"
+#include "platform/camera/framing.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/scene_error.h"
@@ -12,9 +15,8 @@
 namespace gw {
 namespace {
 
-Transform* activeVehicle() {
-  VehicleController* v = Runtime::current().service<Vehicles>().active();
-  return v ? &v->transform() : nullptr;
+VehicleController* activeVehicle() {
+  return Runtime::current().service<Vehicles>().active();
 }
 
 }  // namespace
@@ -65,22 +67,54 @@ void ChaseCamera::setFollowSpeed(float speed) {
   faulty_ = !fieldsValid();
 }
 
-Vec3 ChaseCamera::seat(Vec3 vehiclePosition, Vec3 vehicleForward) const {
-  return vehiclePosition - vehicleForward * tpsDistance_ + Vec3::up() * tpsHeight_;
+ChaseCamera::Aim ChaseCamera::aim(const Transform& vehicle) {
+  // One walk up the vehicle's parents: the same values as position() and forward().
+  const WorldPose pose = vehicle.worldPose();
+  const std::optional<Bounds>& extent = drawn_.of(vehicle.gameObject());
+  const Vec3 middle =
+      extent ? Vec3{extent->center.x * pose.scale.x, 0, extent->center.z * pose.scale.z} : Vec3{};
+  Aim a;
+  a.look = pose.position + pose.rotation.rotate(middle) + Vec3::up() * tpsOffset_;
+  a.seat = pose.position + pose.rotation.rotate(middle - Vec3::forward() * tpsDistance_) +
+           Vec3::up() * tpsHeight_;
+  if (extent) {
+    const Camera* camera = gameObject().getComponent<Camera>();
+    const float fov = camera ? camera->fieldOfView() : 60;
+    const Vec3 look = middle + Vec3::up() * tpsOffset_;
+    const Vec3 seat = middle - Vec3::forward() * tpsDistance_ + Vec3::up() * tpsHeight_;
+    a.seat += pose.rotation.rotate(framing_.move(*extent, pose.scale, look, seat, fov));
+  }
+  return a;
+}
+
+void ChaseCamera::place(const Aim& a, const GameObject& vehicle, float dt) {
+  Transform& t = transform();
+  t.setPosition(arm_.place(scene(), a.look, follow_, &vehicle, dt));
+  // A parked vehicle with the camera settled behind it gives the same look every frame.
+  const Vec3 look = a.look - t.position();
+  if (!lookKnown_ || !sameBits(look, look_)) {
+    look_ = look;
+    lookRotation_ = lookRotation(look);
+    lookKnown_ = true;
+  }
+  t.setRotation(lookRotation_);
 }
 
 void ChaseCamera::reset() {
   if (faulty_) return;
-  Transform* v = activeVehicle();
+  VehicleController* v = activeVehicle();
   if (!v) return;
-  Vec3 p = v->position();
-  Transform& t = transform();
-  t.setPosition(seat(p, v->forward()));
-  t.setRotation(lookRotation(p + Vec3::up() * tpsOffset_ - t.position()));
+  const Aim a = aim(v->transform());
+  follow_ = a.seat;
+  arm_.snap();
+  followed_ = v->handle();
+  cut_ = false;
+  place(a, v->gameObject(), 0);
 }
 
 void ChaseCamera::onEnable() {
   faulty_ = !fieldsValid();
+  cut_ = true;
   check("tpsDistance", tpsDistance_, false);
   check("tpsHeight", tpsHeight_, false);
   check("tpsOffset", tpsOffset_, false);
@@ -93,24 +127,18 @@ void ChaseCamera::start() {
 
 void ChaseCamera::lateUpdate() {
   if (faulty_) return;
-  Transform* v = activeVehicle();
+  VehicleController* v = activeVehicle();
   if (!v) return;
+  if (cut_ || !(v->handle() == followed_)) {
+    reset();
+    return;
+  }
   float dt = Runtime::current().clock().deltaTime();
-  // One walk up the vehicle's parents for both: the same values as position() and forward().
-  const WorldPose vehicle = v->worldPose();
-  const Vec3 p = vehicle.position;
-  Transform& t = transform();
+  const Aim a = aim(v->transform());
   // Closing the same share of the gap per second whatever the frame time.
   float share = 1 - std::exp(-followSpeed_ * dt);
-  t.setPosition(lerp(t.position(), seat(p, vehicle.rotation.rotate(Vec3::forward())), share));
-  // A parked vehicle with the camera settled behind it gives the same look every frame.
-  const Vec3 look = p + Vec3::up() * tpsOffset_ - t.position();
-  if (!lookKnown_ || !sameBits(look, look_)) {
-    look_ = look;
-    lookRotation_ = lookRotation(look);
-    lookKnown_ = true;
-  }
-  t.setRotation(lookRotation_);
+  follow_ = lerp(follow_, a.seat, share);
+  place(a, v->gameObject(), dt);
 }
 
 GW_REGISTER(ChaseCamera)

@@ -64,10 +64,11 @@ class DynamicTree {
     }
   }
 
-  // Calls f(user) -> float for each leaf whose fat box the ray crosses before the current reach;
-  // f returns the new reach (a closer hit shortens the search). dir is of unit length.
+  // Calls f(user) -> float for each leaf whose fat box, grown by radius, the ray crosses before
+  // the current reach; f returns the new reach (a closer hit shortens the search). dir is of unit
+  // length.
   template <class F>
-  void raycast(Vec3 origin, Vec3 dir, float maxDistance, F&& f) const {
+  void raycast(Vec3 origin, Vec3 dir, float maxDistance, float radius, F&& f) const {
     if (root_ == kNone) return;
     float reach = maxDistance;
     stack_.clear();
@@ -75,7 +76,7 @@ class DynamicTree {
     while (!stack_.empty()) {
       const Node& n = nodes_[static_cast<std::size_t>(stack_.back())];
       stack_.pop_back();
-      if (!rayCrosses(n.box, origin, dir, reach)) continue;
+      if (!rayCrosses(radius > 0 ? n.box.grown(radius) : n.box, origin, dir, reach)) continue;
       if (n.isLeaf()) {
         reach = f(n.user);
       } else {

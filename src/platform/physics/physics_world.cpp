@@ -25,6 +25,14 @@ bool byKey(const auto& x, const auto& y) {
   return x.key < y.key;
 }
 
+// Whether obj is root or lies below it.
+bool isBelow(const GameObject& obj, const GameObject& root) {
+  for (const GameObject* o = &obj; o; o = o->parent()) {
+    if (o == &root) return true;
+  }
+  return false;
+}
+
 // Room for the neighbours of a moving collider, which few exceed.
 constexpr std::size_t kNearReserve = 16;
 
@@ -575,20 +583,23 @@ void PhysicsWorld::deliver(Scene& scene, const std::vector<Event>& events) const
 // --- Queries --------------------------------------------------------------------------------
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
-                                                bool hitTriggers) const {
+                                                const RayQuery& query) const {
   float len = direction.length();
-  if (!(len > 1e-12f) || !(maxDistance >= 0)) return std::nullopt;
+  if (!(len > 1e-12f) || !(maxDistance >= 0) || !(query.radius >= 0)) return std::nullopt;
   Vec3 dir = direction / len;
+  const Vec3 grow{query.radius, query.radius, query.radius};
   std::optional<RaycastHit> best;
-  tree_.raycast(origin, dir, maxDistance, [&](uint32_t id) {
+  tree_.raycast(origin, dir, maxDistance, query.radius, [&](uint32_t id) {
     const Slot& s = slots_[id];
     float reach = best ? best->distance : maxDistance;
-    if (s.state != SlotState::Live || (s.trigger && !hitTriggers)) return reach;
-    if (auto h = gw::raycast(s.box, origin, dir, reach)) {
-      best = RaycastHit{s.collider, origin + dir * h->distance, h->normal, h->distance};
-      return h->distance;
-    }
-    return reach;
+    if (s.state != SlotState::Live || (s.trigger && !query.hitTriggers)) return reach;
+    OrientedBox box = s.box;
+    box.halfExtents += grow;
+    auto h = gw::raycast(box, origin, dir, reach);
+    if (!h || (query.passStartInside && h->distance == 0)) return reach;
+    if (query.ignore && isBelow(s.collider->gameObject(), *query.ignore)) return reach;
+    best = RaycastHit{s.collider, origin + dir * h->distance, h->normal, h->distance};
+    return h->distance;
   });
   return best;
 }

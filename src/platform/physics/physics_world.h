@@ -37,9 +37,21 @@ class Rigidbody;
 
 struct RaycastHit {
   Collider* collider = nullptr;
-  Vec3 point;
+  Vec3 point;  // where the ray (the ball's centre) stops
   Vec3 normal;
   float distance = 0;
+};
+
+// What a ray passes through, and how thick it is.
+struct RayQuery {
+  // The ray sweeps a ball of this radius: each box is grown by it along its own axes, a little
+  // more than the ball reaches at the box's edges and corners.
+  float radius = 0;
+  bool hitTriggers = false;
+  // The colliders of this object and of everything below it are passed through.
+  const GameObject* ignore = nullptr;
+  // Colliders that hold the ray's start (grown by the radius) are passed through.
+  bool passStartInside = false;
 };
 
 class PhysicsWorld : public SceneSystem {
@@ -52,9 +64,9 @@ class PhysicsWorld : public SceneSystem {
   void physicsStep(Scene& scene, double dt) override;
 
   // The closest collider the ray meets within maxDistance, as the last step placed the colliders.
-  // Triggers are passed through unless hitTriggers is set.
+  // Triggers are passed through unless the query asks for them.
   std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
-                                    bool hitTriggers = false) const;
+                                    const RayQuery& query = {}) const;
 
   // The pairs in contact after the last step, in a stable order; f(Collider& a, Collider& b,
   // bool trigger).

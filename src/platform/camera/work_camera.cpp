@@ -1,0 +1,80 @@
+#include "platform/camera/work_camera.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/camera/camera.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/runtime.h"
+#include "platform/vehicles/vehicle_controller.h"
+#include "platform/vehicles/vehicles.h"
+
+namespace gw {
+
+void WorkCamera::describe(ClassBuilder<WorkCamera>& c) {
+  c.field("machine", &WorkCamera::machine_, kRequired);
+  c.field("offset", &WorkCamera::offset_);
+  c.field("lookAt", &WorkCamera::lookAt_);
+  c.field("followSpeed", &WorkCamera::followSpeed_);
+}
+
+void WorkCamera::onEnable() {
+  if (!(followSpeed_ >= 0) || !std::isfinite(followSpeed_)) {
+    Log::sceneError("WorkCamera.followSpeed on " + gameObject().path() +
+                    ": must be a finite number of at least 0 (got " + std::to_string(followSpeed_) +
+                    "); taken as 5");
+    followSpeed_ = 5;
+  }
+  showing_ = false;
+  show(false);
+}
+
+void WorkCamera::onDisable() {
+  show(false);
+}
+
+bool WorkCamera::machineWorks() {
+  GameObject* m = machine_.tryGet();
+  if (!m) {
+    if (!reported_) {
+      reported_ = true;
+      Log::sceneError("WorkCamera.machine on " + gameObject().path() +
+                      ": not set or gone; the camera stays off");
+    }
+    return false;
+  }
+  VehicleController* active = Runtime::current().service<Vehicles>().active();
+  return active && &active->gameObject() == m;
+}
+
+void WorkCamera::show(bool on) {
+  Camera* camera = gameObject().getComponent<Camera>();
+  if (camera && camera->enabled() != on) camera->setEnabled(on);
+}
+
+void WorkCamera::lateUpdate() {
+  const bool works = machineWorks();
+  const bool cut = works && !showing_;
+  showing_ = works;
+  show(works);
+  if (!works) return;
+  const GameObject& m = *machine_.tryGet();
+  const Transform& mt = m.transform();
+  const float dt = Runtime::current().clock().deltaTime();
+  const Vec3 seat = mt.transformPoint(offset_);
+  const Vec3 look = mt.transformPoint(lookAt_);
+  if (cut) {
+    follow_ = seat;
+    arm_.snap();
+  } else {
+    follow_ = lerp(follow_, seat, 1 - std::exp(-followSpeed_ * dt));
+  }
+  Transform& t = transform();
+  t.setPosition(arm_.place(scene(), look, follow_, &m, dt));
+  t.setRotation(lookRotation(look - t.position()));
+}
+
+GW_REGISTER(WorkCamera)
+
+}  // namespace gw
