@@ -852,7 +852,8 @@ TEST_F(LoaderPrefabs, AssetsComeFromTheFileThenItsPalettesInOrder) {
 }
 
 TEST_F(LoaderPrefabs, PaletteFaultsAreToldOnce) {
-  write("prefabs/palettes/bad.json", R"({"assets": [{"type": "LtMaterial", "name": "M", "colour": 1}],
+  write("prefabs/palettes/bad.json",
+        R"({"assets": [{"type": "LtMaterial", "name": "M", "colour": 1}],
       "root": {"name": "Bad"}})");
   LoadResult r = load(R"({"palettes": ["palettes/bad", "palettes/none", 3],
       "objects": [{"name": "A", "components": [{"type": "LtAll", "material": "Missing"}]},
