@@ -123,14 +123,19 @@ void drawTextIn(ImDrawList& dl, ImFont* font, float size, const ScreenRect& r, I
     const char* nl =
         static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
     const char* lineEnd = nl ? nl : end;
-    ImVec2 s = font->CalcTextSizeA(size, FLT_MAX, 0, line, lineEnd);
-    if (s.x <= r.width) {
-      dl.AddText(font, size, v2(r.x + (r.width - s.x) * align, y), color, line, lineEnd);
+    // A line too wide for the rect is broken where ImGui would wrap it, each piece aligned.
+    for (const char* piece = line; piece < lineEnd || piece == line;) {
+      const char* pieceEnd =
+          font->CalcWordWrapPositionA(size / font->FontSize, piece, lineEnd, r.width);
+      if (pieceEnd == piece && piece < lineEnd) ++pieceEnd;
+      ImVec2 s = font->CalcTextSizeA(size, FLT_MAX, 0, piece, pieceEnd);
+      dl.AddText(font, size, v2(r.x + std::max(0.f, r.width - s.x) * align, y), color, piece,
+                 pieceEnd);
       y += size;
-    } else {
-      ImVec2 wrapped = font->CalcTextSizeA(size, FLT_MAX, r.width, line, lineEnd);
-      dl.AddText(font, size, v2(r.x, y), color, line, lineEnd, r.width);
-      y += wrapped.y;
+      piece = pieceEnd;
+      while (piece < lineEnd && *piece == ' ')
+        ++piece;
+      if (piece == line) break;
     }
     line = nl ? nl + 1 : end;
   }
