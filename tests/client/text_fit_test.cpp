@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "app/client/ui_painter.h"
 
@@ -23,6 +24,7 @@ class TextFitTest : public ::testing::Test {
     ImGui::NewFrame();
   }
   void TearDown() override {
+    list_.reset();
     ImGui::EndFrame();
     ImGui::DestroyContext(ctx_);
   }
@@ -38,8 +40,18 @@ class TextFitTest : public ::testing::Test {
     return {x0, y0, x1 - x0, y1 - y0};
   }
 
+  // An empty list to draw into, ready for text.
+  ImDrawList& freshList() {
+    list_ = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+    list_->_ResetForNewFrame();
+    list_->PushClipRectFullScreen();
+    list_->PushTextureID(ImGui::GetIO().Fonts->TexID);
+    return *list_;
+  }
+
   ImGuiContext* ctx_ = nullptr;
   ImFont* font_ = nullptr;
+  std::unique_ptr<ImDrawList> list_;
 };
 
 TEST_F(TextFitTest, TextThatOutgrowsItsRectIsDrawnSmallerInsideIt) {
@@ -56,10 +68,7 @@ TEST_F(TextFitTest, TextThatOutgrowsItsRectIsDrawnSmallerInsideIt) {
       {"two lines in a short card", {10, 100, 200, 20}, "AD PLACEHOLDER\n(rectangle)"},
   };
   for (const Case& c : cases) {
-    ImDrawList dl(ImGui::GetDrawListSharedData());
-    dl._ResetForNewFrame();
-    dl.PushClipRectFullScreen();
-    dl.PushTextureID(ImGui::GetIO().Fonts->TexID);
+    ImDrawList& dl = freshList();
     drawTextIn(dl, font_, UiPainter::kMinTextPixels, c.rect, IM_COL32_WHITE, c.text, 0.5f);
     ASSERT_FALSE(dl.VtxBuffer.empty()) << c.what;
     ScreenRect ink = inkOf(dl);
@@ -71,10 +80,7 @@ TEST_F(TextFitTest, TextThatOutgrowsItsRectIsDrawnSmallerInsideIt) {
 }
 
 TEST_F(TextFitTest, AWordTooWideForItsRectIsDrawnSmallerRatherThanBroken) {
-  ImDrawList dl(ImGui::GetDrawListSharedData());
-  dl._ResetForNewFrame();
-  dl.PushClipRectFullScreen();
-  dl.PushTextureID(ImGui::GetIO().Fonts->TexID);
+  ImDrawList& dl = freshList();
   const float size = UiPainter::kMinTextPixels;
   const ScreenRect rect{10, 10, 70, 80};
   ASSERT_GT(font_->CalcTextSizeA(size, FLT_MAX, 0, "PLACEHOLDER").x, rect.width);
@@ -86,10 +92,7 @@ TEST_F(TextFitTest, AWordTooWideForItsRectIsDrawnSmallerRatherThanBroken) {
 }
 
 TEST_F(TextFitTest, WrappedLinesKeepTheirAlignment) {
-  ImDrawList dl(ImGui::GetDrawListSharedData());
-  dl._ResetForNewFrame();
-  dl.PushClipRectFullScreen();
-  dl.PushTextureID(ImGui::GetIO().Fonts->TexID);
+  ImDrawList& dl = freshList();
   const float size = UiPainter::kMinTextPixels;
   const float longest = font_->CalcTextSizeA(size, FLT_MAX, 0, "CDEFGHIJ").x;
   const ScreenRect rect{10, 10, longest + 20, 80};
