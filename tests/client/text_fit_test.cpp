@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "app/client/ui_painter.h"
 
@@ -23,6 +24,7 @@ class TextFitTest : public ::testing::Test {
     ImGui::NewFrame();
   }
   void TearDown() override {
+    list_.reset();
     ImGui::EndFrame();
     ImGui::DestroyContext(ctx_);
   }
@@ -38,8 +40,18 @@ class TextFitTest : public ::testing::Test {
     return {x0, y0, x1 - x0, y1 - y0};
   }
 
+  // An empty list to draw into, ready for text.
+  ImDrawList& freshList() {
+    list_ = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+    list_->_ResetForNewFrame();
+    list_->PushClipRectFullScreen();
+    list_->PushTextureID(ImGui::GetIO().Fonts->TexID);
+    return *list_;
+  }
+
   ImGuiContext* ctx_ = nullptr;
   ImFont* font_ = nullptr;
+  std::unique_ptr<ImDrawList> list_;
 };
 
 TEST_F(TextFitTest, TextThatOutgrowsItsRectIsDrawnSmallerInsideIt) {
@@ -56,10 +68,7 @@ TEST_F(TextFitTest, TextThatOutgrowsItsRectIsDrawnSmallerInsideIt) {
       {"two lines in a short card", {10, 100, 200, 20}, "AD PLACEHOLDER\n(rectangle)"},
   };
   for (const Case& c : cases) {
-    ImDrawList dl(ImGui::GetDrawListSharedData());
-    dl._ResetForNewFrame();
-    dl.PushClipRectFullScreen();
-    dl.PushTextureID(ImGui::GetIO().Fonts->TexID);
+    ImDrawList& dl = freshList();
     drawTextIn(dl, font_, UiPainter::kMinTextPixels, c.rect, IM_COL32_WHITE, c.text, 0.5f);
     ASSERT_FALSE(dl.VtxBuffer.empty()) << c.what;
     ScreenRect ink = inkOf(dl);
@@ -68,6 +77,31 @@ TEST_F(TextFitTest, TextThatOutgrowsItsRectIsDrawnSmallerInsideIt) {
     EXPECT_LE(ink.right(), c.rect.right() + 0.5f) << c.what;
     EXPECT_LE(ink.bottom(), c.rect.bottom() + 0.5f) << c.what;
   }
+}
+
+TEST_F(TextFitTest, AWordTooWideForItsRectIsDrawnSmallerRatherThanBroken) {
+  ImDrawList& dl = freshList();
+  const float size = UiPainter::kMinTextPixels;
+  const ScreenRect rect{10, 10, 70, 80};
+  ASSERT_GT(font_->CalcTextSizeA(size, FLT_MAX, 0, "PLACEHOLDER").x, rect.width);
+  drawTextIn(dl, font_, size, rect, IM_COL32_WHITE, "AD PLACEHOLDER", 0.5f);
+  ScreenRect ink = inkOf(dl);
+  EXPECT_LE(ink.right(), rect.right() + 0.5f);
+  // Two lines, "AD" and "PLACEHOLDER": broken mid-word it would take three.
+  EXPECT_LT(ink.height, 2 * size + 1);
+}
+
+TEST_F(TextFitTest, WrappedLinesKeepTheirAlignment) {
+  ImDrawList& dl = freshList();
+  const float size = UiPainter::kMinTextPixels;
+  const float longest = font_->CalcTextSizeA(size, FLT_MAX, 0, "CDEFGHIJ").x;
+  const ScreenRect rect{10, 10, longest + 20, 80};
+  drawTextIn(dl, font_, size, rect, IM_COL32_WHITE, "AB CDEFGHIJ", 0.5f);
+  ScreenRect ink = inkOf(dl);
+  // Centred, both lines stand clear of the left edge; wrapped flush left the longer would not.
+  EXPECT_GT(ink.x, rect.x + 5);
+  EXPECT_LT(ink.right(), rect.right() - 5);
+  EXPECT_GT(ink.height, size);
 }
 
 }  // namespace
