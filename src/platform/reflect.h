@@ -4,12 +4,21 @@
 // the debug dump.
 //
 //   void Crane::describe(gw::ClassBuilder<Crane>& c) {
-//     c.field("jib", &Crane::jib, gw::kRequired);
+//     c.doc("Swings the jib while the player holds the lever.").modes("tunnel")
+//         .player("untouched").ends("calls UiManager.LevelComplete when the load lands");
+//     c.field("jib", &Crane::jib, gw::kRequired, "the part that swings");
+//     c.field("hook", &Crane::hook, gw::when("lowering is on"), "lowered on Lower");
+//     c.field("lowering", &Crane::lowering, "whether Lower moves the hook");
 //     c.property("swinging", &Crane::swinging);
 //     c.op("Lower", &Crane::Lower);
 //     c.sequence("Swing", &Crane::Swing);
 //   }
 //   GW_REGISTER(Crane)
+//
+// The text lines are what `groundworks describe` prints for level authors: one for the class
+// (what it does, in which modes it acts, what it does to the player's vehicle, how it ends) and
+// one for each field. Every reference a component reads is either required or says, with when(),
+// under which condition it is read.
 //
 // A property is a read-only value computed by a getter (a transform's Euler angles, whether a
 // sound plays): scripts and tools read it like a field, scene data never sets it.
@@ -67,11 +76,22 @@ enum FieldFlags : uint32_t {
   kWallClock = 4,
 };
 
+// A reference that a component reads only under a condition, which the text says ("secondTrigger
+// is off"): check-scenes leaves it to the author. Configurable.
+struct ReadWhen {
+  const char* condition;
+};
+inline ReadWhen when(const char* condition) {
+  return ReadWhen{condition};
+}
+
 struct FieldDesc {
   std::string name;
   const TypeDesc* type = nullptr;
   std::function<void*(void*)> access;  // owner (erased as in unerase) -> field storage
   uint32_t flags = kConfigurable;
+  std::string readWhen;  // for a reference read only under a condition: the condition
+  std::string doc;       // one line for authors
   bool configurable() const { return (flags & kConfigurable) != 0; }
   bool required() const { return (flags & kRequired) == kRequired; }
   bool wallClock() const { return (flags & kWallClock) != 0; }
@@ -138,10 +158,19 @@ struct SequenceDesc {
   std::function<Task(Component&)> make;
 };
 
+// What `groundworks describe` says of a class besides its fields; empty where not written.
+struct ClassDoc {
+  std::string summary;  // what it is and does
+  std::string modes;    // the modes in which it acts
+  std::string player;   // what it does to GameMaster's player
+  std::string ends;     // how its work ends (the level, a step, nothing)
+};
+
 struct ClassInfo {
   enum class Category { Record, Component, Asset };
 
   std::string name;
+  ClassDoc doc;
   Category category = Category::Record;
   uint32_t typeIndex = 0;  // dense among component classes, for grouping per-frame lists
   TypeDesc type;           // Kind::Record with the fields
@@ -201,10 +230,41 @@ class ClassBuilder {
 
   template <class M, class C>
   requires std::is_base_of_v<C, T> ClassBuilder& field(const char* name, M C::*member,
-                                                       uint32_t flags = kConfigurable) {
-    info_.type.fields.push_back(FieldDesc{
-        name, &typeOf<M>(),
-        [member](void* p) -> void* { return &(static_cast<C*>(unerase<T>(p))->*member); }, flags});
+                                                       uint32_t flags = kConfigurable,
+                                                       const char* doc = "") {
+    info_.type.fields.push_back(
+        FieldDesc{name, &typeOf<M>(),
+                  [member](void* p) -> void* { return &(static_cast<C*>(unerase<T>(p))->*member); },
+                  flags, "", doc});
+    return *this;
+  }
+  template <class M, class C>
+  requires std::is_base_of_v<C, T> ClassBuilder& field(const char* name, M C::*member,
+                                                       const char* doc) {
+    return field(name, member, kConfigurable, doc);
+  }
+  template <class M, class C>
+  requires std::is_base_of_v<C, T> ClassBuilder& field(const char* name, M C::*member,
+                                                       ReadWhen read, const char* doc) {
+    field(name, member, kConfigurable, doc);
+    info_.type.fields.back().readWhen = read.condition;
+    return *this;
+  }
+
+  ClassBuilder& doc(const char* summary) {
+    info_.doc.summary = summary;
+    return *this;
+  }
+  ClassBuilder& modes(const char* modes) {
+    info_.doc.modes = modes;
+    return *this;
+  }
+  ClassBuilder& player(const char* player) {
+    info_.doc.player = player;
+    return *this;
+  }
+  ClassBuilder& ends(const char* ends) {
+    info_.doc.ends = ends;
     return *this;
   }
 

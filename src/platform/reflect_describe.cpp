@@ -1,0 +1,134 @@
+#include "platform/reflect_describe.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace gw {
+namespace {
+
+const char* categoryName(ClassInfo::Category c) {
+  switch (c) {
+    case ClassInfo::Category::Component:
+      return "component";
+    case ClassInfo::Category::Asset:
+      return "asset";
+    case ClassInfo::Category::Record:
+      return "record";
+  }
+  return "?";
+}
+
+std::string orUnwritten(const std::string& text) {
+  return text.empty() ? "(not written)" : text;
+}
+
+std::string fieldNeed(const FieldDesc& f) {
+  if (!f.configurable()) return "set by code, not by scene data";
+  if (f.required()) return "required";
+  if (!f.readWhen.empty()) return "read when " + f.readWhen;
+  return "optional";
+}
+
+void describeFields(const TypeDesc& type, const std::string& indent, std::string& out) {
+  for (const FieldDesc& f : type.fields) {
+    out += indent + f.name + ": " + describeKind(*f.type) + ", " + fieldNeed(f) + "\n";
+    out += indent + "    " + orUnwritten(f.doc) + "\n";
+  }
+}
+
+std::string argument(ArgKind k) {
+  switch (k) {
+    case ArgKind::None:
+      return "";
+    case ArgKind::Int:
+      return "int";
+    case ArgKind::Float:
+      return "float";
+    case ArgKind::String:
+      return "string";
+  }
+  return "?";
+}
+
+}  // namespace
+
+std::string describeKind(const TypeDesc& type) {
+  switch (type.kind) {
+    case Kind::Enum: {
+      std::string names;
+      for (const auto& [name, value] : type.enumerators)
+        names += (names.empty() ? "" : ", ") + name;
+      return "one of " + names;
+    }
+    case Kind::List:
+      return "list of " + describeKind(*type.element);
+    case Kind::Record:
+      return "record " + type.name;
+    case Kind::Binding:
+      return "binding {target, call, arg}";
+    default:
+      return type.name;
+  }
+}
+
+std::string describeCatalogue() {
+  std::vector<const ClassInfo*> classes;
+  for (const ClassInfo* c : ClassRegistry::all()) {
+    if (c->category == ClassInfo::Category::Component && c->createComponent) classes.push_back(c);
+  }
+  std::sort(classes.begin(), classes.end(),
+            [](const ClassInfo* a, const ClassInfo* b) { return a->name < b->name; });
+  std::size_t width = 0;
+  for (const ClassInfo* c : classes)
+    width = std::max(width, c->name.size());
+  std::string out;
+  for (const ClassInfo* c : classes) {
+    out +=
+        c->name + std::string(width + 2 - c->name.size(), ' ') + orUnwritten(c->doc.summary) + "\n";
+  }
+  out += "\ngroundworks describe COMPONENT shows one component's fields and what it does.\n";
+  return out;
+}
+
+std::string describeClass(const ClassInfo& cls) {
+  std::string out = cls.name + " (" + categoryName(cls.category) + ")\n";
+  out += "  " + orUnwritten(cls.doc.summary) + "\n";
+  if (cls.category == ClassInfo::Category::Component) {
+    out += "  Acts in: " + orUnwritten(cls.doc.modes) + "\n";
+    out += "  The player's vehicle: " + orUnwritten(cls.doc.player) + "\n";
+    out += "  Ends: " + orUnwritten(cls.doc.ends) + "\n";
+  }
+  out += "\nFields (scene data: \"type\": \"" + cls.name + "\", then the fields by name";
+  out += cls.category == ClassInfo::Category::Component ? ", and \"enabled\")\n" : ")\n";
+  if (cls.type.fields.empty()) out += "  none\n";
+  describeFields(cls.type, "  ", out);
+  // The records that fields hold, so the page shows everything a scene writes for the class.
+  std::vector<const TypeDesc*> records;
+  for (const FieldDesc& f : cls.type.fields) {
+    const TypeDesc* t = f.type->kind == Kind::List ? f.type->element : f.type;
+    if (t->kind == Kind::Record && std::find(records.begin(), records.end(), t) == records.end())
+      records.push_back(t);
+  }
+  for (const TypeDesc* r : records) {
+    out += "\nRecord " + r->name + "\n";
+    describeFields(*r, "  ", out);
+  }
+  if (!cls.type.properties.empty()) {
+    out += "\nRead-only values (for a walkthrough's expect)\n";
+    for (const PropertyDesc& p : cls.type.properties)
+      out += "  " + p.name + ": " + describeKind(*p.type) + "\n";
+  }
+  if (!cls.operations.empty()) {
+    out += "\nOperations (a control's binding \"call\": \"" + cls.name + ".NAME\")\n";
+    for (const Operation& o : cls.operations)
+      out += "  " + o.name + "(" + argument(o.arg) + ")\n";
+  }
+  if (!cls.sequences.empty()) {
+    out += "\nSequences started by name\n";
+    for (const SequenceDesc& s : cls.sequences)
+      out += "  " + s.name + "\n";
+  }
+  return out;
+}
+
+}  // namespace gw
