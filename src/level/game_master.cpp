@@ -93,9 +93,11 @@ void GameMaster::describe(gw::ClassBuilder<GameMaster>& c) {
   c.field("levelIndex", &GameMaster::levelIndex, "the level played when isTesting");
   c.field("mode", &GameMaster::mode, "the mode played when isTesting");
   c.field("tunnelConstructionMode", &GameMaster::tunnelConstructionMode,
-          "unused; kept for the scene");
-  c.field("roadConstructionMode", &GameMaster::roadConstructionMode, "unused; kept for the scene");
-  c.field("snowMode", &GameMaster::snowMode, "unused; kept for the scene");
+          gw::when("never: nothing reads it"), "kept for the scene");
+  c.field("roadConstructionMode", &GameMaster::roadConstructionMode,
+          gw::when("never: nothing reads it"), "kept for the scene");
+  c.field("snowMode", &GameMaster::snowMode, gw::when("never: nothing reads it"),
+          "kept for the scene");
   c.field("player", &GameMaster::player, gw::kCodeOwned,
           "the vehicle the player drives now: the record's playerVehicle at start");
   c.field("constructionModeLevelInfo", &GameMaster::constructionModeLevelInfo,

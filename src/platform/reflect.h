@@ -188,7 +188,10 @@ struct ClassInfo {
 
 class ClassRegistry {
  public:
-  static bool add(const ClassInfo& info);
+  // `source` is the file that registers the class, so tools can tell the runtime's classes from
+  // the game's.
+  static bool add(const ClassInfo& info, const char* source = "");
+  static const char* sourceOf(const ClassInfo& info);
   static const ClassInfo* find(std::string_view name);
   static const std::vector<const ClassInfo*>& all();
   static uint32_t nextComponentIndex();
@@ -533,8 +536,8 @@ void bindListedReferenceSites(void* value, const TypeDesc& type, const char* cla
 
 }  // namespace gw
 
-#define GW_REGISTER(T)                                  \
-  namespace {                                           \
-  [[maybe_unused]] const bool gw_registered_##T =       \
-      ::gw::ClassRegistry::add(::gw::classInfoOf<T>()); \
+#define GW_REGISTER(T)                                            \
+  namespace {                                                     \
+  [[maybe_unused]] const bool gw_registered_##T =                 \
+      ::gw::ClassRegistry::add(::gw::classInfoOf<T>(), __FILE__); \
   }

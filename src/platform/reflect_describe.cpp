@@ -1,6 +1,7 @@
 #include "platform/reflect_describe.h"
 
 #include <algorithm>
+#include <sstream>
 #include <vector>
 
 namespace gw {
@@ -22,6 +23,29 @@ std::string orUnwritten(const std::string& text) {
   return text.empty() ? "(not written)" : text;
 }
 
+constexpr std::size_t kPageWidth = 100;
+
+// The text broken at spaces into lines of at most the page's width: the first after `lead`, the
+// others after `indent`.
+std::string wrapped(const std::string& lead, const std::string& text, const std::string& indent) {
+  std::string out = lead;
+  std::size_t lineStart = 0;
+  bool lineEmpty = true;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    if (!lineEmpty && out.size() - lineStart + 1 + word.size() > kPageWidth) {
+      out += "\n";
+      lineStart = out.size();
+      out += indent;
+      lineEmpty = true;
+    }
+    if (!lineEmpty) out += ' ';
+    out += word;
+    lineEmpty = false;
+  }
+  return out + "\n";
+}
+
 std::string fieldNeed(const FieldDesc& f) {
   if (!f.configurable()) return "set by code, not by scene data";
   if (f.required()) return "required";
@@ -31,8 +55,9 @@ std::string fieldNeed(const FieldDesc& f) {
 
 void describeFields(const TypeDesc& type, const std::string& indent, std::string& out) {
   for (const FieldDesc& f : type.fields) {
-    out += indent + f.name + ": " + describeKind(*f.type) + ", " + fieldNeed(f) + "\n";
-    out += indent + "    " + orUnwritten(f.doc) + "\n";
+    out += wrapped(indent + f.name + ": ", describeKind(*f.type) + ", " + fieldNeed(f),
+                   indent + "    ");
+    out += wrapped(indent + "    ", orUnwritten(f.doc), indent + "    ");
   }
 }
 
@@ -92,12 +117,11 @@ std::string describeCatalogue() {
 
 std::string describeClass(const ClassInfo& cls) {
   std::string out = cls.name + " (" + categoryName(cls.category) + ")\n";
-  out += "  " + orUnwritten(cls.doc.summary) + "\n";
-  if (cls.category == ClassInfo::Category::Component) {
-    out += "  Acts in: " + orUnwritten(cls.doc.modes) + "\n";
-    out += "  The player's vehicle: " + orUnwritten(cls.doc.player) + "\n";
-    out += "  Ends: " + orUnwritten(cls.doc.ends) + "\n";
-  }
+  out += wrapped("  ", orUnwritten(cls.doc.summary), "  ");
+  // The runtime's own classes act wherever they are placed and know no player.
+  if (!cls.doc.modes.empty()) out += wrapped("  Acts in: ", cls.doc.modes, "    ");
+  if (!cls.doc.player.empty()) out += wrapped("  The player's vehicle: ", cls.doc.player, "    ");
+  if (!cls.doc.ends.empty()) out += wrapped("  Ends: ", cls.doc.ends, "    ");
   out += "\nFields (scene data: \"type\": \"" + cls.name + "\", then the fields by name";
   out += cls.category == ClassInfo::Category::Component ? ", and \"enabled\")\n" : ")\n";
   if (cls.type.fields.empty()) out += "  none\n";
