@@ -121,19 +121,26 @@ TEST_F(CheckScenes, ReportsEachRequiredReferenceAPlacedComponentLeavesUnset) {
             "lights": ["/Lamp"], "needs": [{"name": "a", "object": "/Lamp"}]}]}])",
        {}},
       {R"([{"name": "Z", "components": [{"type": "LcZone"}]}])",
-       {scene + ":/objects/0/components/0: required reference not set: LcZone.target"}},
+       {scene +
+        ":/objects/0/components/0 (at /Z, LcZone): required reference not set: LcZone.target"}},
+      // A dangling reference is the one fault of its unset field.
+      {R"([{"name": "Z", "components": [{"type": "LcZone", "target": "/Nowhere", "lights": []}]}])",
+       {scene + ":/objects/0/components/0/target (at /Z, LcZone): dangling reference: no object "
+                "at \"/Nowhere\": the top level has no child \"Nowhere\""}},
       {R"([{"name": "Lamp"}, {"name": "Z", "components": [{"type": "LcZone", "target": "/Lamp",
             "lights": ["/Lamp", null], "needs": [{"name": "a", "object": "/Lamp"}, {"name": "b"}]}]}])",
-       {scene + ":/objects/1/components/0: required reference not set: LcZone.lights[1]",
-        scene + ":/objects/1/components/0: required reference not set: LcZone.needs[1].object"}},
+       {scene + ":/objects/1/components/0 (at /Z, LcZone): required reference not set: "
+                "LcZone.lights[1]",
+        scene + ":/objects/1/components/0 (at /Z, LcZone): required reference not set: "
+                "LcZone.needs[1].object"}},
       {R"([{"name": "Lamp"}, {"prefab": "zone", "name": "Z",
             "override": {".": {"components": {"LcZone": {"target": "/Lamp"}}}}}])",
        {}},
       {R"([{"prefab": "zone", "name": "Z"}, {"prefab": "zone", "name": "Y"}])",
        {zone +
-        ":/root/components/0: required reference not set: LcZone.target (in the "
+        ":/root/components/0 (at /, LcZone): required reference not set: LcZone.target (in the "
         "prefab instance at " +
-        scene + ":/objects/0)"}},
+        scene + ":/objects/0 (/Z))"}},
   };
   for (const Case& c : cases) {
     write("scenes/build.json", R"({"scenes": [{"name": "level", "file": "scenes/level.json"}]})");
