@@ -35,10 +35,13 @@ void LevelManager::describe(gw::ClassBuilder<LevelManager>& c) {
       .ends("with the chosen mode's level scene loading (2 road, 3 tunnel, 4 snow) 2 s later");
   c.field("roadConstructionModeLevelButton", &LevelManager::roadConstructionModeLevelButton,
           gw::kRequired, "the road tiles by level index: Button, child 0 the lock");
+  c.needs({"Button"});
   c.field("tunnelConstructionModeLevelButton", &LevelManager::tunnelConstructionModeLevelButton,
           gw::kRequired, "the tunnel tiles by level index: Button, child 1 the lock");
+  c.needs({"Button"});
   c.field("snowModeLevelButton", &LevelManager::snowModeLevelButton, gw::kRequired,
           "the snow tiles by level index: Button, child 1 the lock");
+  c.needs({"Button"});
   c.field("loadingPanel", &LevelManager::loadingPanel, gw::kRequired,
           "shown when a level is chosen");
   c.field("modePanel", &LevelManager::modePanel, gw::kRequired,

@@ -85,6 +85,7 @@ void GameMaster::describe(gw::ClassBuilder<GameMaster>& c) {
       .ends("with the first instruction shown; UiManager's OK hands control to the player");
   c.field("rccCamera", &GameMaster::rccCamera, gw::kRequired,
           "the chase camera's object (ChaseCamera)");
+  c.needs({"ChaseCamera"});
   c.field("cpSound", &GameMaster::cpSound, gw::when("a CheckPoints zone fires"),
           "the checkpoint sound");
   c.field("count", &GameMaster::count, gw::kCodeOwned, "unused");
@@ -111,6 +112,7 @@ void GameMaster::describe(gw::ClassBuilder<GameMaster>& c) {
           "the 0-based index of the level being played");
   c.field("terrain", &GameMaster::terrain, gw::when("the mode is snow"),
           "the ground, whose Renderer takes terrainMaterial with the new look");
+  c.needs({"Renderer"});
   c.field("skyBox", &GameMaster::skyBox, gw::when("the mode is snow"),
           "the sky material of the new look");
   c.field("terrainMaterial", &GameMaster::terrainMaterial, gw::when("the mode is snow"),

@@ -5,6 +5,7 @@
 #include "ui/ui_manager.h"
 
 void CaveCutting::describe(gw::ClassBuilder<CaveCutting>& c) {
+  c.comparesTag("Complete");
   c.doc(
        "The rock cutter's head in a tunnel: every physics step of contact with an object named "
        "\"Line\" starts a cut that hides it after 1.5 s; the piece tagged \"Complete\" ends the "

@@ -24,6 +24,7 @@ void moveChute(const char* on, const char* off) {
 }  // namespace
 
 void MixerFilling::describe(gw::ClassBuilder<MixerFilling>& c) {
+  c.comparesTag("Player");
   c.doc(
        "Zone (tag Player) that fills the mixer truck (fill), or parks it at the pour and shows "
        "the chute lever; the lever at 1 (binding MixerLiver) pours and ends the level.")

@@ -20,6 +20,7 @@ gw::GameObject& vehicle() {
 }  // namespace
 
 void SnowCollect::describe(gw::ClassBuilder<SnowCollect>& c) {
+  c.comparesTag("Bucket");
   c.doc(
        "A snow heap zone: while a bucket (tag Bucket) is inside, the heap's Animator runs and "
        "the spray plays whenever player goes faster than 1 km/h.")

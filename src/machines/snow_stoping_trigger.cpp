@@ -4,6 +4,7 @@
 #include "platform/physics/collider.h"
 
 void SnowStopingTrigger::describe(gw::ClassBuilder<SnowStopingTrigger>& c) {
+  c.comparesTag("Player");
   c.doc(
        "Zone that, while a collider tagged Player is inside, shows the zone's snow in place of "
        "the snow carried by the vehicle.")

@@ -9,6 +9,7 @@
 #include "zones/mission_zone.h"
 
 void StoneCutting::describe(gw::ClassBuilder<StoneCutting>& c) {
+  c.comparesTag("Complete");
   c.doc(
        "The stone cutter's head: every physics step of contact with an object named \"Stone\" "
        "starts a cut that swaps the stone for its child 0 after 1.5 s; the stone tagged "

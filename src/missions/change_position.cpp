@@ -11,6 +11,7 @@ constexpr double kSnowCutWait = 0.3;
 }  // namespace
 
 void ChangePosition::describe(gw::ClassBuilder<ChangePosition>& c) {
+  c.comparesTag("Player");
   c.doc(
        "Zone (tag Player) handing the player from the truck to the excavator, or, as the second "
        "zone, parking the excavator and giving the arm controls.")
@@ -23,6 +24,7 @@ void ChangePosition::describe(gw::ClassBuilder<ChangePosition>& c) {
           "where the truck (first zone) or the excavator (second zone) is placed");
   c.field("excevator", &ChangePosition::excevator, gw::kRequired,
           "the excavator: VehicleController, Rigidbody, ExcivtorControllar; snow: child 0 shown");
+  c.needs({"ExcivtorControllar", "VehicleController", "Rigidbody"});
   c.field("nextTrigger", &ChangePosition::nextTrigger, gw::when("secondTrigger is false"),
           "the zone armed after the hand-over");
   c.field("concreteTriggers", &ChangePosition::concreteTriggers, gw::when("secondTrigger is true"),

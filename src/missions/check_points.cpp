@@ -5,6 +5,7 @@
 #include "zones/mission_zone.h"
 
 void CheckPoints::describe(gw::ClassBuilder<CheckPoints>& c) {
+  c.comparesTag("Player");
   c.doc(
        "A checkpoint (tag Player): plays GameMaster's checkpoint sound, arms the next checkpoint "
        "and takes itself away.")

@@ -7,6 +7,7 @@ constexpr float kStopDrag = 15;
 }
 
 void ConcreteFilling::describe(gw::ClassBuilder<ConcreteFilling>& c) {
+  c.comparesTag("Player");
   c.doc(
        "Zone (tag Player) that fills the truck at the plant (concreteFill), or parks it at the "
        "pouring place and shows the dumpster's slider.")

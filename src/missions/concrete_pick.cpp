@@ -32,6 +32,7 @@ void showMarker(gw::GameObject& place, bool on) {
 }  // namespace
 
 void ConcretePick::describe(gw::ClassBuilder<ConcretePick>& c) {
+  c.comparesTag("Claw");
   c.doc(
        "Pick or drop place (tag Claw) of the excavator's claw: two rounds of concrete into the "
        "dumpster, then the hand-back to the truck, or the end of a snow level.")
@@ -44,6 +45,7 @@ void ConcretePick::describe(gw::ClassBuilder<ConcretePick>& c) {
           "victory effect and completes the level 3 s later");
   c.field("excevator", &ConcretePick::excevator, gw::kRequired,
           "the excavator: Animator with bools \"pick\" and \"drop\", child 2 its turning part");
+  c.needs({"Animator", "ExcivtorControllar", "AudioSource"});
   c.field("concreteInClaw", &ConcretePick::concreteInClaw, gw::kRequired,
           "the concrete shown in the claw");
   c.field("concreteInDumpster1", &ConcretePick::concreteInDumpster1, gw::when("pick is false"),

@@ -12,6 +12,7 @@ constexpr int32_t kLevelWithOwnUpInstruction = 6;
 }  // namespace
 
 void ConcretePlane::describe(gw::ClassBuilder<ConcretePlane>& c) {
+  c.comparesTag("Bucket");
   c.doc(
        "A stretch (tag Bucket) that the machine's bucket levels; the zone's Animator plays the "
        "levelling. The last stretch (end) stops the machine and shows the lift instruction.")

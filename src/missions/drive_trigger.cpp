@@ -4,6 +4,7 @@
 #include "ui/ui_manager.h"
 
 void DriveTrigger::describe(gw::ClassBuilder<DriveTrigger>& c) {
+  c.comparesTag("Player");
   c.doc(
        "Zone (tag Player) where the vehicle stops and the on-foot character gets out, or (drive) "
        "where the character gets back in.")

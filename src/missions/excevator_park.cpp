@@ -1,6 +1,7 @@
 #include "missions/excevator_park.h"
 
 void ExcevatorPark::describe(gw::ClassBuilder<ExcevatorPark>& c) {
+  c.comparesTag("Player");
   c.doc(
        "Zone (tag Player) where the excavator the player drives is parked and control goes back "
        "to the vehicle in player.")
@@ -11,6 +12,7 @@ void ExcevatorPark::describe(gw::ClassBuilder<ExcevatorPark>& c) {
           "where the excavator is parked");
   c.field("excevator", &ExcevatorPark::excevator, gw::kRequired,
           "the excavator the player drives; drag 15, child 0 hidden");
+  c.needs({"Rigidbody", "VehicleController"});
   c.field("objectToShow", &ExcevatorPark::objectToShow, gw::kRequired,
           "armed when the player has the vehicle back");
   c.field("objectToHide", &ExcevatorPark::objectToHide, gw::kRequired,

@@ -1,6 +1,7 @@
 #include "missions/excevator_trigger.h"
 
 void ExcevatorTrigger::describe(gw::ClassBuilder<ExcevatorTrigger>& c) {
+  c.comparesTag("Player");
   c.doc(
        "Zone (tag Player) that parks the vehicle, hides it and brings in the excavator with its "
        "controls.")

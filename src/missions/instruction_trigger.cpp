@@ -4,6 +4,7 @@
 #include "zones/mission_zone.h"
 
 void InstructionTrigger::describe(gw::ClassBuilder<InstructionTrigger>& c) {
+  c.comparesTag("Player");
   c.doc("Zone (tag Player) that places the vehicle and lowers its part (Animator bool \"down\").")
       .modes("every mode")
       .player("drag 1, placed at vehicalPosition, its Animator's \"down\" set")

@@ -4,6 +4,7 @@
 #include "platform/scene.h"
 
 void LoadEarthMover::describe(gw::ClassBuilder<LoadEarthMover>& c) {
+  c.comparesTag("Player");
   c.doc(
        "Zone (tag Player) where a machine has driven onto the display truck: the drivable truck "
        "takes its place after a 3 s cut-scene.")

@@ -4,6 +4,7 @@
 #include "platform/media/renderer.h"
 
 void LoadVehicals::describe(gw::ClassBuilder<LoadVehicals>& c) {
+  c.comparesTag("Player");
   c.doc(
        "One of the two zones (tag Player) of a loading step: the first loads the driller and "
        "makes the second machine drivable, the second loads that machine and shows the truck.")
@@ -18,6 +19,7 @@ void LoadVehicals::describe(gw::ClassBuilder<LoadVehicals>& c) {
           "the machine hidden once it is on the truck");
   c.field("earthMover", &LoadVehicals::earthMover, gw::kRequired,
           "the second machine: made drivable by the first zone, hidden by the second");
+  c.needs({"VehicleController"});
   c.field("firstTrigger", &LoadVehicals::firstTrigger, gw::when("first is true"),
           "the first zone, put away when done");
   c.field("secondTrigger", &LoadVehicals::secondTrigger, gw::kRequired,

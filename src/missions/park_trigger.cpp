@@ -8,6 +8,7 @@ constexpr int32_t kLevelWithEndingCutScene = 9;
 }
 
 void ParkTrigger::describe(gw::ClassBuilder<ParkTrigger>& c) {
+  c.comparesTag("Player");
   c.doc("The last parking zone (tag Player): stops player and ends the level.")
       .modes("every mode; outside road mode it completes the level at once, with no celebration")
       .player(

@@ -8,6 +8,7 @@ constexpr float kLoweredDrag = 1;
 }  // namespace
 
 void RoadPark::describe(gw::ClassBuilder<RoadPark>& c) {
+  c.comparesTag("Player");
   c.doc("Zone (tag Player) that parks the vehicle at a working place and shows a notice.")
       .modes("road")
       .player(

@@ -12,6 +12,7 @@ constexpr int32_t kLevelClosingOnFinish = 9;
 }  // namespace
 
 void RoadPatch::describe(gw::ClassBuilder<RoadPatch>& c) {
+  c.comparesTag("Roller");
   c.doc(
        "A stretch (tag Roller) that the road roller flattens: child 0 (the finished patch) "
        "shows; the last stretch (end) hides child 2 and arms the next parking.")

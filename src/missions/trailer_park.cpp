@@ -1,6 +1,7 @@
 #include "missions/trailer_park.h"
 
 void TrailerPark::describe(gw::ClassBuilder<TrailerPark>& c) {
+  c.comparesTag("Player");
   c.doc(
        "The last parking zone (tag Player) of a snow level: stops its own vehicle and ends the "
        "level.")
@@ -9,6 +10,7 @@ void TrailerPark::describe(gw::ClassBuilder<TrailerPark>& c) {
       .ends("the snow record's victory effect and end camera, then LevelComplete 3 s later");
   c.field("player", &TrailerPark::player, gw::kRequired,
           "the vehicle it stops (its own, not GameMaster's player)");
+  c.needs({"Rigidbody", "VehicleController"});
 }
 GW_REGISTER(TrailerPark)
 

@@ -9,6 +9,7 @@ constexpr float kHoldingDrag = 15;
 }  // namespace
 
 void Trigger::describe(gw::ClassBuilder<Trigger>& c) {
+  c.comparesTag("Player");
   c.doc(
        "Zone (tag Player) that places and holds the vehicle and shows the next control: the "
        "interface's down button, or in snow levels a notice.")

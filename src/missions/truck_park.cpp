@@ -1,6 +1,7 @@
 #include "missions/truck_park.h"
 
 void TruckPark::describe(gw::ClassBuilder<TruckPark>& c) {
+  c.comparesTag("Player");
   c.doc(
        "Zone (tag Player) that parks the pipe truck under the tower crane, swaps it for the "
        "display truck and shows the crane's sliders.")

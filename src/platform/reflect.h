@@ -27,6 +27,7 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +75,9 @@ enum FieldFlags : uint32_t {
   // Code-owned and read from the wall clock, so it differs between runs that play alike (a
   // frame-rate cap's deadline, say): the state digest leaves it out.
   kWallClock = 4,
+  // A reference to an object that the code activates: check-scenes reports it active in the
+  // scene file (a level's root left active shows beside the chosen one). Implies kConfigurable.
+  kInactiveAtStart = 8 | kConfigurable,
 };
 
 // A reference that a component reads only under a condition, which the text says ("secondTrigger
@@ -92,9 +96,13 @@ struct FieldDesc {
   uint32_t flags = kConfigurable;
   std::string readWhen;  // for a reference read only under a condition: the condition
   std::string doc;       // one line for authors
+  // For a reference: the classes of the components the code takes from the object it points to,
+  // which check-scenes looks for there.
+  std::vector<std::string> needs;
   bool configurable() const { return (flags & kConfigurable) != 0; }
   bool required() const { return (flags & kRequired) == kRequired; }
   bool wallClock() const { return (flags & kWallClock) != 0; }
+  bool inactiveAtStart() const { return (flags & kInactiveAtStart) == kInactiveAtStart; }
 };
 
 struct PropertyDesc {
@@ -171,6 +179,9 @@ struct ClassInfo {
 
   std::string name;
   ClassDoc doc;
+  // The tags its code compares an object's tag with: check-scenes reports a tag in scene data
+  // that no class compares.
+  std::vector<std::string> comparedTags;
   Category category = Category::Record;
   uint32_t typeIndex = 0;  // dense among component classes, for grouping per-frame lists
   TypeDesc type;           // Kind::Record with the fields
@@ -238,7 +249,7 @@ class ClassBuilder {
     info_.type.fields.push_back(
         FieldDesc{name, &typeOf<M>(),
                   [member](void* p) -> void* { return &(static_cast<C*>(unerase<T>(p))->*member); },
-                  flags, "", doc});
+                  flags, "", doc, {}});
     return *this;
   }
   template <class M, class C>
@@ -251,6 +262,17 @@ class ClassBuilder {
                                                        ReadWhen read, const char* doc) {
     field(name, member, kConfigurable, doc);
     info_.type.fields.back().readWhen = read.condition;
+    return *this;
+  }
+
+  // The components the code takes from the object the last field points to.
+  ClassBuilder& needs(std::initializer_list<const char*> classes) {
+    for (const char* c : classes)
+      info_.type.fields.back().needs.emplace_back(c);
+    return *this;
+  }
+  ClassBuilder& comparesTag(const char* tag) {
+    info_.comparedTags.emplace_back(tag);
     return *this;
   }
 

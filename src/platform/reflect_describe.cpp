@@ -48,9 +48,15 @@ std::string wrapped(const std::string& lead, const std::string& text, const std:
 
 std::string fieldNeed(const FieldDesc& f) {
   if (!f.configurable()) return "set by code, not by scene data";
-  if (f.required()) return "required";
-  if (!f.readWhen.empty()) return "read when " + f.readWhen;
-  return "optional";
+  std::string need = f.required() ? "required" : "optional";
+  if (!f.readWhen.empty()) need = "read when " + f.readWhen;
+  if (f.inactiveAtStart()) need += ", inactive in the scene file";
+  if (!f.needs.empty()) {
+    need += ", its object needs";
+    for (const std::string& n : f.needs)
+      need += " " + n;
+  }
+  return need;
 }
 
 void describeFields(const TypeDesc& type, const std::string& indent, std::string& out) {
@@ -122,6 +128,12 @@ std::string describeClass(const ClassInfo& cls) {
   if (!cls.doc.modes.empty()) out += wrapped("  Acts in: ", cls.doc.modes, "    ");
   if (!cls.doc.player.empty()) out += wrapped("  The player's vehicle: ", cls.doc.player, "    ");
   if (!cls.doc.ends.empty()) out += wrapped("  Ends: ", cls.doc.ends, "    ");
+  if (!cls.comparedTags.empty()) {
+    std::string tags;
+    for (const std::string& t : cls.comparedTags)
+      tags += (tags.empty() ? "" : ", ") + t;
+    out += wrapped("  Compares tags: ", tags, "    ");
+  }
   out += "\nFields (scene data: \"type\": \"" + cls.name + "\", then the fields by name";
   out += cls.category == ClassInfo::Category::Component ? ", and \"enabled\")\n" : ")\n";
   if (cls.type.fields.empty()) out += "  none\n";

@@ -2,10 +2,11 @@
 
 void LevelInfo::describe(gw::ClassBuilder<LevelInfo>& c) {
   c.doc("A tunnel level's record: element N of GameMaster.constructionModeLevelInfo.");
-  c.field("level", &LevelInfo::level, gw::kRequired,
+  c.field("level", &LevelInfo::level, gw::kRequired | gw::kInactiveAtStart,
           "the level's content (its root, inactive in the file), activated at start");
   c.field("playerVehicle", &LevelInfo::playerVehicle, gw::kRequired,
           "the vehicle that becomes player at start, engine off");
+  c.needs({"VehicleController"});
   c.field("tpsMan", &LevelInfo::tpsMan,
           gw::when("level index 0 (OK) or a DriveTrigger with drive true"),
           "the on-foot character");
@@ -26,10 +27,11 @@ void LevelInfos::describe(gw::ClassBuilder<LevelInfos>& c) {
   c.doc(
       "A road or snow level's record: element N of GameMaster.roadconstructionModeLevelInfo "
       "or snowModeLevelInfo.");
-  c.field("level", &LevelInfos::level, gw::kRequired,
+  c.field("level", &LevelInfos::level, gw::kRequired | gw::kInactiveAtStart,
           "the level's content (its root, inactive in the file), activated at start");
   c.field("playerVehicle", &LevelInfos::playerVehicle, gw::kRequired,
           "the vehicle that becomes player at start, engine off");
+  c.needs({"VehicleController"});
   c.field("startAnimation", &LevelInfos::startAnimation,
           gw::when("road level index 0, 2, 4 (intro) or 9 (ending), snow level index 0 or 4"),
           "the cut-scene shown for the intro's time (or road level 9's ending)");

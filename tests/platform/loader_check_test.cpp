@@ -45,6 +45,19 @@ struct LcZone : gw::Component {
 };
 GW_REGISTER(LcZone)
 
+// A zone that compares the tag "Player", activates its level and drives its machine.
+struct LcLintZone : gw::Component {
+  gw::Ref<gw::GameObject> level;
+  gw::Ref<gw::GameObject> machine;
+  static void describe(gw::ClassBuilder<LcLintZone>& c) {
+    c.comparesTag("Player");
+    c.field("level", &LcLintZone::level, gw::kInactiveAtStart);
+    c.field("machine", &LcLintZone::machine);
+    c.needs({"LcMarker"});
+  }
+};
+GW_REGISTER(LcLintZone)
+
 class CheckScenes : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -151,6 +164,45 @@ TEST_F(CheckScenes, ReportsEachRequiredReferenceAPlacedComponentLeavesUnset) {
       if (e.file != file("prefabs/gate.json")) found.push_back(e.toString());
     }
     EXPECT_EQ(found, c.faults) << c.objects;
+  }
+}
+
+TEST_F(CheckScenes, LintsFindWhatLoadsButCannotPlayByTheObjectsPath) {
+  write("scenes/build.json", R"({"scenes": [{"name": "level", "file": "scenes/level.json"}]})");
+  const std::string scene = file("scenes/level.json");
+  struct Case {
+    const char* objects;
+    std::vector<std::string> faults;
+  };
+  const std::vector<Case> cases = {
+      {R"([{"name": "Level0", "active": false, "children": [
+             {"name": "Truck", "tag": "Player", "components": [{"type": "LcMarker"}]}]},
+           {"name": "Zone", "components": [{"type": "LcLintZone", "level": "/Level0",
+             "machine": "/Level0/Truck"}]}])",
+       {}},
+      {R"([{"name": "Truck", "tag": "Completed"}])",
+       {scene + " (at /Truck): tag \"Completed\" is compared by no component (tags compared: "}},
+      {R"([{"name": "Site", "children": [{"name": "Cone"}, {"name": "Cone"}]}, {"name": "Site"}])",
+       {scene + " (at /Site): two objects of one parent are named \"Site\": a path reaches only "
+                "the first",
+        scene + " (at /Site/Cone): two objects of one parent are named \"Cone\": a path "
+                "reaches only the first"}},
+      {R"([{"name": "Level0"}, {"name": "Zone", "components": [{"type": "LcLintZone",
+             "level": "/Level0"}]}])",
+       {scene + " (at /Zone, LcLintZone): LcLintZone.level points at /Level0, which is active in "
+                "the file: the code activates it, so it must be \"active\": false"}},
+      {R"([{"name": "Truck"}, {"name": "Zone", "components": [{"type": "LcLintZone",
+             "machine": "/Truck"}]}])",
+       {scene + " (at /Zone, LcLintZone): LcLintZone.machine points at /Truck, which has no "
+                "LcMarker"}},
+  };
+  for (const Case& c : cases) {
+    write("scenes/level.json", std::string(R"({"objects": )") + c.objects + "}");
+    const std::vector<gw::LoadError> errors = gw::checkScenes(dir_);
+    ASSERT_EQ(errors.size(), c.faults.size()) << c.objects;
+    // Each fault as it begins: the tags compared are those of every class linked in.
+    for (std::size_t i = 0; i < errors.size(); ++i)
+      EXPECT_EQ(errors[i].toString().substr(0, c.faults[i].size()), c.faults[i]) << c.objects;
   }
 }
 
