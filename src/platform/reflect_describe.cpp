@@ -51,11 +51,8 @@ std::string fieldNeed(const FieldDesc& f) {
   std::string need = f.required() ? "required" : "optional";
   if (!f.readWhen.empty()) need = "read when " + f.readWhen;
   if (f.inactiveAtStart()) need += ", inactive in the scene file";
-  if (!f.needs.empty()) {
-    need += ", its object needs";
-    for (const std::string& n : f.needs)
-      need += " " + n;
-  }
+  for (std::size_t i = 0; i < f.needs.size(); ++i)
+    need += (i == 0 ? "; its object needs " : ", ") + f.needs[i];
   return need;
 }
 

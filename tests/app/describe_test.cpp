@@ -111,7 +111,8 @@ TEST(Describe, AClassPageShowsEachFieldsKindNeedAndLine) {
   for (const char* line : {
            "ChangePosition (component)",
            "  Acts in: road, snow",
-           "  excevator: reference to GameObject, required\n",
+           "  excevator: reference to GameObject, required; its object needs ExcivtorControllar,",
+           "  Compares tags: Player\n",
            "  nextTrigger: reference to GameObject, read when secondTrigger is false\n",
            "  vehicalPosition: reference to Transform, required\n",
            "  secondTrigger: bool, optional\n",
