@@ -4,6 +4,8 @@
 //   - two siblings of one name: a path reaches only the first
 //   - an object that the code activates (a level's root) left active in the file
 //   - a reference to an object that lacks a component the code takes from it
+//   - a collider tagged "Player" inside a zone that listens for that tag and is armed when its
+//     level starts
 #pragma once
 
 #include <string>

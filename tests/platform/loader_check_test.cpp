@@ -195,6 +195,23 @@ TEST_F(CheckScenes, LintsFindWhatLoadsButCannotPlayByTheObjectsPath) {
              "machine": "/Truck"}]}])",
        {scene + " (at /Zone, LcLintZone): LcLintZone.machine points at /Truck, which has no "
                 "LcMarker"}},
+      // A zone armed at the level's start around the player fires at once; one of a later
+      // step, or of another level, does not.
+      {R"([{"name": "Level0", "active": false, "children": [
+             {"name": "Truck", "tag": "Player", "components": [{"type": "BoxCollider"}]},
+             {"name": "Park", "position": [0.5, 0, 0], "components": [
+               {"type": "BoxCollider", "isTrigger": true}, {"type": "LcLintZone"}]},
+             {"name": "Later", "active": false, "components": [
+               {"type": "BoxCollider", "isTrigger": true}, {"type": "LcLintZone"}]}]},
+           {"name": "Level1", "active": false, "children": [
+             {"name": "Park", "components": [
+               {"type": "BoxCollider", "isTrigger": true}, {"type": "LcLintZone"}]}]},
+           {"name": "Far", "position": [5, 0, 0], "components": [
+             {"type": "BoxCollider", "isTrigger": true}, {"type": "LcLintZone"}]},
+           {"name": "Game", "components": [{"type": "LcLintZone", "level": "/Level0"},
+             {"type": "LcLintZone", "level": "/Level1"}]}])",
+       {scene + " (at /Level0/Park): a collider of /Level0/Truck (tag Player) stands inside this "
+                "zone, armed when its level starts: the zone fires at once"}},
   };
   for (const Case& c : cases) {
     write("scenes/level.json", std::string(R"({"objects": )") + c.objects + "}");
