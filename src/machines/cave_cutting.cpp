@@ -15,9 +15,7 @@ void CaveCutting::describe(gw::ClassBuilder<CaveCutting>& c) {
           "its AudioSource is the cutting sound (so the cutter must be player); engine killed "
           "when the Complete piece is cut")
       .ends("LevelComplete 2 s after the Complete piece's contact, driving controls hidden");
-  c.field("effect", &CaveCutting::effect, gw::kRequired, "the sparks shown while a piece is cut");
-  c.field("otherEffect", &CaveCutting::otherEffect, gw::kRequired,
-          "a second effect hidden when the contact ends");
+  c.inherit<CuttingHead>();
 }
 GW_REGISTER(CaveCutting)
 

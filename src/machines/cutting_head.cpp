@@ -4,6 +4,12 @@
 #include "platform/media/audio_source.h"
 #include "platform/physics/collider.h"
 
+void CuttingHead::describe(gw::ClassBuilder<CuttingHead>& c) {
+  c.field("effect", &CuttingHead::effect, gw::kRequired, "the sparks shown while a piece is cut");
+  c.field("otherEffect", &CuttingHead::otherEffect, gw::kRequired,
+          "a second effect hidden when the contact ends");
+}
+
 void CuttingHead::setCuttingSound(bool on) {
   GameMaster::instance->player->require<gw::AudioSource>().setEnabled(on);
 }

@@ -19,9 +19,7 @@ void StoneCutting::describe(gw::ClassBuilder<StoneCutting>& c) {
           "its AudioSource is the cutting sound (so the cutter must be player); after the "
           "Complete stone: Animator trigger \"down\", engine killed, drag 10")
       .ends("LevelComplete 5 s after the Complete stone is cut, with the record's celebration");
-  c.field("effect", &StoneCutting::effect, gw::kRequired, "the sparks shown while a stone is cut");
-  c.field("otherEffect", &StoneCutting::otherEffect, gw::kRequired,
-          "a second effect hidden when the contact ends");
+  c.inherit<CuttingHead>();
 }
 GW_REGISTER(StoneCutting)
 
