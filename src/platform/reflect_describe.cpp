@@ -111,8 +111,8 @@ std::string describeCatalogue() {
     width = std::max(width, c->name.size());
   std::string out;
   for (const ClassInfo* c : classes) {
-    out +=
-        c->name + std::string(width + 2 - c->name.size(), ' ') + orUnwritten(c->doc.summary) + "\n";
+    out += wrapped(c->name + std::string(width + 2 - c->name.size(), ' '),
+                   orUnwritten(c->doc.summary), std::string(width + 2, ' '));
   }
   out += "\ngroundworks describe COMPONENT shows one component's fields and what it does.\n";
   return out;
