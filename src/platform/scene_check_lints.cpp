@@ -170,7 +170,9 @@ class Lints {
     for (const Placed& zone : zones) {
       for (const Placed& player : players) {
         const bool together = !zone.root || !player.root || zone.root == player.root;
-        if (!together || &zone.collider->gameObject() == &player.collider->gameObject()) continue;
+        // A zone carried by the player's vehicle (or carrying it) moves with it.
+        if (!together || related(zone.collider->gameObject(), player.collider->gameObject()))
+          continue;
         if (!overlaps(zone.collider->worldBox(), player.collider->worldBox())) continue;
         fault(zone.collider->gameObject().path(),
               "a collider of " + player.collider->gameObject().path() +
@@ -179,6 +181,16 @@ class Lints {
         break;
       }
     }
+  }
+
+  static bool related(const GameObject& a, const GameObject& b) {
+    auto within = [](const GameObject& inner, const GameObject& outer) {
+      for (const GameObject* p = &inner; p; p = p->parent()) {
+        if (p == &outer) return true;
+      }
+      return false;
+    };
+    return within(a, b) || within(b, a);
   }
 
   static bool listensForPlayer(const GameObject& o) {

@@ -198,7 +198,9 @@ TEST_F(CheckScenes, LintsFindWhatLoadsButCannotPlayByTheObjectsPath) {
       // A zone armed at the level's start around the player fires at once; one of a later
       // step, or of another level, does not.
       {R"([{"name": "Level0", "active": false, "children": [
-             {"name": "Truck", "tag": "Player", "components": [{"type": "BoxCollider"}]},
+             {"name": "Truck", "tag": "Player", "components": [{"type": "BoxCollider"}],
+              "children": [{"name": "Hitch", "components": [
+                {"type": "BoxCollider", "isTrigger": true}, {"type": "LcLintZone"}]}]},
              {"name": "Park", "position": [0.5, 0, 0], "components": [
                {"type": "BoxCollider", "isTrigger": true}, {"type": "LcLintZone"}]},
              {"name": "Later", "active": false, "components": [
