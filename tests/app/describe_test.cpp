@@ -104,11 +104,16 @@ TEST(Describe, EveryReferenceAComponentReadsIsRequiredOrSaysWhenItIsRead) {
       << list;
 }
 
-TEST(Describe, AClassPageShowsEachFieldsKindNeedAndLine) {
-  const gw::ClassInfo* cls = gw::ClassRegistry::find("ChangePosition");
-  ASSERT_NE(cls, nullptr);
-  const std::string page = gw::describeClass(*cls);
-  for (const char* line : {
+// A page shows each field's kind as scene data writes it, its need and its line, and the class's
+// lines; the records its fields hold follow.
+TEST(Describe, AClassPageShowsEachFieldsKindAndNeed) {
+  struct Case {
+    const char* cls;
+    std::vector<const char*> lines;
+  };
+  const Case cases[] = {
+      {"ChangePosition",
+       {
            "ChangePosition (component)",
            "  Acts in: road, snow",
            "  excevator: reference to GameObject, required; its object needs ExcivtorControllar,",
@@ -116,23 +121,22 @@ TEST(Describe, AClassPageShowsEachFieldsKindNeedAndLine) {
            "  nextTrigger: reference to GameObject, read when secondTrigger is false\n",
            "  vehicalPosition: reference to Transform, required\n",
            "  secondTrigger: bool, optional\n",
-       }) {
-    EXPECT_NE(page.find(line), std::string::npos) << line << "\nin\n" << page;
-  }
-}
-
-TEST(Describe, KindsAreWrittenAsSceneDataWritesThem) {
-  const gw::ClassInfo* cls = gw::ClassRegistry::find("GameMaster");
-  ASSERT_NE(cls, nullptr);
-  const std::string page = gw::describeClass(*cls);
-  for (const char* line : {
+       }},
+      {"GameMaster",
+       {
            "  mode: one of tunnelConstructionMode, roadConstructionMode, snowMode, optional\n",
            "  roadconstructionModeLevelInfo: list of record LevelInfos, optional\n",
            "  player: reference to GameObject, set by code, not by scene data\n",
            "\nRecord LevelInfos\n",
            "  startAnimation: reference to GameObject, read when road level index 0",
-       }) {
-    EXPECT_NE(page.find(line), std::string::npos) << line << "\nin\n" << page;
+       }},
+  };
+  for (const Case& c : cases) {
+    const gw::ClassInfo* cls = gw::ClassRegistry::find(c.cls);
+    ASSERT_NE(cls, nullptr) << c.cls;
+    const std::string page = gw::describeClass(*cls);
+    for (const char* line : c.lines)
+      EXPECT_NE(page.find(line), std::string::npos) << line << "\nin\n" << page;
   }
 }
 
