@@ -32,19 +32,23 @@ int checkScenes(const gw::AppOptions& o) {
   return errors.empty() ? 0 : 1;
 }
 
-// The catalogue of components, or one class's page.
+// The catalogue of components, or one class's or level record's page.
 int describe(const gw::AppOptions& o) {
   if (o.describeClass.empty()) {
     std::cout << gw::describeCatalogue();
     return 0;
   }
-  const gw::ClassInfo* cls = gw::ClassRegistry::find(o.describeClass);
-  if (!cls) {
+  if (const gw::ClassInfo* cls = gw::ClassRegistry::find(o.describeClass)) {
+    std::cout << gw::describeClass(*cls);
+    return 0;
+  }
+  const std::string record = gw::describeRecord(o.describeClass);
+  if (record.empty()) {
     std::cerr << "groundworks: describe: no class named " << o.describeClass
               << "; 'groundworks describe' lists them\n";
     return 2;
   }
-  std::cout << gw::describeClass(*cls);
+  std::cout << record;
   return 0;
 }
 

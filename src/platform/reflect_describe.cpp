@@ -78,7 +78,35 @@ std::string argument(ArgKind k) {
   return "?";
 }
 
+// The record type of that name a registered class's fields hold, directly or in lists, with the
+// field that holds it first ("GameMaster.snowModeLevelInfo"); null when none does.
+const TypeDesc* findRecord(const TypeDesc& type, const std::string& owner, std::string_view name,
+                           std::string& heldBy) {
+  for (const FieldDesc& f : type.fields) {
+    const TypeDesc* t = f.type->kind == Kind::List ? f.type->element : f.type;
+    if (t->kind != Kind::Record) continue;
+    if (t->name == name) {
+      heldBy = owner + "." + f.name;
+      return t;
+    }
+    if (const TypeDesc* inner = findRecord(*t, t->name, name, heldBy)) return inner;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+std::string describeRecord(std::string_view name) {
+  for (const ClassInfo* c : ClassRegistry::all()) {
+    std::string heldBy;
+    if (const TypeDesc* r = findRecord(c->type, c->name, name, heldBy)) {
+      std::string out = r->name + " (record, written inside " + heldBy + ")\n";
+      describeFields(*r, "  ", out);
+      return out;
+    }
+  }
+  return "";
+}
 
 std::string describeKind(const TypeDesc& type) {
   switch (type.kind) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/reflect.h"
 
@@ -14,6 +15,9 @@ namespace gw {
 std::string describeCatalogue();
 // The class's page.
 std::string describeClass(const ClassInfo& cls);
+// The page of a record that a registered class's fields hold (a level record); "" when no class
+// holds one of that name.
+std::string describeRecord(std::string_view name);
 // How a field of the type is written in scene data ("reference to GameObject", "list of float",
 // "one of a, b").
 std::string describeKind(const TypeDesc& type);

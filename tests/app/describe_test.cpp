@@ -140,6 +140,18 @@ TEST(Describe, AClassPageShowsEachFieldsKindAndNeed) {
   }
 }
 
+TEST(Describe, ARecordHasAPageOfItsOwnThatSaysWhereItIsWritten) {
+  const std::string page = gw::describeRecord("LevelInfo");
+  EXPECT_EQ(
+      page.rfind("LevelInfo (record, written inside GameMaster.constructionModeLevelInfo)\n", 0),
+      0u)
+      << page;
+  EXPECT_NE(page.find("  dummyMan: reference to GameObject, read when level index 0\n"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(gw::describeRecord("NoSuchRecord"), "");
+}
+
 TEST(Describe, TheCatalogueListsPlaceableComponentsOnly) {
   const std::string catalogue = gw::describeCatalogue();
   EXPECT_NE(catalogue.find("\nParkTrigger "), std::string::npos) << catalogue;
