@@ -1,5 +1,5 @@
-// groundworks: the command line's dispatch to check-scenes, walkthroughs, the soak, the headless
-// runner and the desktop client.
+// groundworks: the command line's dispatch to check-scenes, describe, walkthroughs, the soak, the
+// headless runner and the desktop client.
 #include <iostream>
 
 #include "app/headless_runner.h"
@@ -9,6 +9,7 @@
 #include "app/walkthrough.h"
 #include "app/walkthrough_runner.h"
 #include "platform/log.h"
+#include "platform/reflect_describe.h"
 #include "platform/scene_check.h"
 
 #ifdef GW_HAS_CLIENT
@@ -31,6 +32,26 @@ int checkScenes(const gw::AppOptions& o) {
   return errors.empty() ? 0 : 1;
 }
 
+// The catalogue of components, or one class's or level record's page.
+int describe(const gw::AppOptions& o) {
+  if (o.describeClass.empty()) {
+    std::cout << gw::describeCatalogue();
+    return 0;
+  }
+  if (const gw::ClassInfo* cls = gw::ClassRegistry::find(o.describeClass)) {
+    std::cout << gw::describeClass(*cls);
+    return 0;
+  }
+  const std::string record = gw::describeRecord(o.describeClass);
+  if (record.empty()) {
+    std::cerr << "groundworks: describe: no class named " << o.describeClass
+              << "; 'groundworks describe' lists them\n";
+    return 2;
+  }
+  std::cout << record;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,6 +72,8 @@ int main(int argc, char** argv) {
       return gw::runWalkthroughs(o);
     case gw::Command::Soak:
       return gw::runSoak(o);
+    case gw::Command::Describe:
+      return describe(o);
     case gw::Command::Play:
       break;
   }

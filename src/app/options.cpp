@@ -197,6 +197,8 @@ const char* commandName(Command c) {
       return "walkthrough";
     case Command::Soak:
       return "soak";
+    case Command::Describe:
+      return "describe";
     default:
       return "groundworks";
   }
@@ -249,6 +251,9 @@ ParsedArgs parseArgs(int argc, const char* const* argv) {
   } else if (!args.empty() && args[0] == "soak") {
     o.command = Command::Soak;
     i = 1;
+  } else if (!args.empty() && args[0] == "describe") {
+    o.command = Command::Describe;
+    i = 1;
   }
   unsigned commandBit = o.command == Command::Walkthrough ? kWalkthrough
                         : o.command == Command::Play      ? kPlay
@@ -269,6 +274,8 @@ ParsedArgs parseArgs(int argc, const char* const* argv) {
         o.walkthroughs.emplace_back(a);
       } else if (o.command == Command::CheckScenes && o.checkDir.empty()) {
         o.checkDir = a;
+      } else if (o.command == Command::Describe && o.describeClass.empty() && !a.empty()) {
+        o.describeClass = a;
       } else {
         out.error = "unexpected argument " + quoted(a);
         return out;
@@ -329,6 +336,9 @@ std::string usageText() {
   groundworks --headless [options]      the same game without a window
   groundworks check-scenes [DIR]        validate every scene and walkthrough under DIR
                                         (default: the assets folder)
+  groundworks describe [COMPONENT]      list the components a scene can place, or show one:
+                                        its fields (kind, required or when read), where it
+                                        acts, what it does to the player's vehicle, how it ends
   groundworks walkthrough FILE...       run walkthroughs headless, one line per walkthrough,
                                         each on a fresh store of its own (kept in DIR/<file
                                         stem> with --data-dir DIR); accepts --data-dir,

@@ -16,6 +16,7 @@ enum class Command {
   CheckScenes,  // validate every scene and walkthrough
   Walkthrough,  // run walkthrough files headless
   Soak,         // play every shipped level with random player input
+  Describe,     // print the catalogue of components, or one component's page
   Help,         // print the usage text
 };
 
@@ -53,6 +54,7 @@ struct AppOptions {
 
   std::filesystem::path checkDir;                   // check-scenes [DIR]; empty: the assets folder
   std::vector<std::filesystem::path> walkthroughs;  // walkthrough FILE...
+  std::string describeClass;                        // describe [COMPONENT]; empty: the catalogue
 
   double soakSeconds = 60;  // soak --seconds S of game time per level
   uint64_t seed = 1;        // soak --seed N

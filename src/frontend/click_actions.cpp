@@ -1,9 +1,15 @@
 #include "frontend/click_actions.h"
 
 void ClickActions::describe(gw::ClassBuilder<ClickActions>& c) {
-  c.field("hide", &ClickActions::hide, gw::kRequired);
-  c.field("show", &ClickActions::show, gw::kRequired);
-  c.field("calls", &ClickActions::calls);
+  c.doc(
+       "A button's several effects in one binding (Run): hides, then shows, then calls, in that "
+       "order.")
+      .modes("any scene")
+      .player("untouched")
+      .ends("at once");
+  c.field("hide", &ClickActions::hide, gw::kRequired, "objects deactivated");
+  c.field("show", &ClickActions::show, gw::kRequired, "objects activated");
+  c.field("calls", &ClickActions::calls, "bindings called last, in order");
   c.op("Run", &ClickActions::Run);
 }
 GW_REGISTER(ClickActions)

@@ -27,16 +27,31 @@ gw::Ads& ads() {
 }  // namespace
 
 void LevelManager::describe(gw::ClassBuilder<LevelManager>& c) {
+  c.doc(
+       "The menu: the play button's ad break to the mode panel, each mode's level tiles opened "
+       "or locked from the stored progress, and a tile's level loaded behind a loading panel.")
+      .modes("the menu scene")
+      .player("none in this scene")
+      .ends("with the chosen mode's level scene loading (2 road, 3 tunnel, 4 snow) 2 s later");
   c.field("roadConstructionModeLevelButton", &LevelManager::roadConstructionModeLevelButton,
-          gw::kRequired);
+          gw::kRequired, "the road tiles by level index: Button, child 0 the lock");
+  c.needs({"Button"});
   c.field("tunnelConstructionModeLevelButton", &LevelManager::tunnelConstructionModeLevelButton,
-          gw::kRequired);
-  c.field("snowModeLevelButton", &LevelManager::snowModeLevelButton, gw::kRequired);
-  c.field("loadingPanel", &LevelManager::loadingPanel, gw::kRequired);
-  c.field("modePanel", &LevelManager::modePanel, gw::kRequired);
-  c.field("advertisePanel", &LevelManager::advertisePanel, gw::kRequired);
-  c.field("tunnelLockedButton", &LevelManager::tunnelLockedButton);
-  c.field("snowLockedButton", &LevelManager::snowLockedButton);
+          gw::kRequired, "the tunnel tiles by level index: Button, child 1 the lock");
+  c.needs({"Button"});
+  c.field("snowModeLevelButton", &LevelManager::snowModeLevelButton, gw::kRequired,
+          "the snow tiles by level index: Button, child 1 the lock");
+  c.needs({"Button"});
+  c.field("loadingPanel", &LevelManager::loadingPanel, gw::kRequired,
+          "shown when a level is chosen");
+  c.field("modePanel", &LevelManager::modePanel, gw::kRequired,
+          "the mode and level panel, opened after the ad break");
+  c.field("advertisePanel", &LevelManager::advertisePanel, gw::kRequired,
+          "the ad break's panel, shown 3 s");
+  c.field("tunnelLockedButton", &LevelManager::tunnelLockedButton,
+          gw::when("never: the menu does not read it"), "kept for the scene");
+  c.field("snowLockedButton", &LevelManager::snowLockedButton,
+          gw::when("never: the menu does not read it"), "kept for the scene");
   c.op("Play", &LevelManager::Play);
   c.op("ModeExit", &LevelManager::ModeExit);
   c.op("TunnelConstruction", &LevelManager::TunnelConstruction);

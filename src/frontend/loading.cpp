@@ -10,6 +10,12 @@ constexpr int kLowMemoryMb = 3072;
 }  // namespace
 
 void loading::describe(gw::ClassBuilder<loading>& c) {
+  c.doc(
+       "The splash scene: sets the graphics quality from the device memory (1 at 3072 MB or "
+       "less, else 2) and loads the menu 3 s later.")
+      .modes("the splash scene")
+      .player("untouched")
+      .ends("with the menu's load");
   c.sequence("menucall", &loading::menucall);
 }
 GW_REGISTER(loading)

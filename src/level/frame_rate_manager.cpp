@@ -8,9 +8,17 @@
 #include "platform/services/device.h"
 
 void FrameRateManager::describe(gw::ClassBuilder<FrameRateManager>& c) {
-  c.field("MaxRate", &FrameRateManager::MaxRate);
-  c.field("TargetFrameRate", &FrameRateManager::TargetFrameRate);
-  c.field("CurrentFrameTime", &FrameRateManager::CurrentFrameTime, gw::kWallClock);
+  c.doc(
+       "The frame-rate cap: sets the device's target frame rate to MaxRate and waits at the end "
+       "of every frame until 1 / TargetFrameRate has passed in real time.")
+      .modes("every scene that places it")
+      .player("untouched")
+      .ends("never");
+  c.field("MaxRate", &FrameRateManager::MaxRate, "the device's target frame rate");
+  c.field("TargetFrameRate", &FrameRateManager::TargetFrameRate,
+          "the frames per second the cap allows; must be above 0");
+  c.field("CurrentFrameTime", &FrameRateManager::CurrentFrameTime, gw::kWallClock,
+          "the real time the current frame may end at");
   c.sequence("WaitForNextFrame", &FrameRateManager::WaitForNextFrame);
 }
 GW_REGISTER(FrameRateManager)

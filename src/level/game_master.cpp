@@ -66,32 +66,60 @@ const Record& recordAt(const std::vector<Record>& list, int32_t level, const cha
 }  // namespace
 
 void GameMaster::describe(gw::ClassBuilder<GameMaster>& c) {
-  c.field("rccCamera", &GameMaster::rccCamera, gw::kRequired);
-  c.field("cpSound", &GameMaster::cpSound);
-  c.field("count", &GameMaster::count, gw::kCodeOwned);
-  c.field("isTesting", &GameMaster::isTesting);
-  c.field("levelIndex", &GameMaster::levelIndex);
-  c.field("mode", &GameMaster::mode);
-  c.field("tunnelConstructionMode", &GameMaster::tunnelConstructionMode);
-  c.field("roadConstructionMode", &GameMaster::roadConstructionMode);
-  c.field("snowMode", &GameMaster::snowMode);
-  c.field("player", &GameMaster::player, gw::kCodeOwned);
-  c.field("constructionModeLevelInfo", &GameMaster::constructionModeLevelInfo);
-  c.field("roadconstructionModeLevelInfo", &GameMaster::roadconstructionModeLevelInfo);
-  c.field("snowModeLevelInfo", &GameMaster::snowModeLevelInfo);
-  c.field("selectedMode", &GameMaster::selectedMode, gw::kCodeOwned);
-  c.field("selectedLevel", &GameMaster::selectedLevel, gw::kCodeOwned);
-  c.field("terrain", &GameMaster::terrain);
-  c.field("skyBox", &GameMaster::skyBox);
-  c.field("terrainMaterial", &GameMaster::terrainMaterial);
+  c.doc(
+       "The level scene's bootstrap (GameMaster.instance): at start it activates the chosen "
+       "level record's content, makes its playerVehicle the player with the engine off, sets the "
+       "chase camera and plays the mode's intro, which ends on the first instruction.")
+      .modes("road, tunnel, snow: one per level scene")
+      .player(
+          "sets it to the record's playerVehicle and kills its engine; everything else "
+          "reads it from here")
+      .ends("with the first instruction shown; UiManager's OK hands control to the player");
+  c.field("rccCamera", &GameMaster::rccCamera, gw::kRequired,
+          "the chase camera's object (ChaseCamera)");
+  c.needs({"ChaseCamera"});
+  c.field("cpSound", &GameMaster::cpSound, gw::when("a CheckPoints zone fires"),
+          "the checkpoint sound");
+  c.field("count", &GameMaster::count, gw::kCodeOwned, "unused");
+  c.field("isTesting", &GameMaster::isTesting,
+          "true: play mode and levelIndex instead of the menu's choice");
+  c.field("levelIndex", &GameMaster::levelIndex, "the level played when isTesting");
+  c.field("mode", &GameMaster::mode, "the mode played when isTesting");
+  c.field("tunnelConstructionMode", &GameMaster::tunnelConstructionMode,
+          gw::when("never: nothing reads it"), "kept for the scene");
+  c.field("roadConstructionMode", &GameMaster::roadConstructionMode,
+          gw::when("never: nothing reads it"), "kept for the scene");
+  c.field("snowMode", &GameMaster::snowMode, gw::when("never: nothing reads it"),
+          "kept for the scene");
+  c.field("player", &GameMaster::player, gw::kCodeOwned,
+          "the vehicle the player drives now: the record's playerVehicle at start");
+  c.field("constructionModeLevelInfo", &GameMaster::constructionModeLevelInfo,
+          "the tunnel levels' records, by level index");
+  c.field("roadconstructionModeLevelInfo", &GameMaster::roadconstructionModeLevelInfo,
+          "the road levels' records, by level index");
+  c.field("snowModeLevelInfo", &GameMaster::snowModeLevelInfo,
+          "the snow levels' records, by level index");
+  c.field("selectedMode", &GameMaster::selectedMode, gw::kCodeOwned, "the mode being played");
+  c.field("selectedLevel", &GameMaster::selectedLevel, gw::kCodeOwned,
+          "the 0-based index of the level being played");
+  c.field("terrain", &GameMaster::terrain, gw::when("the mode is snow"),
+          "the ground, whose Renderer takes terrainMaterial with the new look");
+  c.needs({"Renderer"});
+  c.field("skyBox", &GameMaster::skyBox, gw::when("the mode is snow"),
+          "the sky material of the new look");
+  c.field("terrainMaterial", &GameMaster::terrainMaterial, gw::when("the mode is snow"),
+          "the ground material of the new look");
   for (const auto& t : kNewTextures)
-    c.field(t.name, t.field);
+    c.field(t.name, t.field, gw::when("the mode is snow"), "a material's texture in the new look");
   for (const auto& t : kOldTextures)
-    c.field(t.name, t.field);
+    c.field(t.name, t.field, gw::when("snow level index 0"),
+            "a material's texture in the old look, before the intro's change");
   for (const auto& m : kMaterials)
-    c.field(m.name, m.field);
-  c.field("skybox", &GameMaster::skybox, gw::kCodeOwned);
-  c.field("snow", &GameMaster::snow);
+    c.field(m.name, m.field, gw::when("the mode is snow"),
+            "a shared material that takes texture_N (new look) or old_texture_N");
+  c.field("skybox", &GameMaster::skybox, gw::kCodeOwned, "the sky turns (snow level index 0)");
+  c.field("snow", &GameMaster::snow, gw::when("snow level index 0 on a device above 3072 MB"),
+          "the falling snow, played with the old look");
   c.op("NewTextures", &GameMaster::NewTextures);
   c.op("OldTextures", &GameMaster::OldTextures);
   c.sequence("StartCamFirstMode", &GameMaster::StartCamFirstMode);

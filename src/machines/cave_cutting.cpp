@@ -4,8 +4,17 @@
 #include "zones/mission_zone.h"
 
 void CaveCutting::describe(gw::ClassBuilder<CaveCutting>& c) {
-  c.field("effect", &CaveCutting::effect, gw::kRequired);
-  c.field("otherEffect", &CaveCutting::otherEffect, gw::kRequired);
+  c.comparesTag("Complete");
+  c.doc(
+       "The rock cutter's head in a tunnel: every physics step of contact with an object named "
+       "\"Line\" starts a cut that hides it after 1.5 s; the piece tagged \"Complete\" ends the "
+       "level.")
+      .modes("tunnel")
+      .player(
+          "its AudioSource is the cutting sound (so the cutter must be player); engine killed "
+          "when the Complete piece is cut")
+      .ends("LevelComplete 2 s after the Complete piece's contact, driving controls hidden");
+  c.inherit<CuttingHead>();
 }
 GW_REGISTER(CaveCutting)
 

@@ -16,6 +16,12 @@ namespace {
 constexpr std::size_t kPiecesTouchedAtOnce = 2;
 }  // namespace
 
+void CuttingHead::describe(gw::ClassBuilder<CuttingHead>& c) {
+  c.field("effect", &CuttingHead::effect, gw::kRequired, "the sparks shown while a piece is cut");
+  c.field("otherEffect", &CuttingHead::otherEffect, gw::kRequired,
+          "a second effect hidden when the contact ends");
+}
+
 void CuttingHead::setCuttingSound(bool on) {
   level::player().require<gw::AudioSource>().setEnabled(on);
 }

@@ -13,6 +13,7 @@
 
 #include "platform/component.h"
 #include "platform/ref.h"
+#include "platform/reflect.h"
 #include "platform/sequence.h"
 
 namespace gw {
@@ -21,6 +22,8 @@ struct Collision;
 
 class CuttingHead : public gw::Component {
  public:
+  static void describe(gw::ClassBuilder<CuttingHead>& c);
+
   gw::Ref<gw::GameObject> effect;
   gw::Ref<gw::GameObject> otherEffect;
 

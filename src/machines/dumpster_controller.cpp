@@ -18,17 +18,35 @@ constexpr double kSnowCompleteDelay = 30;
 }  // namespace
 
 void DumpsterController::describe(gw::ClassBuilder<DumpsterController>& c) {
-  c.field("slider", &DumpsterController::slider, gw::kRequired);
-  c.field("dumpster", &DumpsterController::dumpster, gw::kRequired);
-  c.field("lid", &DumpsterController::lid, gw::kRequired);
-  c.field("object1", &DumpsterController::object1, gw::kRequired);
-  c.field("object2", &DumpsterController::object2, gw::kRequired);
-  c.field("dumpsterRotation", &DumpsterController::dumpsterRotation, gw::kCodeOwned);
-  c.field("lidRotation", &DumpsterController::lidRotation, gw::kCodeOwned);
-  c.field("object1Rotation", &DumpsterController::object1Rotation, gw::kCodeOwned);
-  c.field("object2Rotation", &DumpsterController::object2Rotation, gw::kCodeOwned);
-  c.field("speed", &DumpsterController::speed);
-  c.field("concreteWaste", &DumpsterController::concreteWaste, gw::kRequired);
+  c.doc(
+       "The dump truck's tipping slider (binding UpDown): tilts the body, lid and two parts with "
+       "the value, dumps the load at 21 and ends the level.")
+      .modes("every mode (the celebration is the road record's, in snow the snow record's)")
+      .player(
+          "child 0 (the dump) shown until the celebration; Animator trigger \"waste\" in "
+          "road levels 3 and 5, tunnel level 5 and snow levels but 7")
+      .ends(
+          "the record's victory effect and end camera 6.5 s after the dump (10 s at level "
+          "index 5, which shows concreteWaste), LevelComplete 3 s later (snow: 30 s)");
+  c.field("slider", &DumpsterController::slider, gw::kRequired,
+          "the tipping slider; hidden when the load is dumped");
+  c.field("dumpster", &DumpsterController::dumpster, gw::kRequired, "the body, tilted by -value");
+  c.field("lid", &DumpsterController::lid, gw::kRequired, "the lid, turned by 2.4 x value");
+  c.field("object1", &DumpsterController::object1, gw::kRequired,
+          "a moving part, turned by -1.6 x value");
+  c.field("object2", &DumpsterController::object2, gw::kRequired,
+          "a moving part, turned by 0.78 x value");
+  c.field("dumpsterRotation", &DumpsterController::dumpsterRotation, gw::kCodeOwned,
+          "the body's angle last set");
+  c.field("lidRotation", &DumpsterController::lidRotation, gw::kCodeOwned,
+          "the lid's angle last set");
+  c.field("object1Rotation", &DumpsterController::object1Rotation, gw::kCodeOwned,
+          "object1's angle last set");
+  c.field("object2Rotation", &DumpsterController::object2Rotation, gw::kCodeOwned,
+          "object2's angle last set");
+  c.field("speed", &DumpsterController::speed, "unused by the tipping; kept for the scene");
+  c.field("concreteWaste", &DumpsterController::concreteWaste, gw::when("level index 5"),
+          "the spilt concrete shown at the dump");
   c.op("UpDown", &DumpsterController::UpDown);
   c.op("Effects", &DumpsterController::Effects);
   c.op("EffectSnowMode", &DumpsterController::EffectSnowMode);

@@ -78,41 +78,71 @@ bool pastSoundThreshold(gw::Vec3 input) {
 }  // namespace
 
 void ExcivtorControllar::describe(gw::ClassBuilder<ExcivtorControllar>& c) {
-  c.field("mainBody", &ExcivtorControllar::mainBody, gw::kRequired);
-  c.field("firstArm", &ExcivtorControllar::firstArm, gw::kRequired);
-  c.field("firstArmShafit", &ExcivtorControllar::firstArmShafit, gw::kRequired);
-  c.field("firstArmShaftHolder", &ExcivtorControllar::firstArmShaftHolder, gw::kRequired);
-  c.field("secondArm", &ExcivtorControllar::secondArm, gw::kRequired);
-  c.field("armShaft", &ExcivtorControllar::armShaft, gw::kRequired);
-  c.field("armShaftHolder", &ExcivtorControllar::armShaftHolder, gw::kRequired);
-  c.field("bucket", &ExcivtorControllar::bucket, gw::kRequired);
-  c.field("bucketShafit", &ExcivtorControllar::bucketShafit, gw::kRequired);
-  c.field("bucketHolder", &ExcivtorControllar::bucketHolder, gw::kRequired);
-  c.field("audioSource", &ExcivtorControllar::audioSource, gw::kRequired);
-  c.field("armRotateClip", &ExcivtorControllar::armRotateClip, gw::kRequired);
-  c.field("endClip", &ExcivtorControllar::endClip, gw::kRequired);
-  c.field("end", &ExcivtorControllar::end, gw::kCodeOwned);
-  c.field("firstArmRotation", &ExcivtorControllar::firstArmRotation, gw::kCodeOwned);
-  c.field("firstArmShafitRotation", &ExcivtorControllar::firstArmShafitRotation, gw::kCodeOwned);
+  c.doc(
+       "The excavator's arm: the joysticks \"BaseController\" (x turns the body, y the boom) and "
+       "\"HingeController\" (x the stick, y the bucket) move the joints from a deflection of 0.7, "
+       "each within its limits, with a motion sound; FinalLoad empties the heap.")
+      .modes("every mode")
+      .player("untouched (it moves its own joints)")
+      .ends("never on its own; FinalLoad (started by FinalLoadTrigger) calls LevelComplete");
+  c.field("mainBody", &ExcivtorControllar::mainBody, gw::kRequired,
+          "the turning upper body, 20 degrees a second");
+  c.field("firstArm", &ExcivtorControllar::firstArm, gw::kRequired, "the boom");
+  c.field("firstArmShafit", &ExcivtorControllar::firstArmShafit, gw::kRequired,
+          "the boom cylinder's rod");
+  c.field("firstArmShaftHolder", &ExcivtorControllar::firstArmShaftHolder, gw::kRequired,
+          "the boom cylinder");
+  c.field("secondArm", &ExcivtorControllar::secondArm, gw::kRequired, "the stick");
+  c.field("armShaft", &ExcivtorControllar::armShaft, gw::kRequired, "the stick cylinder's rod");
+  c.field("armShaftHolder", &ExcivtorControllar::armShaftHolder, gw::kRequired,
+          "the stick cylinder");
+  c.field("bucket", &ExcivtorControllar::bucket, gw::kRequired, "the bucket");
+  c.field("bucketShafit", &ExcivtorControllar::bucketShafit, gw::kRequired,
+          "the bucket cylinder's rod");
+  c.field("bucketHolder", &ExcivtorControllar::bucketHolder, gw::kRequired, "the bucket linkage");
+  c.field("audioSource", &ExcivtorControllar::audioSource, gw::kRequired,
+          "plays the motion and stop sounds");
+  c.field("armRotateClip", &ExcivtorControllar::armRotateClip, gw::kRequired,
+          "the looped sound while a joint moves");
+  c.field("endClip", &ExcivtorControllar::endClip, gw::kRequired,
+          "the sound when the sticks are let go");
+  c.field("end", &ExcivtorControllar::end, gw::kCodeOwned, "the body stick's motion sound plays");
+  c.field("firstArmRotation", &ExcivtorControllar::firstArmRotation, gw::kCodeOwned,
+          "the boom's angle");
+  c.field("firstArmShafitRotation", &ExcivtorControllar::firstArmShafitRotation, gw::kCodeOwned,
+          "the boom rod's angle");
   c.field("firstArmShaftHolderRotation", &ExcivtorControllar::firstArmShaftHolderRotation,
-          gw::kCodeOwned);
-  c.field("secondArmRotation", &ExcivtorControllar::secondArmRotation, gw::kCodeOwned);
-  c.field("armShaftRotation", &ExcivtorControllar::armShaftRotation, gw::kCodeOwned);
-  c.field("armShaftHolderRotation", &ExcivtorControllar::armShaftHolderRotation, gw::kCodeOwned);
-  c.field("bucketRotation", &ExcivtorControllar::bucketRotation, gw::kCodeOwned);
-  c.field("bucketShafitRotation", &ExcivtorControllar::bucketShafitRotation, gw::kCodeOwned);
-  c.field("bucketHolderRotation", &ExcivtorControllar::bucketHolderRotation, gw::kCodeOwned);
-  c.field("baseInput", &ExcivtorControllar::baseInput, gw::kCodeOwned);
-  c.field("hingeInput", &ExcivtorControllar::hingeInput, gw::kCodeOwned);
-  c.field("canUnLoad", &ExcivtorControllar::canUnLoad, gw::kCodeOwned);
-  c.field("dumperPatch", &ExcivtorControllar::dumperPatch);
-  // The heap that FinalLoad lowers: a scene value, so the sequence has something to scale.
-  c.field("_hexagon", &ExcivtorControllar::_hexagon);
-  c.field("speed", &ExcivtorControllar::speed);
-  c.field("checKInON", &ExcivtorControllar::checKInON);
-  c.field("hexagoneScale", &ExcivtorControllar::hexagoneScale, gw::kCodeOwned);
-  c.field("patchPos", &ExcivtorControllar::patchPos, gw::kCodeOwned);
-  c.field("pause", &ExcivtorControllar::pause, gw::kCodeOwned);
+          gw::kCodeOwned, "the boom cylinder's angle");
+  c.field("secondArmRotation", &ExcivtorControllar::secondArmRotation, gw::kCodeOwned,
+          "the stick's angle");
+  c.field("armShaftRotation", &ExcivtorControllar::armShaftRotation, gw::kCodeOwned,
+          "the stick rod's angle");
+  c.field("armShaftHolderRotation", &ExcivtorControllar::armShaftHolderRotation, gw::kCodeOwned,
+          "the stick cylinder's angle");
+  c.field("bucketRotation", &ExcivtorControllar::bucketRotation, gw::kCodeOwned,
+          "the bucket's angle");
+  c.field("bucketShafitRotation", &ExcivtorControllar::bucketShafitRotation, gw::kCodeOwned,
+          "the bucket rod's angle");
+  c.field("bucketHolderRotation", &ExcivtorControllar::bucketHolderRotation, gw::kCodeOwned,
+          "the bucket linkage's angle");
+  c.field("baseInput", &ExcivtorControllar::baseInput, gw::kCodeOwned,
+          "BaseController's axes at the last physics step");
+  c.field("hingeInput", &ExcivtorControllar::hingeInput, gw::kCodeOwned,
+          "HingeController's axes at the last physics step");
+  c.field("canUnLoad", &ExcivtorControllar::canUnLoad, gw::kCodeOwned, "unused");
+  c.field("dumperPatch", &ExcivtorControllar::dumperPatch, gw::when("FinalLoad runs"),
+          "the load in the dumper, moved on as the heap empties");
+  c.field("_hexagon", &ExcivtorControllar::_hexagon, gw::when("FinalLoad runs"),
+          "the heap that FinalLoad lowers");
+  c.field("speed", &ExcivtorControllar::speed,
+          "the arm's speed: each joint's rate is multiplied by it (the body's is not)");
+  c.field("checKInON", &ExcivtorControllar::checKInON, "unused; kept for the scene");
+  c.field("hexagoneScale", &ExcivtorControllar::hexagoneScale, gw::kCodeOwned,
+          "the heap's height while FinalLoad runs");
+  c.field("patchPos", &ExcivtorControllar::patchPos, gw::kCodeOwned,
+          "the dumper load's position while FinalLoad runs");
+  c.field("pause", &ExcivtorControllar::pause, gw::kCodeOwned,
+          "the arm stick's motion sound plays");
   c.sequence("FinalLoad", &ExcivtorControllar::FinalLoad);
 }
 GW_REGISTER(ExcivtorControllar)

@@ -7,9 +7,17 @@
 #include "platform/runtime.h"
 
 void MagnetForce::describe(gw::ClassBuilder<MagnetForce>& c) {
-  c.field("magnetForce", &MagnetForce::magnetForce);
-  c.field("remove", &MagnetForce::remove);
-  c.field("caughtRigidbodies", &MagnetForce::caughtRigidbodies, gw::kCodeOwned);
+  c.doc(
+       "A magnet zone: every rigid body that enters is pulled towards the magnet every physics "
+       "step; with remove, one staying inside is let go.")
+      .modes("snow")
+      .player("untouched, unless its body enters the zone")
+      .ends("never; it pulls while active");
+  c.field("magnetForce", &MagnetForce::magnetForce,
+          "pull strength: velocity = (magnet - centre of mass) x step x magnetForce");
+  c.field("remove", &MagnetForce::remove, "whether a body staying inside is let go");
+  c.field("caughtRigidbodies", &MagnetForce::caughtRigidbodies, gw::kCodeOwned,
+          "the bodies being pulled");
 }
 GW_REGISTER(MagnetForce)
 

@@ -22,16 +22,35 @@ void moveChute(const char* on, const char* off) {
 }  // namespace
 
 void MixerFilling::describe(gw::ClassBuilder<MixerFilling>& c) {
-  c.field("fillingEffect", &MixerFilling::fillingEffect, gw::kRequired);
-  c.field("pickPoint", &MixerFilling::pickPoint, gw::kRequired);
-  c.field("dropPoint", &MixerFilling::dropPoint, gw::kRequired);
-  c.field("endCam", &MixerFilling::endCam, gw::kRequired);
-  c.field("notification", &MixerFilling::notification, gw::kRequired);
-  c.field("notification1", &MixerFilling::notification1, gw::kRequired);
-  c.field("concreteInRoad", &MixerFilling::concreteInRoad, gw::kRequired);
-  c.field("vehicalPosition", &MixerFilling::vehicalPosition, gw::kRequired);
-  c.field("scrollbar", &MixerFilling::scrollbar, gw::kRequired);
-  c.field("fill", &MixerFilling::fill);
+  c.comparesTag("Player");
+  c.doc(
+       "Zone (tag Player) that fills the mixer truck (fill), or parks it at the pour and shows "
+       "the chute lever; the lever at 1 (binding MixerLiver) pours and ends the level.")
+      .modes("road (reads the road record)")
+      .player(
+          "engine killed, drag 15, placed at vehicalPosition; filling: engine started, drag "
+          "0.1; its child 0 is the chute (Animator bools \"down\", \"up\"; child 0 the pour)")
+      .ends(
+          "filling: arms dropPoint; pouring: 18 s of pour, the record's celebration, then "
+          "LevelComplete 3 s later");
+  c.field("fillingEffect", &MixerFilling::fillingEffect, gw::when("fill is true"),
+          "effect shown while the truck fills");
+  c.field("pickPoint", &MixerFilling::pickPoint, gw::when("fill is true"),
+          "the filling zone, put away after filling");
+  c.field("dropPoint", &MixerFilling::dropPoint, gw::when("fill is true"),
+          "the pouring zone, armed after filling");
+  c.field("endCam", &MixerFilling::endCam, gw::when("fill is false"), "the pouring place's camera");
+  c.field("notification", &MixerFilling::notification, gw::kRequired,
+          "the first notice (filling: for 11 s; pouring: for 3 s)");
+  c.field("notification1", &MixerFilling::notification1, gw::when("fill is true"),
+          "the second notice, for 3 s after the first");
+  c.field("concreteInRoad", &MixerFilling::concreteInRoad, gw::when("fill is false"),
+          "the poured concrete shown");
+  c.field("vehicalPosition", &MixerFilling::vehicalPosition, gw::kRequired,
+          "where the truck is placed");
+  c.field("scrollbar", &MixerFilling::scrollbar, gw::when("fill is false"),
+          "the chute lever, shown after the notice");
+  c.field("fill", &MixerFilling::fill, "true: the filling zone; false: the pouring zone");
   c.op("MixerLiver", &MixerFilling::MixerLiver);
   c.sequence("Effect", &MixerFilling::Effect);
 }

@@ -15,10 +15,18 @@ constexpr float kSpraySpeed = 1;  // km/h
 }  // namespace
 
 void SnowCollect::describe(gw::ClassBuilder<SnowCollect>& c) {
-  c.field("snow", &SnowCollect::snow, gw::kRequired);
-  c.field("effect", &SnowCollect::effect, gw::kRequired);
-  c.field("canPlay", &SnowCollect::canPlay, gw::kCodeOwned);
-  c.field("played", &SnowCollect::played, gw::kCodeOwned);
+  c.comparesTag("Bucket");
+  c.doc(
+       "A snow heap zone: while a bucket (tag Bucket) is inside, the heap's Animator runs and "
+       "the spray plays whenever player goes faster than 1 km/h.")
+      .modes("snow")
+      .player("drag 2.5 when a bucket enters, 1.5 when it leaves; its speed is read")
+      .ends("never; it acts while the bucket is inside");
+  c.field("snow", &SnowCollect::snow, gw::kRequired,
+          "the heap; its Animator is enabled while a bucket is inside");
+  c.field("effect", &SnowCollect::effect, gw::kRequired, "the spray");
+  c.field("canPlay", &SnowCollect::canPlay, gw::kCodeOwned, "a bucket is inside");
+  c.field("played", &SnowCollect::played, gw::kCodeOwned, "the spray was started");
 }
 GW_REGISTER(SnowCollect)
 

@@ -4,8 +4,16 @@
 #include "platform/physics/collider.h"
 
 void SnowStopingTrigger::describe(gw::ClassBuilder<SnowStopingTrigger>& c) {
-  c.field("snowInPlayer", &SnowStopingTrigger::snowInPlayer, gw::kRequired);
-  c.field("snow", &SnowStopingTrigger::snow, gw::kRequired);
+  c.comparesTag("Player");
+  c.doc(
+       "Zone that, while a collider tagged Player is inside, shows the zone's snow in place of "
+       "the snow carried by the vehicle.")
+      .modes("snow")
+      .player("untouched")
+      .ends("never; it switches on every entry and exit");
+  c.field("snowInPlayer", &SnowStopingTrigger::snowInPlayer, gw::kRequired,
+          "the carried snow, hidden inside");
+  c.field("snow", &SnowStopingTrigger::snow, gw::kRequired, "the zone's snow, shown inside");
 }
 GW_REGISTER(SnowStopingTrigger)
 

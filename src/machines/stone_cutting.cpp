@@ -7,8 +7,17 @@
 #include "zones/mission_zone.h"
 
 void StoneCutting::describe(gw::ClassBuilder<StoneCutting>& c) {
-  c.field("effect", &StoneCutting::effect, gw::kRequired);
-  c.field("otherEffect", &StoneCutting::otherEffect, gw::kRequired);
+  c.comparesTag("Complete");
+  c.doc(
+       "The stone cutter's head: every physics step of contact with an object named \"Stone\" "
+       "starts a cut that swaps the stone for its child 0 after 1.5 s; the stone tagged "
+       "\"Complete\" ends the level.")
+      .modes("snow (reads the snow record's end camera and victory effect)")
+      .player(
+          "its AudioSource is the cutting sound (so the cutter must be player); after the "
+          "Complete stone: Animator trigger \"down\", engine killed, drag 10")
+      .ends("LevelComplete 5 s after the Complete stone is cut, with the record's celebration");
+  c.inherit<CuttingHead>();
 }
 GW_REGISTER(StoneCutting)
 

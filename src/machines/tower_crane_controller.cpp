@@ -34,21 +34,39 @@ void show(const gw::Ref<gw::Slider>& slider, bool on) {
 }  // namespace
 
 void TowerCraneController::describe(gw::ClassBuilder<TowerCraneController>& c) {
-  c.field("slider1", &TowerCraneController::slider1, gw::kRequired);
-  c.field("arm", &TowerCraneController::arm, gw::kRequired);
-  c.field("armRotation", &TowerCraneController::armRotation, gw::kCodeOwned);
-  c.field("slider2", &TowerCraneController::slider2, gw::kRequired);
-  c.field("hook", &TowerCraneController::hook, gw::kRequired);
-  c.field("hookRope", &TowerCraneController::hookRope, gw::kRequired);
-  c.field("hookPosition", &TowerCraneController::hookPosition, gw::kCodeOwned);
-  c.field("hookRopePosition", &TowerCraneController::hookRopePosition, gw::kCodeOwned);
-  c.field("hookRopeScale", &TowerCraneController::hookRopeScale, gw::kCodeOwned);
-  c.field("pipeInHook", &TowerCraneController::pipeInHook, gw::kRequired);
-  c.field("pipeInTruck", &TowerCraneController::pipeInTruck, gw::kRequired);
-  c.field("pipeInRoad", &TowerCraneController::pipeInRoad, gw::kRequired);
-  c.field("second", &TowerCraneController::second);
-  c.field("up", &TowerCraneController::up);
-  c.field("third", &TowerCraneController::third);
+  c.doc(
+       "The tower crane's two sliders: slider1 (binding ArmMove) swings the arm, slider2 "
+       "(binding HookMove) lowers the hook; the pipe goes from the truck to the road and the "
+       "level ends. Each slider's children 3 and 4 are its guidance cues.")
+      .modes("road (reads the road record)")
+      .player("untouched")
+      .ends(
+          "the hook back up to 5 after the pipe is laid: the record's victory effect and end "
+          "camera, LevelComplete 3 s later");
+  c.field("slider1", &TowerCraneController::slider1, gw::kRequired,
+          "the arm slider: at 76 over the truck, at 0 over the road");
+  c.field("arm", &TowerCraneController::arm, gw::kRequired, "the arm, turned by -value");
+  c.field("armRotation", &TowerCraneController::armRotation, gw::kCodeOwned,
+          "the arm's angle last set");
+  c.field("slider2", &TowerCraneController::slider2, gw::kRequired,
+          "the hook slider: picks up at 4.5, lifts clear at 2, puts down at 7");
+  c.field("hook", &TowerCraneController::hook, gw::kRequired, "the hook, lowered by value");
+  c.field("hookRope", &TowerCraneController::hookRope, gw::kRequired,
+          "the rope, moved and stretched with the hook");
+  c.field("hookPosition", &TowerCraneController::hookPosition, gw::kCodeOwned,
+          "the hook's height last set");
+  c.field("hookRopePosition", &TowerCraneController::hookRopePosition, gw::kCodeOwned,
+          "the rope's height last set");
+  c.field("hookRopeScale", &TowerCraneController::hookRopeScale, gw::kCodeOwned,
+          "the rope's length last set");
+  c.field("pipeInHook", &TowerCraneController::pipeInHook, gw::kRequired,
+          "the pipe shown on the hook");
+  c.field("pipeInTruck", &TowerCraneController::pipeInTruck, gw::kRequired,
+          "the pipe on the truck, hidden at the pick-up");
+  c.field("pipeInRoad", &TowerCraneController::pipeInRoad, gw::kRequired, "the pipe shown laid");
+  c.field("second", &TowerCraneController::second, "the pipe is picked up; the script sets it");
+  c.field("up", &TowerCraneController::up, "the hook is going up; the script sets it");
+  c.field("third", &TowerCraneController::third, "the pipe is laid; the script sets it");
   c.op("ArmMove", &TowerCraneController::ArmMove);
   c.op("HookMove", &TowerCraneController::HookMove);
   c.op("Complete", &TowerCraneController::Complete);

@@ -3,7 +3,12 @@
 #include "platform/transform.h"
 
 void BoxManagment::describe(gw::ClassBuilder<BoxManagment>& c) {
-  c.field("resetRotation", &BoxManagment::resetRotation);
+  c.doc("A block that a binding detaches from its parent (TunnelBlocks), so it stays where it is.")
+      .modes("tunnel")
+      .player("untouched")
+      .ends("at once, with the call");
+  c.field("resetRotation", &BoxManagment::resetRotation,
+          "whether the detached block is also set upright");
   c.op("TunnelBlocks", &BoxManagment::TunnelBlocks);
 }
 GW_REGISTER(BoxManagment)

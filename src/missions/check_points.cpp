@@ -5,9 +5,15 @@
 #include "zones/mission_zone.h"
 
 void CheckPoints::describe(gw::ClassBuilder<CheckPoints>& c) {
-  // Read only when the chain goes on, so the last checkpoint leaves it unset.
-  c.field("nextCp", &CheckPoints::nextCp);
-  c.field("end", &CheckPoints::end);
+  c.comparesTag("Player");
+  c.doc(
+       "A checkpoint (tag Player): plays GameMaster's checkpoint sound, arms the next checkpoint "
+       "and takes itself away.")
+      .modes("every mode")
+      .player("untouched")
+      .ends("at once; the last checkpoint (end) arms nothing");
+  c.field("nextCp", &CheckPoints::nextCp, gw::when("end is false"), "the checkpoint armed next");
+  c.field("end", &CheckPoints::end, "true on the last checkpoint of the chain");
 }
 GW_REGISTER(CheckPoints)
 

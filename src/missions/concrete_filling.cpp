@@ -3,15 +3,33 @@
 #include "platform/media/animator.h"
 
 void ConcreteFilling::describe(gw::ClassBuilder<ConcreteFilling>& c) {
-  c.field("fillingEffect", &ConcreteFilling::fillingEffect);
-  c.field("pickPoint", &ConcreteFilling::pickPoint);
-  c.field("dropPoint", &ConcreteFilling::dropPoint);
-  c.field("slider", &ConcreteFilling::slider);
-  c.field("endCam", &ConcreteFilling::endCam);
-  c.field("notification", &ConcreteFilling::notification);
-  c.field("notification1", &ConcreteFilling::notification1);
-  c.field("vehicalPosition", &ConcreteFilling::vehicalPosition);
-  c.field("concreteFill", &ConcreteFilling::concreteFill);
+  c.comparesTag("Player");
+  c.doc(
+       "Zone (tag Player) that fills the truck at the plant (concreteFill), or parks it at the "
+       "pouring place and shows the dumpster's slider.")
+      .modes("road")
+      .player(
+          "engine killed, drag 15, placed at vehicalPosition; filling: child 1 shown and the "
+          "animator's \"fill\" trigger, then engine started and drag 0.1; pouring: kinematic")
+      .ends("filling: arms dropPoint; pouring: the slider's DumpsterController ends the level");
+  c.field("fillingEffect", &ConcreteFilling::fillingEffect, gw::when("concreteFill is true"),
+          "effect shown while the truck fills");
+  c.field("pickPoint", &ConcreteFilling::pickPoint, gw::when("concreteFill is true"),
+          "the filling zone, put away after filling");
+  c.field("dropPoint", &ConcreteFilling::dropPoint, gw::when("concreteFill is true"),
+          "the pouring zone, armed after filling");
+  c.field("slider", &ConcreteFilling::slider, gw::when("concreteFill is false"),
+          "the dumpster's slider panel");
+  c.field("endCam", &ConcreteFilling::endCam, gw::when("concreteFill is false"),
+          "the pouring place's camera");
+  c.field("notification", &ConcreteFilling::notification, gw::when("concreteFill is true"),
+          "first notice, shown 1 s into the filling for 11 s");
+  c.field("notification1", &ConcreteFilling::notification1, gw::when("concreteFill is true"),
+          "second notice, shown for 3 s after the first");
+  c.field("vehicalPosition", &ConcreteFilling::vehicalPosition, gw::kRequired,
+          "where the truck is placed");
+  c.field("concreteFill", &ConcreteFilling::concreteFill,
+          "true: the filling zone; false: the pouring zone");
 }
 GW_REGISTER(ConcreteFilling)
 

@@ -32,21 +32,48 @@ void showMarker(gw::GameObject& place, bool on) {
 }  // namespace
 
 void ConcretePick::describe(gw::ClassBuilder<ConcretePick>& c) {
-  c.field("excevator", &ConcretePick::excevator);
-  c.field("concreteInClaw", &ConcretePick::concreteInClaw);
-  c.field("concreteInDumpster1", &ConcretePick::concreteInDumpster1);
-  c.field("concreteInDumpster2", &ConcretePick::concreteInDumpster2);
-  c.field("particals", &ConcretePick::particals);
-  c.field("pickCube", &ConcretePick::pickCube);
-  c.field("dropCube", &ConcretePick::dropCube);
-  c.field("objectToActive", &ConcretePick::objectToActive);
-  c.field("cam", &ConcretePick::cam);
-  c.field("concretePosition", &ConcretePick::concretePosition);
-  c.field("excevatorPosition", &ConcretePick::excevatorPosition);
-  c.field("dumpsterPosition2", &ConcretePick::dumpsterPosition2);
-  c.field("pick", &ConcretePick::pick);
-  c.field("second", &ConcretePick::second);
-  c.field("text", &ConcretePick::text);
+  c.comparesTag("Claw");
+  c.doc(
+       "Pick or drop place (tag Claw) of the excavator's claw: two rounds of concrete into the "
+       "dumpster, then the hand-back to the truck, or the end of a snow level.")
+      .modes("road, snow (snow: the second drop finishes the level)")
+      .player(
+          "after the second drop (not snow): placed at dumpsterPosition2, its controller "
+          "enabled, drag 0.1, not kinematic, engine started")
+      .ends(
+          "the second drop arms objectToActive; snow: shows the record's end camera and "
+          "victory effect and completes the level 3 s later");
+  c.field("excevator", &ConcretePick::excevator, gw::kRequired,
+          "the excavator: Animator with bools \"pick\" and \"drop\", child 2 its turning part");
+  c.needs({"Animator", "ExcivtorControllar", "AudioSource"});
+  c.field("concreteInClaw", &ConcretePick::concreteInClaw, gw::kRequired,
+          "the concrete shown in the claw");
+  c.field("concreteInDumpster1", &ConcretePick::concreteInDumpster1, gw::when("pick is false"),
+          "the first load in the dumpster");
+  c.field("concreteInDumpster2", &ConcretePick::concreteInDumpster2, gw::when("pick is false"),
+          "the second load in the dumpster");
+  c.field("particals", &ConcretePick::particals, gw::when("pick is false"), "the dust of a drop");
+  c.field("pickCube", &ConcretePick::pickCube, gw::kRequired,
+          "the pick place: child 0 its marker, child 1 its trigger cube");
+  c.field("dropCube", &ConcretePick::dropCube, gw::kRequired,
+          "the drop place, laid out like pickCube");
+  c.field("objectToActive", &ConcretePick::objectToActive,
+          gw::when("pick is false and the mode is not snow"),
+          "armed when the player is back in the truck");
+  c.field("cam", &ConcretePick::cam, gw::when("pick is false and the mode is not snow"),
+          "the digging camera, put away at the hand-back");
+  c.field("concretePosition", &ConcretePick::concretePosition, gw::when("pick is true"),
+          "the heap, lowered at each pick");
+  c.field("excevatorPosition", &ConcretePick::excevatorPosition,
+          gw::when("pick is false and the mode is not snow"),
+          "where the excavator is parked at the hand-back");
+  c.field("dumpsterPosition2", &ConcretePick::dumpsterPosition2,
+          gw::when("pick is false and the mode is not snow"),
+          "where the truck is placed at the hand-back");
+  c.field("pick", &ConcretePick::pick, "true: the pick place; false: the drop place");
+  c.field("second", &ConcretePick::second,
+          "a first pick (or drop) has happened; the script sets it too");
+  c.field("text", &ConcretePick::text, "the instruction shown at the hand-back");
 }
 GW_REGISTER(ConcretePick)
 

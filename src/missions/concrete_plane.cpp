@@ -11,10 +11,20 @@ constexpr float kLastStretchDrag = 10;
 }  // namespace
 
 void ConcretePlane::describe(gw::ClassBuilder<ConcretePlane>& c) {
-  c.field("upInstruction", &ConcretePlane::upInstruction);
-  c.field("upInstructionLvl9", &ConcretePlane::upInstructionLvl9);
-  c.field("endPark", &ConcretePlane::endPark);
-  c.field("end", &ConcretePlane::end);
+  c.comparesTag("Bucket");
+  c.doc(
+       "A stretch (tag Bucket) that the machine's bucket levels; the zone's Animator plays the "
+       "levelling. The last stretch (end) stops the machine and shows the lift instruction.")
+      .modes("road")
+      .player("drag 2.5 for 3 s, then 1; the last stretch: drag 10 and the driving controls hidden")
+      .ends("the last stretch arms endPark");
+  c.field("upInstruction", &ConcretePlane::upInstruction,
+          gw::when("end is true and the level index is not 6"), "the lift-the-bucket notice");
+  c.field("upInstructionLvl9", &ConcretePlane::upInstructionLvl9,
+          gw::when("end is true and the level index is 6"), "that level's own lift notice");
+  c.field("endPark", &ConcretePlane::endPark, gw::when("end is true"),
+          "the parking zone armed after the last stretch");
+  c.field("end", &ConcretePlane::end, "true on the last stretch");
 }
 GW_REGISTER(ConcretePlane)
 

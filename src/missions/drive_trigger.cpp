@@ -4,9 +4,19 @@
 #include "ui/ui_manager.h"
 
 void DriveTrigger::describe(gw::ClassBuilder<DriveTrigger>& c) {
-  c.field("drive", &DriveTrigger::drive);
-  c.field("tps", &DriveTrigger::tps);
-  c.field("nextTrigger", &DriveTrigger::nextTrigger, gw::kRequired);
+  c.comparesTag("Player");
+  c.doc(
+       "Zone (tag Player) where the vehicle stops and the on-foot character gets out, or (drive) "
+       "where the character gets back in.")
+      .modes("tunnel (reads the tunnel record's tpsMan and tpsCamera)")
+      .player(
+          "getting out: engine killed, drag 15; getting in: left as the instruction's OK left it")
+      .ends("arms nextTrigger; getting out also shows the record's second instruction");
+  c.field("drive", &DriveTrigger::drive,
+          "true: the character gets in (children 0 and 1 hidden); false: the vehicle stops");
+  c.field("tps", &DriveTrigger::tps, gw::when("drive is false"),
+          "the on-foot character shown once the vehicle stands");
+  c.field("nextTrigger", &DriveTrigger::nextTrigger, gw::kRequired, "the zone armed next");
 }
 GW_REGISTER(DriveTrigger)
 

@@ -1,10 +1,22 @@
 #include "missions/excevator_park.h"
 
 void ExcevatorPark::describe(gw::ClassBuilder<ExcevatorPark>& c) {
-  c.field("vehicalPosition", &ExcevatorPark::vehicalPosition, gw::kRequired);
-  c.field("excevator", &ExcevatorPark::excevator, gw::kRequired);
-  c.field("objectToShow", &ExcevatorPark::objectToShow, gw::kRequired);
-  c.field("objectToHide", &ExcevatorPark::objectToHide, gw::kRequired);
+  c.comparesTag("Player");
+  c.doc(
+       "Zone (tag Player) where the excavator the player drives is parked and control goes back "
+       "to the vehicle in player.")
+      .modes("every mode")
+      .player("child 1 shown; becomes the driven vehicle again (vehicle swap from the excavator)")
+      .ends("arms objectToShow and puts objectToHide away");
+  c.field("vehicalPosition", &ExcevatorPark::vehicalPosition, gw::kRequired,
+          "where the excavator is parked");
+  c.field("excevator", &ExcevatorPark::excevator, gw::kRequired,
+          "the excavator the player drives; drag 15, child 0 hidden");
+  c.needs({"Rigidbody", "VehicleController"});
+  c.field("objectToShow", &ExcevatorPark::objectToShow, gw::kRequired,
+          "armed when the player has the vehicle back");
+  c.field("objectToHide", &ExcevatorPark::objectToHide, gw::kRequired,
+          "put away at the same moment");
 }
 GW_REGISTER(ExcevatorPark)
 

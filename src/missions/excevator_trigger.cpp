@@ -1,8 +1,17 @@
 #include "missions/excevator_trigger.h"
 
 void ExcevatorTrigger::describe(gw::ClassBuilder<ExcevatorTrigger>& c) {
-  c.field("excevator", &ExcevatorTrigger::excevator, gw::kRequired);
-  c.field("endCamera", &ExcevatorTrigger::endCamera, gw::kRequired);
+  c.comparesTag("Player");
+  c.doc(
+       "Zone (tag Player) that parks the vehicle, hides it and brings in the excavator with its "
+       "controls.")
+      .modes("every mode")
+      .player("parking stop (drag 10, engine killed, driving controls hidden), then hidden")
+      .ends("with the excavator's controls shown; the machine goes on from there");
+  c.field("excevator", &ExcevatorTrigger::excevator, gw::kRequired,
+          "the excavator, inactive until the zone fires");
+  c.field("endCamera", &ExcevatorTrigger::endCamera, gw::kRequired,
+          "the camera shown in place of the chase camera");
 }
 GW_REGISTER(ExcevatorTrigger)
 

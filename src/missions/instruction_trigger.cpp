@@ -4,7 +4,13 @@
 #include "zones/mission_zone.h"
 
 void InstructionTrigger::describe(gw::ClassBuilder<InstructionTrigger>& c) {
-  c.field("vehicalPosition", &InstructionTrigger::vehicalPosition, gw::kRequired);
+  c.comparesTag("Player");
+  c.doc("Zone (tag Player) that places the vehicle and lowers its part (Animator bool \"down\").")
+      .modes("every mode")
+      .player("drag 1, placed at vehicalPosition, its Animator's \"down\" set")
+      .ends("at once; a control or a later zone goes on");
+  c.field("vehicalPosition", &InstructionTrigger::vehicalPosition, gw::kRequired,
+          "where the vehicle is placed");
 }
 GW_REGISTER(InstructionTrigger)
 

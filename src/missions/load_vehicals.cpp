@@ -4,15 +4,31 @@
 #include "platform/media/renderer.h"
 
 void LoadVehicals::describe(gw::ClassBuilder<LoadVehicals>& c) {
-  c.field("dummyTruck", &LoadVehicals::dummyTruck, gw::kRequired);
-  c.field("truck", &LoadVehicals::truck);
-  c.field("driller", &LoadVehicals::driller);
-  c.field("earthMover", &LoadVehicals::earthMover, gw::kRequired);
-  c.field("firstTrigger", &LoadVehicals::firstTrigger);
-  c.field("secondTrigger", &LoadVehicals::secondTrigger, gw::kRequired);
-  c.field("animCam", &LoadVehicals::animCam);
-  c.field("first", &LoadVehicals::first);
-  c.field("firstMode", &LoadVehicals::firstMode);
+  c.comparesTag("Player");
+  c.doc(
+       "One of the two zones (tag Player) of a loading step: the first loads the driller and "
+       "makes the second machine drivable, the second loads that machine and shows the truck.")
+      .modes("every mode (the first zone's chase setting depends on the mode)")
+      .player("untouched; the first zone enables earthMover's controller, so it is driven next")
+      .ends("the first zone arms secondTrigger; the second sets the far chase camera");
+  c.field("dummyTruck", &LoadVehicals::dummyTruck, gw::kRequired,
+          "the display truck: children 0 and 1 the loads, 2 and 3 the first zone's two shows");
+  c.field("truck", &LoadVehicals::truck, gw::when("first is false"),
+          "the drivable truck shown at the end");
+  c.field("driller", &LoadVehicals::driller, gw::when("first is true"),
+          "the machine hidden once it is on the truck");
+  c.field("earthMover", &LoadVehicals::earthMover, gw::kRequired,
+          "the second machine: made drivable by the first zone, hidden by the second");
+  c.needs({"VehicleController"});
+  c.field("firstTrigger", &LoadVehicals::firstTrigger, gw::when("first is true"),
+          "the first zone, put away when done");
+  c.field("secondTrigger", &LoadVehicals::secondTrigger, gw::kRequired,
+          "the second zone (child 0 its marker)");
+  c.field("animCam", &LoadVehicals::animCam, gw::when("first is false"),
+          "the second zone's cut-scene camera");
+  c.field("first", &LoadVehicals::first, "true on the first zone");
+  c.field("firstMode", &LoadVehicals::firstMode,
+          "first zone: true shows dummyTruck's child 3, false its child 2");
 }
 GW_REGISTER(LoadVehicals)
 

@@ -9,7 +9,14 @@ namespace {
 constexpr double kRemovalWait = 2.5;
 }
 
-void RemoveComponents::describe(gw::ClassBuilder<RemoveComponents>&) {}
+void RemoveComponents::describe(gw::ClassBuilder<RemoveComponents>& c) {
+  c.doc(
+       "Takes its object's Rigidbody away 2.5 s after start, and its MeshCollider 2.5 s later, "
+       "so a fallen piece stays put.")
+      .modes("every mode")
+      .player("untouched")
+      .ends("after the removals");
+}
 GW_REGISTER(RemoveComponents)
 
 void RemoveComponents::start() {

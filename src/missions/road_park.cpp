@@ -8,8 +8,16 @@ constexpr float kLoweredDrag = 1;
 }  // namespace
 
 void RoadPark::describe(gw::ClassBuilder<RoadPark>& c) {
-  c.field("instruction", &RoadPark::instruction);
-  c.field("vehicalPosition", &RoadPark::vehicalPosition);
+  c.comparesTag("Player");
+  c.doc("Zone (tag Player) that parks the vehicle at a working place and shows a notice.")
+      .modes("road")
+      .player(
+          "drag 10, engine killed, placed at vehicalPosition; road level index 8: drag 1 "
+          "after 2 s")
+      .ends("with the notice shown; a control on it goes on");
+  c.field("instruction", &RoadPark::instruction, gw::kRequired, "the notice shown after parking");
+  c.field("vehicalPosition", &RoadPark::vehicalPosition, gw::kRequired,
+          "where the vehicle is placed");
 }
 GW_REGISTER(RoadPark)
 

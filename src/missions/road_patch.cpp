@@ -11,8 +11,18 @@ constexpr float kLastStretchDrag = 0.5f;
 }  // namespace
 
 void RoadPatch::describe(gw::ClassBuilder<RoadPatch>& c) {
-  c.field("nextparking", &RoadPatch::nextparking);
-  c.field("end", &RoadPatch::end);
+  c.comparesTag("Roller");
+  c.doc(
+       "A stretch (tag Roller) that the road roller flattens: child 0 (the finished patch) "
+       "shows; the last stretch (end) hides child 2 and arms the next parking.")
+      .modes("road")
+      .player(
+          "drag 2 for 2 s, then 1; the last stretch: drag 0.5, and road level index 9 sets "
+          "the \"close\" trigger of its child 0's Animator")
+      .ends("the last stretch arms nextparking");
+  c.field("nextparking", &RoadPatch::nextparking, gw::when("end is true"),
+          "the zone armed after the last stretch");
+  c.field("end", &RoadPatch::end, "true on the last stretch");
 }
 GW_REGISTER(RoadPatch)
 

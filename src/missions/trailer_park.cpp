@@ -1,7 +1,16 @@
 #include "missions/trailer_park.h"
 
 void TrailerPark::describe(gw::ClassBuilder<TrailerPark>& c) {
-  c.field("player", &TrailerPark::player, gw::kRequired);
+  c.comparesTag("Player");
+  c.doc(
+       "The last parking zone (tag Player) of a snow level: stops its own vehicle and ends the "
+       "level.")
+      .modes("snow (reads the snow record)")
+      .player("untouched: it stops the vehicle in its own player field")
+      .ends("the snow record's victory effect and end camera, then LevelComplete 3 s later");
+  c.field("player", &TrailerPark::player, gw::kRequired,
+          "the vehicle it stops (its own, not GameMaster's player)");
+  c.needs({"Rigidbody", "VehicleController"});
 }
 GW_REGISTER(TrailerPark)
 

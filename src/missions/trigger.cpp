@@ -5,8 +5,17 @@
 #include "zones/mission_zone.h"
 
 void Trigger::describe(gw::ClassBuilder<Trigger>& c) {
-  c.field("vehicalPosition", &Trigger::vehicalPosition);
-  c.field("instructions", &Trigger::instructions);
+  c.comparesTag("Player");
+  c.doc(
+       "Zone (tag Player) that places and holds the vehicle and shows the next control: the "
+       "interface's down button, or in snow levels a notice.")
+      .modes("every mode (snow: shows instructions instead of the down button)")
+      .player("placed at vehicalPosition, drag 15, driving controls hidden")
+      .ends("at once; the control shown goes on");
+  c.field("vehicalPosition", &Trigger::vehicalPosition, gw::kRequired,
+          "where the vehicle is placed");
+  c.field("instructions", &Trigger::instructions, gw::when("the mode is snow"),
+          "the notice shown in place of the down button");
 }
 GW_REGISTER(Trigger)
 

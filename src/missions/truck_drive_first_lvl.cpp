@@ -1,10 +1,18 @@
 #include "missions/truck_drive_first_lvl.h"
 
 void TruckDriveFirstLvl::describe(gw::ClassBuilder<TruckDriveFirstLvl>& c) {
-  c.field("objectToShow", &TruckDriveFirstLvl::objectToShow, gw::kRequired);
-  c.field("objectToHide", &TruckDriveFirstLvl::objectToHide, gw::kRequired);
-  c.field("earthMover", &TruckDriveFirstLvl::earthMover, gw::kRequired);
-  c.field("animCam", &TruckDriveFirstLvl::animCam, gw::kRequired);
+  c.comparesTag("Player");
+  c.doc("Zone (tag Player) that makes a machine drivable and shows a 9 s cut-scene.")
+      .modes("every mode")
+      .player("untouched; earthMover's controller is enabled, so it is driven next")
+      .ends("sets the near chase camera and gives the driving controls back");
+  c.field("objectToShow", &TruckDriveFirstLvl::objectToShow, gw::kRequired, "armed at once");
+  c.field("objectToHide", &TruckDriveFirstLvl::objectToHide, gw::kRequired, "put away at once");
+  c.field("earthMover", &TruckDriveFirstLvl::earthMover, gw::kRequired,
+          "the machine whose controller is enabled");
+  c.needs({"VehicleController"});
+  c.field("animCam", &TruckDriveFirstLvl::animCam, gw::kRequired,
+          "the cut-scene camera, shown 9 s");
 }
 GW_REGISTER(TruckDriveFirstLvl)
 

@@ -12,6 +12,7 @@ namespace {
 
 struct Registry {
   std::vector<const ClassInfo*> all;
+  std::vector<const char*> sources;  // by the place in `all`
   uint32_t nextIndex = 0;
 };
 
@@ -71,7 +72,7 @@ const SequenceDesc* ClassInfo::findSequence(std::string_view n) const {
   return nullptr;
 }
 
-bool ClassRegistry::add(const ClassInfo& info) {
+bool ClassRegistry::add(const ClassInfo& info, const char* source) {
   Registry& r = registry();
   for (const ClassInfo* c : r.all) {
     if (c == &info) return true;
@@ -81,7 +82,16 @@ bool ClassRegistry::add(const ClassInfo& info) {
     }
   }
   r.all.push_back(&info);
+  r.sources.push_back(source);
   return true;
+}
+
+const char* ClassRegistry::sourceOf(const ClassInfo& info) {
+  const Registry& r = registry();
+  for (std::size_t i = 0; i < r.all.size(); ++i) {
+    if (r.all[i] == &info) return r.sources[i];
+  }
+  return "";
 }
 
 const ClassInfo* ClassRegistry::find(std::string_view name) {

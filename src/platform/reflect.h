@@ -4,12 +4,21 @@
 // the debug dump.
 //
 //   void Crane::describe(gw::ClassBuilder<Crane>& c) {
-//     c.field("jib", &Crane::jib, gw::kRequired);
+//     c.doc("Swings the jib while the player holds the lever.").modes("tunnel")
+//         .player("untouched").ends("calls UiManager.LevelComplete when the load lands");
+//     c.field("jib", &Crane::jib, gw::kRequired, "the part that swings");
+//     c.field("hook", &Crane::hook, gw::when("lowering is on"), "lowered on Lower");
+//     c.field("lowering", &Crane::lowering, "whether Lower moves the hook");
 //     c.property("swinging", &Crane::swinging);
 //     c.op("Lower", &Crane::Lower);
 //     c.sequence("Swing", &Crane::Swing);
 //   }
 //   GW_REGISTER(Crane)
+//
+// The text lines are what `groundworks describe` prints for level authors: one for the class
+// (what it does, in which modes it acts, what it does to the player's vehicle, how it ends) and
+// one for each field. Every reference a component reads is either required or says, with when(),
+// under which condition it is read.
 //
 // A property is a read-only value computed by a getter (a transform's Euler angles, whether a
 // sound plays): scripts and tools read it like a field, scene data never sets it.
@@ -18,6 +27,7 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,16 +75,34 @@ enum FieldFlags : uint32_t {
   // Code-owned and read from the wall clock, so it differs between runs that play alike (a
   // frame-rate cap's deadline, say): the state digest leaves it out.
   kWallClock = 4,
+  // A reference to an object that the code activates: check-scenes reports it active in the
+  // scene file (a level's root left active shows beside the chosen one). Implies kConfigurable.
+  kInactiveAtStart = 8 | kConfigurable,
 };
+
+// A reference that a component reads only under a condition, which the text says ("secondTrigger
+// is off"): check-scenes leaves it to the author. Configurable.
+struct ReadWhen {
+  const char* condition;
+};
+inline ReadWhen when(const char* condition) {
+  return ReadWhen{condition};
+}
 
 struct FieldDesc {
   std::string name;
   const TypeDesc* type = nullptr;
   std::function<void*(void*)> access;  // owner (erased as in unerase) -> field storage
   uint32_t flags = kConfigurable;
+  std::string readWhen;  // for a reference read only under a condition: the condition
+  std::string doc;       // one line for authors
+  // For a reference: the classes of the components the code takes from the object it points to,
+  // which check-scenes looks for there.
+  std::vector<std::string> needs;
   bool configurable() const { return (flags & kConfigurable) != 0; }
   bool required() const { return (flags & kRequired) == kRequired; }
   bool wallClock() const { return (flags & kWallClock) != 0; }
+  bool inactiveAtStart() const { return (flags & kInactiveAtStart) == kInactiveAtStart; }
 };
 
 struct PropertyDesc {
@@ -138,10 +166,22 @@ struct SequenceDesc {
   std::function<Task(Component&)> make;
 };
 
+// What `groundworks describe` says of a class besides its fields; empty where not written.
+struct ClassDoc {
+  std::string summary;  // what it is and does
+  std::string modes;    // the modes in which it acts
+  std::string player;   // what it does to GameMaster's player
+  std::string ends;     // how its work ends (the level, a step, nothing)
+};
+
 struct ClassInfo {
   enum class Category { Record, Component, Asset };
 
   std::string name;
+  ClassDoc doc;
+  // The tags its code compares an object's tag with: check-scenes reports a tag in scene data
+  // that no class compares.
+  std::vector<std::string> comparedTags;
   Category category = Category::Record;
   uint32_t typeIndex = 0;  // dense among component classes, for grouping per-frame lists
   TypeDesc type;           // Kind::Record with the fields
@@ -159,7 +199,10 @@ struct ClassInfo {
 
 class ClassRegistry {
  public:
-  static bool add(const ClassInfo& info);
+  // `source` is the file that registers the class, so tools can tell the runtime's classes from
+  // the game's.
+  static bool add(const ClassInfo& info, const char* source = "");
+  static const char* sourceOf(const ClassInfo& info);
   static const ClassInfo* find(std::string_view name);
   static const std::vector<const ClassInfo*>& all();
   static uint32_t nextComponentIndex();
@@ -201,10 +244,52 @@ class ClassBuilder {
 
   template <class M, class C>
   requires std::is_base_of_v<C, T> ClassBuilder& field(const char* name, M C::*member,
-                                                       uint32_t flags = kConfigurable) {
-    info_.type.fields.push_back(FieldDesc{
-        name, &typeOf<M>(),
-        [member](void* p) -> void* { return &(static_cast<C*>(unerase<T>(p))->*member); }, flags});
+                                                       uint32_t flags = kConfigurable,
+                                                       const char* doc = "") {
+    info_.type.fields.push_back(
+        FieldDesc{name, &typeOf<M>(),
+                  [member](void* p) -> void* { return &(static_cast<C*>(unerase<T>(p))->*member); },
+                  flags, "", doc, {}});
+    return *this;
+  }
+  template <class M, class C>
+  requires std::is_base_of_v<C, T> ClassBuilder& field(const char* name, M C::*member,
+                                                       const char* doc) {
+    return field(name, member, kConfigurable, doc);
+  }
+  template <class M, class C>
+  requires std::is_base_of_v<C, T> ClassBuilder& field(const char* name, M C::*member,
+                                                       ReadWhen read, const char* doc) {
+    field(name, member, kConfigurable, doc);
+    info_.type.fields.back().readWhen = read.condition;
+    return *this;
+  }
+
+  // The components the code takes from the object the last field points to.
+  ClassBuilder& needs(std::initializer_list<const char*> classes) {
+    for (const char* c : classes)
+      info_.type.fields.back().needs.emplace_back(c);
+    return *this;
+  }
+  ClassBuilder& comparesTag(const char* tag) {
+    info_.comparedTags.emplace_back(tag);
+    return *this;
+  }
+
+  ClassBuilder& doc(const char* summary) {
+    info_.doc.summary = summary;
+    return *this;
+  }
+  ClassBuilder& modes(const char* modes) {
+    info_.doc.modes = modes;
+    return *this;
+  }
+  ClassBuilder& player(const char* player) {
+    info_.doc.player = player;
+    return *this;
+  }
+  ClassBuilder& ends(const char* ends) {
+    info_.doc.ends = ends;
     return *this;
   }
 
@@ -473,8 +558,8 @@ void bindListedReferenceSites(void* value, const TypeDesc& type, const char* cla
 
 }  // namespace gw
 
-#define GW_REGISTER(T)                                  \
-  namespace {                                           \
-  [[maybe_unused]] const bool gw_registered_##T =       \
-      ::gw::ClassRegistry::add(::gw::classInfoOf<T>()); \
+#define GW_REGISTER(T)                                            \
+  namespace {                                                     \
+  [[maybe_unused]] const bool gw_registered_##T =                 \
+      ::gw::ClassRegistry::add(::gw::classInfoOf<T>(), __FILE__); \
   }

@@ -6,6 +6,7 @@
 
 #include "platform/build_list.h"
 #include "platform/loader/json_text.h"
+#include "platform/scene_check_lints.h"
 
 namespace gw {
 namespace {
@@ -39,6 +40,13 @@ bool readJson(const fs::path& file, json& out, std::vector<LoadError>& errors) {
   return true;
 }
 
+// A scene's load faults; for a scene that loads, what the lints find in it.
+std::vector<LoadError> checkPlacedScene(SceneLoader& loader, const fs::path& file) {
+  LoadResult r = loader.loadFile(file, file.stem().string(), -1);
+  if (!r.scene) return r.errors;
+  return lintScene(*r.scene, file.string());
+}
+
 }  // namespace
 
 std::vector<LoadError> checkScenes(const fs::path& assetsDir,
@@ -60,13 +68,14 @@ std::vector<LoadError> checkScenes(const fs::path& assetsDir,
   std::set<std::string> seen;
   auto add = [&](const std::vector<LoadError>& found) {
     for (const LoadError& e : found) {
-      if (seen.insert(e.file + '\n' + e.pointer + '\n' + e.message).second) errors.push_back(e);
+      if (seen.insert(e.file + '\n' + e.pointer + '\n' + e.object + '\n' + e.message).second)
+        errors.push_back(e);
     }
   };
   SceneLoader placed(assetsDir, LoadChecks{LoadChecks::Required::Placed});
   for (const fs::path& file : jsonFiles(scenes)) {
     if (file == buildList) continue;
-    add(placed.loadFile(file, file.stem().string(), -1).errors);
+    add(checkPlacedScene(placed, file));
   }
   // Each prefab placed alone, so that one no scene uses yet is checked too.
   SceneLoader alone(assetsDir, LoadChecks{LoadChecks::Required::PrefabOnItsOwn});

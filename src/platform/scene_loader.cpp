@@ -7,6 +7,7 @@
 #include "platform/loader/document_cache.h"
 #include "platform/loader/instantiator.h"
 #include "platform/loader/json_text.h"
+#include "platform/loader/named_location.h"
 #include "platform/loader/prefab_library.h"
 #include "platform/loader/scene_cache.h"
 #include "platform/loader/template_reader.h"
@@ -14,16 +15,49 @@
 namespace gw {
 namespace {
 
+// The names at a pointer of the file with that label; "" for a file the run did not read.
+std::string namesIn(const loader::LoadRun& run, const std::string& label,
+                    const std::string& pointer) {
+  auto rootName = [&](const std::string& prefab) -> std::string {
+    for (const loader::FileInfo& f : run.files) {
+      if (f.prefab != prefab || !f.doc) continue;
+      const auto root = f.doc->find("root");
+      if (root == f.doc->end() || !root->is_object()) return "";
+      const auto name = root->find("name");
+      return name != root->end() && name->is_string() ? name->get<std::string>() : "";
+    }
+    return "";
+  };
+  for (const loader::FileInfo& f : run.files) {
+    if (f.label == label && f.doc) return loader::namedLocation(*f.doc, pointer, rootName);
+  }
+  return "";
+}
+
+// "file:/pointer" of an instance a fault was met through, with the instance's names.
+std::string namedInstance(const loader::LoadRun& run, const std::string& where) {
+  for (const loader::FileInfo& f : run.files) {
+    const std::string& label = f.label;
+    if (where.size() <= label.size() || where.compare(0, label.size(), label) != 0 ||
+        where[label.size()] != ':')
+      continue;
+    const std::string names = namesIn(run, label, where.substr(label.size() + 1));
+    return names.empty() ? where : where + " (" + names + ")";
+  }
+  return where;
+}
+
 // One error per fault: a prefab's faults met again through its other instances are dropped.
-void collect(std::vector<loader::Issue>& issues, std::unordered_set<std::string>& seen,
-             std::vector<LoadError>& out) {
+void collect(const loader::LoadRun& run, std::vector<loader::Issue>& issues,
+             std::unordered_set<std::string>& seen, std::vector<LoadError>& out) {
   for (loader::Issue& issue : issues) {
     LoadError& e = issue.error;
     if (!seen.insert(e.file + '\n' + e.pointer + '\n' + e.message).second) continue;
     for (const std::string& w : issue.where) {
       e.where += e.where.empty() ? "" : " > ";
-      e.where += w;
+      e.where += namedInstance(run, w);
     }
+    e.object = namesIn(run, e.file, e.pointer);
     out.push_back(std::move(e));
   }
 }
@@ -31,7 +65,8 @@ void collect(std::vector<loader::Issue>& issues, std::unordered_set<std::string>
 }  // namespace
 
 std::string LoadError::toString() const {
-  std::string s = file + (pointer.empty() ? "" : ":" + pointer) + ": " + message;
+  std::string s = file + (pointer.empty() ? "" : ":" + pointer) +
+                  (object.empty() ? "" : " (at " + object + ")") + ": " + message;
   if (!where.empty()) s += " (in the prefab instance at " + where + ")";
   return s;
 }
@@ -52,7 +87,7 @@ LoadResult rebuild(const loader::CompiledScene& kept, LoadChecks checks, std::st
   LoadResult result;
   result.scene = instantiator.rebuild(std::move(sceneName), buildIndex, kept.values);
   std::unordered_set<std::string> seen;
-  collect(instantiator.issues(), seen, result.errors);
+  collect(kept.run, instantiator.issues(), seen, result.errors);
   if (!result.errors.empty()) result.scene.reset();
   return result;
 }
@@ -118,8 +153,8 @@ LoadResult SceneLoader::loadText(std::string_view json, std::string fileLabel,
   LoadResult result;
   result.scene = instantiator.build(std::move(sceneName), buildIndex, fresh->values);
   std::unordered_set<std::string> seen;
-  collect(readIssues, seen, result.errors);
-  collect(instantiator.issues(), seen, result.errors);
+  collect(fresh->run, readIssues, seen, result.errors);
+  collect(fresh->run, instantiator.issues(), seen, result.errors);
   if (!result.errors.empty()) {
     result.scene.reset();
   } else {

@@ -57,6 +57,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/scene.h"
@@ -64,13 +65,25 @@
 namespace gw {
 
 struct LoadError {
+  LoadError() = default;
+  LoadError(std::string file_, std::string pointer_, std::string message_, std::string where_ = "")
+      : file(std::move(file_)),
+        pointer(std::move(pointer_)),
+        message(std::move(message_)),
+        where(std::move(where_)) {}
+
   std::string file;
   std::string pointer;  // JSON pointer of the bad value, "" for the whole file
   std::string message;
-  // For a fault inside a prefab: the instances it was met through, outermost first,
-  // "scenes/road.json:/objects/3 > prefabs/dumper.json:/root/children/0".
+  // For a fault inside a prefab: the instances it was met through, outermost first, each with its
+  // object's names, "scenes/road.json:/objects/3 (/Dumper) > prefabs/dumper.json:/root/children/0
+  // (/Body)".
   std::string where;
-  std::string toString() const;  // "file:/objects/3/components/0/speed: wrong kind, ..."
+  // The scene object (and component) the pointer leads to, by name: "/Levels/Level3/PickPlace,
+  // ConcretePick"; "" where the pointer leads through no object.
+  std::string object;
+  // "file:/objects/3/components/0/speed (at /Dumper, Rigidbody): wrong kind, ..."
+  std::string toString() const;
 };
 
 struct LoadResult {

@@ -9,6 +9,7 @@
 namespace gw {
 
 void Transform::describe(ClassBuilder<Transform>& c) {
+  c.doc("An object's local position, rotation and scale, read by a walkthrough's expect.");
   c.property("localPosition", &Transform::localPosition);
   c.property("localEulerAngles", &Transform::localEulerAngles);
   c.property("localScale", &Transform::localScale);

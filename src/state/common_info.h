@@ -5,10 +5,13 @@
 #include <cstdint>
 
 #include "platform/component.h"
+#include "platform/reflect.h"
 #include "state/modes.h"
 
 class CommonInfo : public gw::Component {
  public:
   static inline Modes currentMode = Modes::tunnelConstructionMode;
   static inline int32_t currentLevel = 0;
+
+  static void describe(gw::ClassBuilder<CommonInfo>& c);
 };

@@ -30,8 +30,14 @@ char* twoDigitsAtLeast(char* out, char* end, float whole) {
 }  // namespace
 
 void Timer::describe(gw::ClassBuilder<Timer>& c) {
-  c.field("timeValue", &Timer::timeValue);
-  c.field("timerText", &Timer::timerText, gw::kRequired);
+  c.doc(
+       "The level's countdown from the record's timeInSeconds, shown as mm:ss (red from the last "
+       "20 s); it stops while its object is inactive.")
+      .modes("road, tunnel, snow")
+      .player("untouched")
+      .ends("at 0: UiManager.LevelFailed");
+  c.field("timeValue", &Timer::timeValue, "the seconds left; set from the record at start");
+  c.field("timerText", &Timer::timerText, gw::kRequired, "the label that shows the time");
 }
 GW_REGISTER(Timer)
 

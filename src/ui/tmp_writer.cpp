@@ -21,8 +21,14 @@ std::string firstInstruction(const GameMaster& gm) {
 }  // namespace
 
 void TMPWriter::describe(gw::ClassBuilder<TMPWriter>& c) {
-  c.field("text", &TMPWriter::text, gw::kCodeOwned);
-  c.field("story", &TMPWriter::story, gw::kCodeOwned);
+  c.doc(
+       "Types its Text's string out again, a character at a time, when its object is shown "
+       "(the instruction card's writer).")
+      .modes("every mode")
+      .player("untouched")
+      .ends("when the whole text shows");
+  c.field("text", &TMPWriter::text, gw::kCodeOwned, "the label it types into (its own Text)");
+  c.field("story", &TMPWriter::story, gw::kCodeOwned, "the whole text, taken at start");
   c.sequence("PlayText", &TMPWriter::PlayText);
 }
 GW_REGISTER(TMPWriter)

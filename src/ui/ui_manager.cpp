@@ -42,27 +42,51 @@ gw::VehicleInputMode inputModeOf(int32_t cycleValue) {
 }  // namespace
 
 void UiManager::describe(gw::ClassBuilder<UiManager>& c) {
-  c.field("loadingPanel", &UiManager::loadingPanel, gw::kRequired);
-  c.field("rccCanvas", &UiManager::rccCanvas, gw::kRequired);
-  c.field("tpsCanvas", &UiManager::tpsCanvas, gw::kRequired);
-  c.field("excevatorCanvas", &UiManager::excevatorCanvas, gw::kRequired);
-  c.field("pausePanel", &UiManager::pausePanel, gw::kRequired);
-  c.field("completePanel", &UiManager::completePanel, gw::kRequired);
-  c.field("victoryPanel", &UiManager::victoryPanel, gw::kRequired);
-  c.field("failedPanel", &UiManager::failedPanel, gw::kRequired);
-  c.field("blackScreenPanel", &UiManager::blackScreenPanel, gw::kRequired);
-  c.field("downButton", &UiManager::downButton, gw::kRequired);
-  c.field("upButton", &UiManager::upButton, gw::kRequired);
-  c.field("instructionPanel", &UiManager::instructionPanel, gw::kRequired);
-  c.field("buttons", &UiManager::buttons, gw::kRequired);
-  c.field("scrollbar", &UiManager::scrollbar, gw::kRequired);
-  c.field("upAndDownBucket", &UiManager::upAndDownBucket, gw::kRequired);
-  c.field("instructionText", &UiManager::instructionText, gw::kRequired);
-  c.field("levelText", &UiManager::levelText, gw::kRequired);
-  c.field("secondInstruction", &UiManager::secondInstruction, gw::kCodeOwned);
-  c.field("isWon", &UiManager::isWon, gw::kCodeOwned);
-  c.field("finalTaskDone", &UiManager::finalTaskDone, gw::kCodeOwned);
-  c.field("isFailed", &UiManager::isFailed, gw::kCodeOwned);
+  c.doc(
+       "The in-level interface (UiManager.instance): the level badge, the instruction panel's "
+       "OK, pause, restart, home, next, level complete and failed with their panels, the black "
+       "screen, the input mode, and the machine buttons and levers.")
+      .modes("road, tunnel, snow: one per level scene")
+      .player(
+          "OK, Resume: engine started; Pause, LevelComplete, LevelFailed: engine killed; the "
+          "machine buttons drive its Animator, drag, AudioSource and child 0 or 1")
+      .ends(
+          "LevelComplete acts once per level: victory panel (not at level index 9), complete "
+          "panel, progress stored, two analytics events; LevelFailed shows the failed panel");
+  c.field("loadingPanel", &UiManager::loadingPanel, gw::kRequired,
+          "shown while Restart or Next loads");
+  c.field("rccCanvas", &UiManager::rccCanvas, gw::kRequired, "the driving controls");
+  c.field("tpsCanvas", &UiManager::tpsCanvas, gw::kRequired, "the on-foot controls");
+  c.field("excevatorCanvas", &UiManager::excevatorCanvas, gw::kRequired,
+          "the excavator's joysticks");
+  c.field("pausePanel", &UiManager::pausePanel, gw::kRequired, "the pause panel");
+  c.field("completePanel", &UiManager::completePanel, gw::kRequired,
+          "the level complete panel (Next, Restart, Home)");
+  c.field("victoryPanel", &UiManager::victoryPanel, gw::kRequired,
+          "shown for 3 s, 1 s into a level complete");
+  c.field("failedPanel", &UiManager::failedPanel, gw::kRequired, "the level failed panel");
+  c.field("blackScreenPanel", &UiManager::blackScreenPanel, gw::kRequired,
+          "the black screen of a cut, shown 3 s");
+  c.field("downButton", &UiManager::downButton, gw::kRequired,
+          "the machine's down button, shown by a Trigger zone");
+  c.field("upButton", &UiManager::upButton, gw::kRequired, "the machine's up button");
+  c.field("instructionPanel", &UiManager::instructionPanel, gw::kRequired,
+          "the instruction card: child 0's child 0 has the typing sound");
+  c.field("buttons", &UiManager::buttons, gw::kRequired, "the machine buttons hidden by OpenPipe");
+  c.field("scrollbar", &UiManager::scrollbar, gw::kRequired,
+          "the chute lever read by MixerLiver (1 down, 0 up)");
+  c.field("upAndDownBucket", &UiManager::upAndDownBucket, gw::kRequired,
+          "the bucket lever read by UpAndDownBucket (0 down, 1 up; children 1 and 2 its cues)");
+  c.field("instructionText", &UiManager::instructionText, gw::kRequired,
+          "the instruction card's text");
+  c.field("levelText", &UiManager::levelText, gw::kRequired,
+          "the level badge: the level index + 1, two digits");
+  c.field("secondInstruction", &UiManager::secondInstruction, gw::kCodeOwned,
+          "OK answers the second instruction (set by a DriveTrigger)");
+  c.field("isWon", &UiManager::isWon, gw::kCodeOwned, "LevelComplete has run");
+  c.field("finalTaskDone", &UiManager::finalTaskDone, gw::kCodeOwned,
+          "the level's final task is reached: the result is decided and the countdown stops");
+  c.field("isFailed", &UiManager::isFailed, gw::kCodeOwned, "LevelFailed has run");
   c.op("Ok", &UiManager::Ok);
   c.op("OkFirst", &UiManager::OkFirst);
   c.op("Pause", &UiManager::Pause);

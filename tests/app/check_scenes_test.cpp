@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,69 @@ TEST(CheckScenesOnTheShippedAssets, AFileThatWouldCrashThePlayIsOneFaultAtItsVal
       EXPECT_EQ(errors[0].pointer, c.pointer);
     }
     EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].toString();
+  }
+  fs::remove_all(dir);
+}
+
+// Edits every value of a JSON document, depth first: `edit` sees each object and array.
+void editAll(nlohmann::json& j, const std::function<void(nlohmann::json&)>& edit) {
+  edit(j);
+  if (j.is_structured()) {
+    for (auto& v : j)
+      editAll(v, edit);
+  }
+}
+
+// The shipped assets with one mistake that loads but cannot play: check-scenes names it once.
+TEST(CheckScenesOnTheShippedAssets, AMistakeThatStopsALevelInPlayIsOneFault) {
+  const fs::path shipped = fs::path(GW_SOURCE_DIR) / "assets";
+  const fs::path dir = fs::temp_directory_path() / ("gw-check-lints-" + std::to_string(::getpid()));
+  // The script's entry (a component of that type, or an override of it) without the field.
+  auto dropField = [](const char* type, const char* field) {
+    return [=](nlohmann::json& j) {
+      if (!j.is_object()) return;
+      if (j.value("type", "") == type) j.erase(field);
+      if (j.contains(type) && j[type].is_object()) j[type].erase(field);
+    };
+  };
+  struct Case {
+    const char* name;
+    const char* file;
+    std::function<void(nlohmann::json&)> edit;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a parking zone without its notice", "prefabs/levels/road/level-8.json",
+       dropField("RoadPark", "instruction"), "required reference not set: RoadPark.instruction"},
+      {"a crane zone without its sliders", "prefabs/levels/road/level-4.json",
+       dropField("TruckPark", "slider"), "required reference not set: TruckPark.slider"},
+      {"a level's root left active", "scenes/road.json",
+       [](nlohmann::json& j) {
+         if (j.is_object() && j.value("prefab", "") == "levels/road/level-1") j["active"] = true;
+       },
+       "roadconstructionModeLevelInfo[1].level points at /Levels/Level1, which is active"},
+      {"a wrong player vehicle", "scenes/road.json",
+       [](nlohmann::json& j) {
+         if (j.is_object() && j.contains("playerVehicle") &&
+             j["playerVehicle"] == "/Levels/Level1/Truck")
+           j["playerVehicle"] = "/Levels/Level1/Truk";
+       },
+       "dangling reference: no object at \"/Levels/Level1/Truk\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::copy(shipped, dir, fs::copy_options::recursive);
+    nlohmann::json doc;
+    std::ifstream(dir / c.file) >> doc;
+    const std::string before = doc.dump();
+    editAll(doc, c.edit);
+    ASSERT_TRUE(doc.dump() != before) << "the edit found nothing to change in " << c.file;
+    std::ofstream(dir / c.file) << doc.dump(2);
+    std::vector<gw::LoadError> errors = gw::checkScenes(dir, gw::validateWalkthrough);
+    ASSERT_EQ(errors.size(), 1u) << joined(errors);
+    EXPECT_NE(errors[0].toString().find(c.message), std::string::npos) << errors[0].toString();
+    EXPECT_FALSE(errors[0].object.empty()) << errors[0].toString();
   }
   fs::remove_all(dir);
 }

@@ -61,6 +61,12 @@ TEST(AppOptions, GoodCommandLines) {
       {{"check-scenes", "/x/assets"},
        [](auto& o) { return o.checkDir == "/x/assets"; },
        "check-scenes DIR"},
+      {{"describe"},
+       [](auto& o) { return o.command == gw::Command::Describe && o.describeClass.empty(); },
+       "describe"},
+      {{"describe", "ParkTrigger"},
+       [](auto& o) { return o.describeClass == "ParkTrigger"; },
+       "describe COMPONENT"},
       {{"walkthrough", "a.json", "b.json", "--data-dir", "/d"},
        [](auto& o) {
          return o.command == gw::Command::Walkthrough && o.walkthroughs.size() == 2 &&
@@ -129,6 +135,8 @@ TEST(AppOptions, BadCommandLinesSayWhy) {
       {{"check-scenes", "--no-ads"}, "--no-ads is not an option of check-scenes"},
       {{"check-scenes", "a", "b"}, "unexpected argument \"b\""},
       {{"check-scenes", ""}, "check-scenes: an empty name where a folder belongs"},
+      {{"describe", "A", "B"}, "unexpected argument \"B\""},
+      {{"describe", "--no-ads"}, "--no-ads is not an option of describe"},
       {{"walkthrough", "a.json", ""}, "walkthrough: an empty name where a file belongs"},
       {{""}, "unexpected argument \"\""},
   };
@@ -146,7 +154,7 @@ TEST(AppOptions, UsageNamesEveryFlag) {
   for (const char* flag :
        {"--headless", "--scene", "--mode", "--legacy", "--level", "--script", "--autoplay",
         "--data-dir", "--device-memory-mb", "--frame-dt", "--max-seconds", "--no-ads", "--window",
-        "--fullscreen", "--screenshot", "--at", "check-scenes", "walkthrough"}) {
+        "--fullscreen", "--screenshot", "--at", "check-scenes", "walkthrough", "describe"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
 }

@@ -4,8 +4,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "app/startup.h"
@@ -16,6 +20,27 @@ namespace gw::e2e {
 
 inline std::filesystem::path walkthroughsDir() {
   return defaultAssetsDir() / "walkthroughs";
+}
+
+// The walkthroughs' names (file stems), sorted: the level walkthroughs (<mode>-level-<N>) or all
+// the others. cmake/walkthrough_tests.cmake sorts the files the same way when ctest runs.
+inline std::vector<std::string> walkthroughNames(bool levels) {
+  static const std::regex level("[a-z]+-level-[0-9]+");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(walkthroughsDir())) {
+    const std::string stem = entry.path().stem().string();
+    if (entry.path().extension() == ".json" && std::regex_match(stem, level) == levels)
+      names.push_back(stem);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A walkthrough's name as a test case's: letters, digits and underscores.
+inline std::string caseName(std::string name) {
+  std::replace_if(
+      name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
+  return name;
 }
 
 // Runs assets/walkthroughs/<name>.json on a fresh store holding what it declares.

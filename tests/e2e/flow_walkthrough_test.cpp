@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,32 +14,8 @@ namespace {
 using gw::e2e::freshProcessState;
 using gw::e2e::play;
 
-// Each plays on its own from a fresh install.
-const std::vector<std::string> kSelfContained = {
-    "flow-splash-to-menu",
-    "flow-menu-road",
-    "flow-menu-tunnel",
-    "flow-menu-snow",
-    "flow-pause-resume",
-    "flow-restart",
-    "flow-home",
-    "flow-time-out",
-    "flow-complete-next",
-    "flow-last-level",
-    "flow-drive-road",
-    "flow-drive-snow",
-    "flow-walk-tunnel",
-    "flow-intro-snow",
-    "flow-pause-on-foot",
-    "flow-progress-after-restart",
-    // A late finish of each kind of road ending: the time runs out during the ending, and the
-    // level is won all the same.
-    "flow-late-park",
-    "flow-late-ribbon",
-    "flow-late-dumpster",
-    "flow-late-crane",
-    "flow-late-mixer",
-};
+// Every walkthrough but the level walkthroughs plays on its own from a fresh install.
+const std::vector<std::string> kSelfContained = gw::e2e::walkthroughNames(false);
 // Shows the progress that flow-complete-next stores.
 const std::string kAfterRestart = "flow-progress-after-restart";
 
@@ -53,11 +28,7 @@ TEST_P(FlowWalkthrough, PassesOnAFreshInstall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flow, FlowWalkthrough, ::testing::ValuesIn(kSelfContained),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+                         [](const auto& info) { return gw::e2e::caseName(info.param); });
 
 // The longest accepted frame: several physics steps and several typed characters a frame.
 TEST_P(FlowWalkthrough, PassesAtTheLongestAcceptedFrameTime) {
@@ -85,16 +56,6 @@ TEST(FlowAcrossRestart, AFreshInstallHasNoProgressToShow) {
   gw::WalkthroughOutcome r = gw::e2e::playOnStore(kAfterRestart, data.path());
   EXPECT_FALSE(r.passed);
   EXPECT_NE(r.reason.find("roadConstructionModePlayedLevels"), std::string::npos) << r.reason;
-}
-
-TEST(FlowWalkthroughs, EveryFlowWalkthroughIsPlayedHere) {
-  std::set<std::string> covered(kSelfContained.begin(), kSelfContained.end());
-  std::set<std::string> shipped;
-  for (const auto& entry : std::filesystem::directory_iterator(gw::e2e::walkthroughsDir())) {
-    std::string stem = entry.path().stem().string();
-    if (entry.path().extension() == ".json" && stem.rfind("flow-", 0) == 0) shipped.insert(stem);
-  }
-  EXPECT_EQ(shipped, covered);
 }
 
 }  // namespace

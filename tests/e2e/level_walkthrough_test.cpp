@@ -26,14 +26,7 @@ using gw::e2e::play;
 constexpr double kFairShare = 0.7;
 
 std::vector<std::string> shippedLevelWalkthroughs() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(gw::e2e::walkthroughsDir())) {
-    const std::string stem = entry.path().stem().string();
-    if (entry.path().extension() == ".json" && stem.find("-level-") != std::string::npos)
-      names.push_back(stem);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  return gw::e2e::walkthroughNames(true);
 }
 
 // The level's time limit as its scene's record gives it; -1 when the scene has no such record.
@@ -112,11 +105,7 @@ TEST_P(LevelWalkthrough, WinsTheLevelWithTimeToSpare) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelWalkthrough, ::testing::ValuesIn(shippedLevelWalkthroughs()),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+                         [](const auto& info) { return gw::e2e::caseName(info.param); });
 
 TEST(LevelWalkthroughs, TheHeadlessFallbackHasARoadLevelToPlay) {
   const auto names = shippedLevelWalkthroughs();

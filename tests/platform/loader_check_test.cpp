@@ -45,6 +45,19 @@ struct LcZone : gw::Component {
 };
 GW_REGISTER(LcZone)
 
+// A zone that compares the tag "Player", activates its level and drives its machine.
+struct LcLintZone : gw::Component {
+  gw::Ref<gw::GameObject> level;
+  gw::Ref<gw::GameObject> machine;
+  static void describe(gw::ClassBuilder<LcLintZone>& c) {
+    c.comparesTag("Player");
+    c.field("level", &LcLintZone::level, gw::kInactiveAtStart);
+    c.field("machine", &LcLintZone::machine);
+    c.needs({"LcMarker"});
+  }
+};
+GW_REGISTER(LcLintZone)
+
 class CheckScenes : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -121,19 +134,26 @@ TEST_F(CheckScenes, ReportsEachRequiredReferenceAPlacedComponentLeavesUnset) {
             "lights": ["/Lamp"], "needs": [{"name": "a", "object": "/Lamp"}]}]}])",
        {}},
       {R"([{"name": "Z", "components": [{"type": "LcZone"}]}])",
-       {scene + ":/objects/0/components/0: required reference not set: LcZone.target"}},
+       {scene +
+        ":/objects/0/components/0 (at /Z, LcZone): required reference not set: LcZone.target"}},
+      // A dangling reference is the one fault of its unset field.
+      {R"([{"name": "Z", "components": [{"type": "LcZone", "target": "/Nowhere", "lights": []}]}])",
+       {scene + ":/objects/0/components/0/target (at /Z, LcZone): dangling reference: no object "
+                "at \"/Nowhere\": the top level has no child \"Nowhere\""}},
       {R"([{"name": "Lamp"}, {"name": "Z", "components": [{"type": "LcZone", "target": "/Lamp",
             "lights": ["/Lamp", null], "needs": [{"name": "a", "object": "/Lamp"}, {"name": "b"}]}]}])",
-       {scene + ":/objects/1/components/0: required reference not set: LcZone.lights[1]",
-        scene + ":/objects/1/components/0: required reference not set: LcZone.needs[1].object"}},
+       {scene + ":/objects/1/components/0 (at /Z, LcZone): required reference not set: "
+                "LcZone.lights[1]",
+        scene + ":/objects/1/components/0 (at /Z, LcZone): required reference not set: "
+                "LcZone.needs[1].object"}},
       {R"([{"name": "Lamp"}, {"prefab": "zone", "name": "Z",
             "override": {".": {"components": {"LcZone": {"target": "/Lamp"}}}}}])",
        {}},
       {R"([{"prefab": "zone", "name": "Z"}, {"prefab": "zone", "name": "Y"}])",
        {zone +
-        ":/root/components/0: required reference not set: LcZone.target (in the "
+        ":/root/components/0 (at /, LcZone): required reference not set: LcZone.target (in the "
         "prefab instance at " +
-        scene + ":/objects/0)"}},
+        scene + ":/objects/0 (/Z))"}},
   };
   for (const Case& c : cases) {
     write("scenes/build.json", R"({"scenes": [{"name": "level", "file": "scenes/level.json"}]})");
@@ -144,6 +164,64 @@ TEST_F(CheckScenes, ReportsEachRequiredReferenceAPlacedComponentLeavesUnset) {
       if (e.file != file("prefabs/gate.json")) found.push_back(e.toString());
     }
     EXPECT_EQ(found, c.faults) << c.objects;
+  }
+}
+
+TEST_F(CheckScenes, LintsFindWhatLoadsButCannotPlayByTheObjectsPath) {
+  write("scenes/build.json", R"({"scenes": [{"name": "level", "file": "scenes/level.json"}]})");
+  const std::string scene = file("scenes/level.json");
+  struct Case {
+    const char* objects;
+    std::vector<std::string> faults;
+  };
+  const std::vector<Case> cases = {
+      {R"([{"name": "Level0", "active": false, "children": [
+             {"name": "Truck", "tag": "Player", "components": [{"type": "LcMarker"}]}]},
+           {"name": "Zone", "components": [{"type": "LcLintZone", "level": "/Level0",
+             "machine": "/Level0/Truck"}]}])",
+       {}},
+      {R"([{"name": "Truck", "tag": "Completed"}])",
+       {scene + " (at /Truck): tag \"Completed\" is compared by no component (tags compared: "}},
+      {R"([{"name": "Site", "children": [{"name": "Cone"}, {"name": "Cone"}]}, {"name": "Site"}])",
+       {scene + " (at /Site): two objects of one parent are named \"Site\": a path reaches only "
+                "the first",
+        scene + " (at /Site/Cone): two objects of one parent are named \"Cone\": a path "
+                "reaches only the first"}},
+      {R"([{"name": "Level0"}, {"name": "Zone", "components": [{"type": "LcLintZone",
+             "level": "/Level0"}]}])",
+       {scene + " (at /Zone, LcLintZone): LcLintZone.level points at /Level0, which is active in "
+                "the file: the code activates it, so it must be \"active\": false"}},
+      {R"([{"name": "Truck"}, {"name": "Zone", "components": [{"type": "LcLintZone",
+             "machine": "/Truck"}]}])",
+       {scene + " (at /Zone, LcLintZone): LcLintZone.machine points at /Truck, which has no "
+                "LcMarker"}},
+      // A zone armed at the level's start around the player fires at once; one of a later
+      // step, or of another level, does not.
+      {R"([{"name": "Level0", "active": false, "children": [
+             {"name": "Truck", "tag": "Player", "components": [{"type": "BoxCollider"}],
+              "children": [{"name": "Hitch", "components": [
+                {"type": "BoxCollider", "isTrigger": true}, {"type": "LcLintZone"}]}]},
+             {"name": "Park", "position": [0.5, 0, 0], "components": [
+               {"type": "BoxCollider", "isTrigger": true}, {"type": "LcLintZone"}]},
+             {"name": "Later", "active": false, "components": [
+               {"type": "BoxCollider", "isTrigger": true}, {"type": "LcLintZone"}]}]},
+           {"name": "Level1", "active": false, "children": [
+             {"name": "Park", "components": [
+               {"type": "BoxCollider", "isTrigger": true}, {"type": "LcLintZone"}]}]},
+           {"name": "Far", "position": [5, 0, 0], "components": [
+             {"type": "BoxCollider", "isTrigger": true}, {"type": "LcLintZone"}]},
+           {"name": "Game", "components": [{"type": "LcLintZone", "level": "/Level0"},
+             {"type": "LcLintZone", "level": "/Level1"}]}])",
+       {scene + " (at /Level0/Park): a collider of /Level0/Truck (tag Player) stands inside this "
+                "zone, armed when its level starts: the zone fires at once"}},
+  };
+  for (const Case& c : cases) {
+    write("scenes/level.json", std::string(R"({"objects": )") + c.objects + "}");
+    const std::vector<gw::LoadError> errors = gw::checkScenes(dir_);
+    ASSERT_EQ(errors.size(), c.faults.size()) << c.objects;
+    // Each fault as it begins: the tags compared are those of every class linked in.
+    for (std::size_t i = 0; i < errors.size(); ++i)
+      EXPECT_EQ(errors[i].toString().substr(0, c.faults[i].size()), c.faults[i]) << c.objects;
   }
 }
 

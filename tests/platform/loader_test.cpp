@@ -430,6 +430,11 @@ TEST_F(Loader, EachFaultIsReportedAtItsValue) {
        "expected a vector [x, y, z], got an array of 2"},
       {"unknown prefab", R"({"objects": [{"prefab": "nope"}]})", "/objects/0/prefab",
        "unknown prefab \"nope\": there is no file"},
+      // The instance's cause once: no knock-on fault for what points at the missing object.
+      {"unknown prefab pointed at",
+       R"({"objects": [{"prefab": "nope", "name": "Truck"},
+           {"name": "B", "components": [{"type": "LtAll", "target": "/Truck"}]}]})",
+       "/objects/0/prefab", "unknown prefab \"nope\": there is no file"},
       {"prefab outside the folder", R"({"objects": [{"prefab": "../secret"}]})",
        "/objects/0/prefab", "unknown prefab \"../secret\": not a prefab name"},
       {"override of a missing object",
@@ -491,8 +496,8 @@ TEST_F(Loader, EveryFaultOfAFileIsReported) {
                                                 "/objects/2/components/0/target"}));
   ASSERT_EQ(r.errors.size(), 3u);
   EXPECT_EQ(r.errors[1].toString(),
-            "scene.json:/objects/1/components/0/count: wrong kind: expected an integer, got a "
-            "string");
+            "scene.json:/objects/1/components/0/count (at /B, LtAll): wrong kind: expected an "
+            "integer, got a string");
 }
 
 class LoaderPrefabs : public Loader {
@@ -880,12 +885,16 @@ TEST_F(LoaderPrefabs, AFaultInsideAPrefabNamesItsFileAndInstanceOnce) {
   ASSERT_EQ(r.errors.size(), 2u);
   for (const LoadError& e : r.errors) {
     EXPECT_EQ(e.file, prefabFile("hook"));
-    EXPECT_EQ(e.where, "scene.json:/objects/0 > " + prefabFile("crane") + ":/root/children/0");
+    // Each instance by the names its object takes: the prefab's root name where it keeps it.
+    EXPECT_EQ(e.where, "scene.json:/objects/0 (/Crane) > " + prefabFile("crane") +
+                           ":/root/children/0 (/Hook)");
+    EXPECT_EQ(e.object, "/, LtAll");
   }
   EXPECT_EQ(r.errors[0].pointer, "/root/components/0/count");
   EXPECT_EQ(r.errors[1].pointer, "/root/components/0/target");
-  EXPECT_NE(r.errors[1].toString().find("(in the prefab instance at scene.json:/objects/0 > "),
-            std::string::npos);
+  EXPECT_NE(
+      r.errors[1].toString().find("(in the prefab instance at scene.json:/objects/0 (/Crane) > "),
+      std::string::npos);
 }
 
 TEST_F(LoaderPrefabs, PrefabCycleIsAFault) {
@@ -905,7 +914,7 @@ TEST_F(LoaderPrefabs, BrokenPrefabFileIsReportedOnce) {
   ASSERT_EQ(r.errors.size(), 1u);
   EXPECT_EQ(r.errors[0].file, prefabFile("broken"));
   EXPECT_NE(r.errors[0].message.find("invalid JSON"), std::string::npos);
-  EXPECT_EQ(r.errors[0].where, "scene.json:/objects/0/prefab");
+  EXPECT_EQ(r.errors[0].where, "scene.json:/objects/0/prefab (/(instance of broken))");
 }
 
 TEST_F(LoaderPrefabs, FaultsOfAPrefabWithoutAUsableRootAreReported) {

@@ -72,11 +72,15 @@ void checkClipPlanes(const Camera& c, float nearClip, float farClip) {
 }  // namespace
 
 void Camera::describe(ClassBuilder<Camera>& c) {
-  c.field("depth", &Camera::depth_);
-  c.field("fieldOfView", &Camera::fieldOfView_);
-  c.field("nearClip", &Camera::nearClip_);
-  c.field("farClip", &Camera::farClip_);
-  c.field("clearColor", &Camera::clearColor_);
+  c.doc(
+      "A camera: the picture comes from the active camera with the highest depth, the most "
+      "recently activated first on a tie.");
+  c.field("depth", &Camera::depth_,
+          "the order among cameras: the chase camera 1, cut-scenes 2, end cameras 3");
+  c.field("fieldOfView", &Camera::fieldOfView_, "vertical field of view in degrees");
+  c.field("nearClip", &Camera::nearClip_, "nearest distance drawn");
+  c.field("farClip", &Camera::farClip_, "farthest distance drawn");
+  c.field("clearColor", &Camera::clearColor_, "the colour behind everything drawn");
 }
 
 Camera* Camera::current(Scene& scene) {

@@ -22,10 +22,14 @@ VehicleController* activeVehicle() {
 }  // namespace
 
 void ChaseCamera::describe(ClassBuilder<ChaseCamera>& c) {
-  c.field("tpsDistance", &ChaseCamera::tpsDistance_);
-  c.field("tpsHeight", &ChaseCamera::tpsHeight_);
-  c.field("tpsOffset", &ChaseCamera::tpsOffset_);
-  c.field("followSpeed", &ChaseCamera::followSpeed_);
+  c.doc(
+      "Follows the active vehicle from behind at a distance and height; Reset snaps it behind the "
+      "vehicle.");
+  c.field("tpsDistance", &ChaseCamera::tpsDistance_, "distance behind the vehicle");
+  c.field("tpsHeight", &ChaseCamera::tpsHeight_, "height above the vehicle");
+  c.field("tpsOffset", &ChaseCamera::tpsOffset_,
+          "height of the point looked at, above the vehicle");
+  c.field("followSpeed", &ChaseCamera::followSpeed_, "how fast it catches up, per second");
   c.op("Reset", &ChaseCamera::reset);
   c.op("SetTpsDistance", &ChaseCamera::setTpsDistance);
   c.op("SetTpsHeight", &ChaseCamera::setTpsHeight);

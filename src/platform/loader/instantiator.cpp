@@ -152,10 +152,14 @@ void Instantiator::writeAllFields() {
     const auto& made = objects_[i]->components();
     for (std::size_t k = 0; k < descs.size(); ++k) {
       Component& c = *made[k];
+      const std::size_t faultsBefore = issues_.size();
       writeFields(erase(c), descs[k].fields);
       // Lists now have their elements: tell their references their field.
       bindListedReferenceSites(erase(c), descs[k].cls->type, descs[k].cls->name.c_str(), &c);
-      if (checks_.required != LoadChecks::Required::Off) checkRequired(descs[k], c);
+      // A value that could not be written (a dangling reference) leaves its field unset: that
+      // fault is the cause, and an unset required reference would only repeat it.
+      const bool written = issues_.size() == faultsBefore;
+      if (checks_.required != LoadChecks::Required::Off && written) checkRequired(descs[k], c);
     }
   }
 }

@@ -20,28 +20,39 @@ const char* kindName(AnimatorParameterKind k) {
 }  // namespace
 
 void AnimatorParameter::describe(ClassBuilder<AnimatorParameter>& c) {
-  c.field("name", &AnimatorParameter::name);
-  c.field("kind", &AnimatorParameter::kind);
-  c.field("default", &AnimatorParameter::defaultValue);
+  c.doc("A parameter the game sets on an animator.");
+  c.field("name", &AnimatorParameter::name,
+          "the name the game sets (\"pick\", \"down\", \"fill\")");
+  c.field("kind", &AnimatorParameter::kind, "bool or trigger");
+  c.field("default", &AnimatorParameter::defaultValue, "a bool's value at start");
 }
 
 void AnimatorMotion::describe(ClassBuilder<AnimatorMotion>& c) {
-  c.field("parameter", &AnimatorMotion::parameter);
-  c.field("value", &AnimatorMotion::value);
-  c.field("target", &AnimatorMotion::target);
-  c.field("localPosition", &AnimatorMotion::localPosition);
-  c.field("localEuler", &AnimatorMotion::localEuler);
-  c.field("duration", &AnimatorMotion::duration);
+  c.doc("A pose a parameter moves a child to over a time.");
+  c.field("parameter", &AnimatorMotion::parameter,
+          "the parameter that starts it; empty: it plays when the animator is enabled");
+  c.field("value", &AnimatorMotion::value, "for a bool: the value that starts it");
+  c.field("target", &AnimatorMotion::target, gw::when("the motion starts"), "the transform moved");
+  c.field("localPosition", &AnimatorMotion::localPosition,
+          "the local position reached, [x, y, z]; empty keeps it");
+  c.field("localEuler", &AnimatorMotion::localEuler,
+          "the local rotation reached in degrees, [x, y, z]; empty keeps it");
+  c.field("duration", &AnimatorMotion::duration, "seconds to reach the pose; 0 jumps to it");
 }
 
 void AnimatorValue::describe(ClassBuilder<AnimatorValue>& c) {
-  c.field("name", &AnimatorValue::name);
-  c.field("value", &AnimatorValue::value);
+  c.doc("A parameter's current value, for a walkthrough's expect.");
+  c.field("name", &AnimatorValue::name, "the parameter");
+  c.field("value", &AnimatorValue::value,
+          "its value (a trigger reads true until a motion takes it)");
 }
 
 void Animator::describe(ClassBuilder<Animator>& c) {
-  c.field("parameters", &Animator::parameters_);
-  c.field("motions", &Animator::motions_);
+  c.doc(
+      "Bool parameters and triggers that the game sets, and the motions they start, so that "
+      "tipping bodies and buckets move on screen.");
+  c.field("parameters", &Animator::parameters_, "the parameters the game may set");
+  c.field("motions", &Animator::motions_, "the poses they move children to");
   c.property("values", &Animator::values);
 }
 

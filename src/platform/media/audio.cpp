@@ -8,6 +8,7 @@
 namespace gw {
 
 void Audio::describe(ClassBuilder<Audio>& c) {
+  c.doc("The master volume.");
   c.property("masterVolume", &Audio::masterVolume);
 }
 

@@ -3,8 +3,9 @@
 namespace gw {
 
 void AudioClip::describe(ClassBuilder<AudioClip>& c) {
-  c.field("sound", &AudioClip::sound_);
-  c.field("length", &AudioClip::length_);
+  c.doc("A sound asset: what it sounds like in the client, and how long it plays.");
+  c.field("sound", &AudioClip::sound_, "the kind of sound the client makes");
+  c.field("length", &AudioClip::length_, "seconds a play lasts");
 }
 
 GW_REGISTER(AudioClip)

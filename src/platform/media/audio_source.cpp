@@ -20,11 +20,13 @@ Audio& audio() {
 }  // namespace
 
 void AudioSource::describe(ClassBuilder<AudioSource>& c) {
-  c.field("clip", &AudioSource::clip_);
-  c.field("playOnAwake", &AudioSource::playOnAwake_);
-  c.field("loop", &AudioSource::loop_);
-  c.field("volume", &AudioSource::volume_);
-  c.field("pitch", &AudioSource::pitch_);
+  c.doc("Plays a clip: play, pause, loop, volume; enabling it with playOnAwake plays it.");
+  c.field("clip", &AudioSource::clip_, gw::when("it plays; an unset clip plays nothing"),
+          "the clip played");
+  c.field("playOnAwake", &AudioSource::playOnAwake_, "play when enabled");
+  c.field("loop", &AudioSource::loop_, "start over at the clip's end");
+  c.field("volume", &AudioSource::volume_, "0 to 1, times the master volume");
+  c.field("pitch", &AudioSource::pitch_, "playback speed");
   c.property("playing", &AudioSource::isPlaying);
   c.property("state", &AudioSource::state);
   c.property("time", &AudioSource::time);

@@ -5,15 +5,18 @@
 namespace gw {
 
 void MaterialFloat::describe(ClassBuilder<MaterialFloat>& c) {
-  c.field("name", &MaterialFloat::name);
-  c.field("value", &MaterialFloat::value);
+  c.doc("A named float property of a material.");
+  c.field("name", &MaterialFloat::name, "the property (\"_Rotation\")");
+  c.field("value", &MaterialFloat::value, "its value");
 }
 
 void Material::describe(ClassBuilder<Material>& c) {
-  c.field("color", &Material::color_);
-  c.field("mainTexture", &Material::mainTexture_);
-  c.field("mainTextureOffset", &Material::mainTextureOffset_);
-  c.field("floats", &Material::floats_);
+  c.doc("A material asset: colour, main texture, texture offset and float properties.");
+  c.field("color", &Material::color_, "the colour, [r, g, b, a]");
+  c.field("mainTexture", &Material::mainTexture_,
+          "the texture drawn, an asset of the file; unset: the colour alone");
+  c.field("mainTextureOffset", &Material::mainTextureOffset_, "the texture's offset, [u, v]");
+  c.field("floats", &Material::floats_, "named float properties");
 }
 
 void Material::setTexture(std::string_view property, Texture* t) {

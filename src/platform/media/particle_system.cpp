@@ -5,11 +5,12 @@
 namespace gw {
 
 void ParticleSystem::describe(ClassBuilder<ParticleSystem>& c) {
-  c.field("color", &ParticleSystem::color_);
-  c.field("rate", &ParticleSystem::rate_);
-  c.field("size", &ParticleSystem::size_);
-  c.field("lifetime", &ParticleSystem::lifetime_);
-  c.field("playOnAwake", &ParticleSystem::playOnAwake_);
+  c.doc("A particle effect: play, stop, playing.");
+  c.field("color", &ParticleSystem::color_, "the particles' colour");
+  c.field("rate", &ParticleSystem::rate_, "particles a second");
+  c.field("size", &ParticleSystem::size_, "a particle's size");
+  c.field("lifetime", &ParticleSystem::lifetime_, "seconds a particle lives");
+  c.field("playOnAwake", &ParticleSystem::playOnAwake_, "play when its object is first active");
   c.property("playing", &ParticleSystem::isPlaying);
 }
 

@@ -6,7 +6,8 @@
 namespace gw {
 
 void RenderSettings::describe(ClassBuilder<RenderSettings>& c) {
-  c.field("skybox", &RenderSettings::skybox_, kCodeOwned);
+  c.doc("The scene's drawing state: sky material, graphics quality, ambient colour, fog.");
+  c.field("skybox", &RenderSettings::skybox_, kCodeOwned, "the sky material now");
   c.property("qualityLevel", &RenderSettings::qualityLevel);
   c.property("ambientColor", &RenderSettings::ambientColor);
   c.property("fog", &RenderSettings::fog);
@@ -17,9 +18,12 @@ void RenderSettings::setQualityLevel(int level) {
 }
 
 void SceneRenderSettings::describe(ClassBuilder<SceneRenderSettings>& c) {
-  c.field("skybox", &SceneRenderSettings::skybox_);
-  c.field("ambientColor", &SceneRenderSettings::ambientColor_);
-  c.field("fog", &SceneRenderSettings::fog_);
+  c.doc("The scene's sky, ambient colour and fog, applied when the scene loads.");
+  c.field("skybox", &SceneRenderSettings::skybox_,
+          gw::when("the scene loads; unset: no sky material"),
+          "the sky material, an asset of the file");
+  c.field("ambientColor", &SceneRenderSettings::ambientColor_, "the ambient light");
+  c.field("fog", &SceneRenderSettings::fog_, "whether fog is drawn");
 }
 
 void SceneRenderSettings::awake() {

@@ -3,13 +3,16 @@
 namespace gw {
 
 void Renderer::describe(ClassBuilder<Renderer>& c) {
-  c.field("material", &Renderer::material_);
-  c.field("castShadow", &Renderer::castShadow_);
+  c.doc("Draws its object with a material; enabled or not.");
+  c.field("material", &Renderer::material_, gw::when("it draws; unset: the default grey"),
+          "the material, an asset of the file");
+  c.field("castShadow", &Renderer::castShadow_, "whether it casts a shadow");
 }
 
 void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
+  c.doc("Draws a mesh shape (box, cylinder, cone...) with a material.");
   c.inherit<Renderer>();
-  c.field("mesh", &MeshRenderer::mesh_);
+  c.field("mesh", &MeshRenderer::mesh_, "the mesh shape");
 }
 
 GW_REGISTER(Renderer)

@@ -7,10 +7,11 @@ Uv uvOf(const std::vector<float>& list, Uv fallback) {
 }
 
 void Texture::describe(ClassBuilder<Texture>& c) {
-  c.field("pattern", &Texture::pattern_);
-  c.field("color", &Texture::color_);
-  c.field("color2", &Texture::color2_);
-  c.field("tiling", &Texture::tiling_);
+  c.doc("A texture asset drawn from a pattern and two colours.");
+  c.field("pattern", &Texture::pattern_, "the pattern drawn");
+  c.field("color", &Texture::color_, "the first colour");
+  c.field("color2", &Texture::color2_, "the second colour");
+  c.field("tiling", &Texture::tiling_, "repeats across and down, [u, v]");
 }
 
 GW_REGISTER(Texture)

@@ -12,11 +12,15 @@
 namespace gw {
 
 void TrafficSpawner::describe(ClassBuilder<TrafficSpawner>& c) {
-  c.field("spawn", &TrafficSpawner::spawn_);
-  c.field("path", &TrafficSpawner::path_);
-  c.field("interval", &TrafficSpawner::interval_);
-  c.field("maxCars", &TrafficSpawner::maxCars_);
-  c.field("carSpeed", &TrafficSpawner::carSpeed_);
+  c.doc(
+      "Background traffic: while spawn is set, puts a simple car at the first point of its path "
+      "every interval, up to maxCars; each drives the path and is removed at its end.");
+  c.field("spawn", &TrafficSpawner::spawn_, "whether cars are put on the road");
+  c.field("path", &TrafficSpawner::path_, gw::when("spawn is true"),
+          "the points the cars drive through");
+  c.field("interval", &TrafficSpawner::interval_, "seconds between cars");
+  c.field("maxCars", &TrafficSpawner::maxCars_, "cars on the road at once, at most");
+  c.field("carSpeed", &TrafficSpawner::carSpeed_, "the cars' speed in m/s");
 }
 
 void TrafficSpawner::setSpawn(bool on) {

@@ -11,10 +11,13 @@ constexpr float kArrived = 1e-5f;
 }
 
 void WaypointFollower::describe(ClassBuilder<WaypointFollower>& c) {
-  c.field("points", &WaypointFollower::points_);
-  c.field("speed", &WaypointFollower::speed_);
-  c.field("loop", &WaypointFollower::loop_);
-  c.field("destroyAtEnd", &WaypointFollower::destroyAtEnd_);
+  c.doc(
+      "Moves its object through points at a steady speed, facing the way it goes, while enabled; "
+      "at the last point it stops, starts over (loop) or removes its object.");
+  c.field("points", &WaypointFollower::points_, gw::when("it is enabled"), "the points, in order");
+  c.field("speed", &WaypointFollower::speed_, "metres a second");
+  c.field("loop", &WaypointFollower::loop_, "start over at the last point");
+  c.field("destroyAtEnd", &WaypointFollower::destroyAtEnd_, "remove its object at the last point");
 }
 
 void WaypointFollower::setPoints(std::vector<Ref<Transform>> points) {

@@ -12,7 +12,8 @@
 namespace gw {
 
 void Collider::describe(ClassBuilder<Collider>& c) {
-  c.field("isTrigger", &Collider::isTrigger_);
+  c.doc("A collider: solid, or a trigger zone that reports enter, stay and leave.");
+  c.field("isTrigger", &Collider::isTrigger_, "a trigger zone instead of a solid");
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -49,9 +50,10 @@ void Collider::onDisable() {
 }
 
 void BoxCollider::describe(ClassBuilder<BoxCollider>& c) {
+  c.doc("A box collider, in its object's space.");
   c.inherit<Collider>();
-  c.field("center", &BoxCollider::center_);
-  c.field("size", &BoxCollider::size_);
+  c.field("center", &BoxCollider::center_, "the box's centre");
+  c.field("size", &BoxCollider::size_, "the box's size");
 }
 
 void BoxCollider::setCenter(Vec3 c) {
@@ -69,9 +71,10 @@ Bounds BoxCollider::localBounds() const {
 }
 
 void MeshCollider::describe(ClassBuilder<MeshCollider>& c) {
+  c.doc("A collider the size of its object's mesh bounds.");
   c.inherit<Collider>();
-  c.field("mesh", &MeshCollider::mesh_);
-  c.field("convex", &MeshCollider::convex_);
+  c.field("mesh", &MeshCollider::mesh_, "the mesh whose bounds it takes");
+  c.field("convex", &MeshCollider::convex_, "kept for the scene; the bounds are used either way");
 }
 
 void MeshCollider::setMesh(std::string_view name) {

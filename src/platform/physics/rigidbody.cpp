@@ -33,13 +33,15 @@ void requireAtLeastZero(const Rigidbody& b, const char* field, float v) {
 }  // namespace
 
 void Rigidbody::describe(ClassBuilder<Rigidbody>& c) {
-  c.field("mass", &Rigidbody::mass_);
-  c.field("drag", &Rigidbody::drag_);
-  c.field("angularDrag", &Rigidbody::angularDrag_);
-  c.field("useGravity", &Rigidbody::useGravity_);
-  c.field("isKinematic", &Rigidbody::isKinematic_);
-  c.field("centerOfMass", &Rigidbody::centerOfMass_);
-  c.field("freezeRotation", &Rigidbody::freezeRotation_);
+  c.doc("A rigid body: velocity, drag, kinematic flag, centre of mass, gravity onto the ground.");
+  c.field("mass", &Rigidbody::mass_, "its mass");
+  c.field("drag", &Rigidbody::drag_,
+          "linear drag: each step the velocity is multiplied by max(0, 1 - drag x 0.02)");
+  c.field("angularDrag", &Rigidbody::angularDrag_, "the same for turning");
+  c.field("useGravity", &Rigidbody::useGravity_, "falls onto the ground");
+  c.field("isKinematic", &Rigidbody::isKinematic_, "moved only by code, not by the physics");
+  c.field("centerOfMass", &Rigidbody::centerOfMass_, "the centre of mass, in its object's space");
+  c.field("freezeRotation", &Rigidbody::freezeRotation_, "the physics does not turn it");
 }
 
 void Rigidbody::setVelocity(Vec3 v) {

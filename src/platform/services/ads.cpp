@@ -24,11 +24,12 @@ const char* toString(AdCall call) {
 }
 
 void Ads::describe(ClassBuilder<Ads>& c) {
+  c.doc("The ad service: the calls made and the banners on show.");
   c.property("available", &Ads::available);
-  c.field("calls", &Ads::calls_, kCodeOwned);
-  c.field("topBanner", &Ads::topBanner_, kCodeOwned);
-  c.field("topRightBanner", &Ads::topRightBanner_, kCodeOwned);
-  c.field("bottomLeftRectangle", &Ads::bottomLeft_, kCodeOwned);
+  c.field("calls", &Ads::calls_, kCodeOwned, "every call made, in order");
+  c.field("topBanner", &Ads::topBanner_, kCodeOwned, "the adaptive top banner shows");
+  c.field("topRightBanner", &Ads::topRightBanner_, kCodeOwned, "the top-right banner shows");
+  c.field("bottomLeftRectangle", &Ads::bottomLeft_, kCodeOwned, "the bottom-left rectangle shows");
   c.property("interstitialShowing", &Ads::interstitialShowing);
 }
 

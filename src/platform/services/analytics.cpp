@@ -51,6 +51,7 @@ std::string eventLine(std::string_view name, double time, const std::string& wal
 }  // namespace
 
 void Analytics::describe(ClassBuilder<Analytics>& c) {
+  c.doc("The analytics service: events logged, read by a walkthrough's expect.");
   c.property("events", &Analytics::events);
 }
 

@@ -16,6 +16,7 @@
 namespace gw {
 
 void Device::describe(ClassBuilder<Device>& c) {
+  c.doc("The device: memory size, target frame rate, vertical sync.");
   c.property("memoryMb", &Device::memoryMb);
   c.property("targetFrameRate", &Device::targetFrameRate);
   c.property("vSyncCount", &Device::vSyncCount);

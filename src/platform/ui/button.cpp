@@ -5,12 +5,13 @@
 namespace gw {
 
 void Button::describe(ClassBuilder<Button>& c) {
+  c.doc("A button: a press while it is shown and interactable calls its binding.");
   c.inherit<Selectable>();
-  c.field("onClick", &Button::onClick_);
-  c.field("onPointerDown", &Button::onPointerDown_);
-  c.field("onPointerUp", &Button::onPointerUp_);
-  c.field("label", &Button::label_);
-  c.field("color", &Button::color_);
+  c.field("onClick", &Button::onClick_, "called on a click");
+  c.field("onPointerDown", &Button::onPointerDown_, "called when pressed");
+  c.field("onPointerUp", &Button::onPointerUp_, "called when let go");
+  c.field("label", &Button::label_, "the text on it");
+  c.field("color", &Button::color_, "its colour");
 }
 
 bool Button::click() {

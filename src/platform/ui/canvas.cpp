@@ -10,9 +10,12 @@
 namespace gw {
 
 void Canvas::describe(ClassBuilder<Canvas>& c) {
-  c.field("sortOrder", &Canvas::sortOrder_);
-  c.field("referenceWidth", &Canvas::referenceWidth_);
-  c.field("referenceHeight", &Canvas::referenceHeight_);
+  c.doc(
+      "The root of an interface: its widgets are laid out on a reference size scaled to the "
+      "window.");
+  c.field("sortOrder", &Canvas::sortOrder_, "canvases with a higher order draw on top");
+  c.field("referenceWidth", &Canvas::referenceWidth_, "the width the layout is written for");
+  c.field("referenceHeight", &Canvas::referenceHeight_, "the height the layout is written for");
 }
 
 void Canvas::awake() {

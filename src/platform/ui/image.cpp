@@ -7,10 +7,12 @@
 namespace gw {
 
 void Image::describe(ClassBuilder<Image>& c) {
+  c.doc("An image widget: a colour or a texture, filled in part or whole.");
   c.inherit<Widget>();
-  c.field("color", &Image::color_);
-  c.field("texture", &Image::texture_);
-  c.field("fillAmount", &Image::fillAmount_);
+  c.field("color", &Image::color_, "its colour");
+  c.field("texture", &Image::texture_, gw::when("it draws; unset: the colour alone"),
+          "the texture drawn, an asset of the file");
+  c.field("fillAmount", &Image::fillAmount_, "the part drawn, 0 to 1");
 }
 
 void Image::setFillAmount(float amount) {

@@ -31,9 +31,12 @@ class JoystickRegistry : public SceneSystem {
 }  // namespace
 
 void Joystick::describe(ClassBuilder<Joystick>& c) {
+  c.doc("An on-screen joystick read by name, with two axes in -1..1.");
   c.inherit<Selectable>();
-  c.field("joystickName", &Joystick::joystickName_);
-  c.field("handleRange", &Joystick::handleRange_);
+  c.field("joystickName", &Joystick::joystickName_,
+          "the name machines read it by (\"BaseController\", \"HingeController\")");
+  c.field("handleRange", &Joystick::handleRange_,
+          "how far the handle moves, as a part of its size");
 }
 
 void Joystick::setAxes(float horizontal, float vertical) {

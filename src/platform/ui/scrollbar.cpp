@@ -8,12 +8,13 @@
 namespace gw {
 
 void Scrollbar::describe(ClassBuilder<Scrollbar>& c) {
+  c.doc("A scrollbar (a lever): value 0 to 1; a change calls its binding.");
   c.inherit<Selectable>();
-  c.field("value", &Scrollbar::value_);
-  c.field("handleSize", &Scrollbar::handleSize_);
-  c.field("numberOfSteps", &Scrollbar::numberOfSteps_);
-  c.field("onValueChanged", &Scrollbar::onValueChanged_);
-  c.field("direction", &Scrollbar::direction_);
+  c.field("value", &Scrollbar::value_, "its value, 0 to 1");
+  c.field("handleSize", &Scrollbar::handleSize_, "the handle's size, as a part of the bar");
+  c.field("numberOfSteps", &Scrollbar::numberOfSteps_, "steps the value snaps to; 0 for none");
+  c.field("onValueChanged", &Scrollbar::onValueChanged_, "called when the value changes");
+  c.field("direction", &Scrollbar::direction_, "which way the value grows");
 }
 
 float Scrollbar::constrained(float v) const {

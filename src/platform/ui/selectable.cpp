@@ -5,8 +5,9 @@
 namespace gw {
 
 void Selectable::describe(ClassBuilder<Selectable>& c) {
+  c.doc("A control the player can press or drag while it is shown and interactable.");
   c.inherit<Widget>();
-  c.field("interactable", &Selectable::interactable_);
+  c.field("interactable", &Selectable::interactable_, "whether it takes presses");
 }
 
 bool Selectable::fire(const Binding& binding, const char* where, float value) {

@@ -8,13 +8,14 @@
 namespace gw {
 
 void Slider::describe(ClassBuilder<Slider>& c) {
+  c.doc("A slider: value between minValue and maxValue; a change calls its binding.");
   c.inherit<Selectable>();
-  c.field("minValue", &Slider::minValue_);
-  c.field("maxValue", &Slider::maxValue_);
-  c.field("value", &Slider::value_);
-  c.field("wholeNumbers", &Slider::wholeNumbers_);
-  c.field("onValueChanged", &Slider::onValueChanged_);
-  c.field("direction", &Slider::direction_);
+  c.field("minValue", &Slider::minValue_, "the lowest value");
+  c.field("maxValue", &Slider::maxValue_, "the highest value");
+  c.field("value", &Slider::value_, "its value");
+  c.field("wholeNumbers", &Slider::wholeNumbers_, "the value snaps to whole numbers");
+  c.field("onValueChanged", &Slider::onValueChanged_, "called when the value changes");
+  c.field("direction", &Slider::direction_, "which way the value grows");
 }
 
 float Slider::constrained(float v) const {

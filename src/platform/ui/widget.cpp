@@ -28,11 +28,12 @@ Span layoutAxis(Span parent, float anchorMin, float anchorMax, float pivot, floa
 }  // namespace
 
 void Widget::describe(ClassBuilder<Widget>& c) {
-  c.field("anchorMin", &Widget::anchorMin_);
-  c.field("anchorMax", &Widget::anchorMax_);
-  c.field("pivot", &Widget::pivot_);
-  c.field("offset", &Widget::offset_);
-  c.field("size", &Widget::size_);
+  c.doc("A laid-out rectangle of an interface: anchors, pivot, offset and size on its parent.");
+  c.field("anchorMin", &Widget::anchorMin_, "the lower left anchor on the parent, 0 to 1");
+  c.field("anchorMax", &Widget::anchorMax_, "the upper right anchor on the parent, 0 to 1");
+  c.field("pivot", &Widget::pivot_, "the point of itself placed at the offset, 0 to 1");
+  c.field("offset", &Widget::offset_, "its position from the anchors");
+  c.field("size", &Widget::size_, "its size, added to the anchors' span");
 }
 
 ScreenRect Widget::layoutIn(const ScreenRect& parent, float scale) const {
@@ -44,8 +45,9 @@ ScreenRect Widget::layoutIn(const ScreenRect& parent, float scale) const {
 }
 
 void Panel::describe(ClassBuilder<Panel>& c) {
+  c.doc("A plain coloured panel widget.");
   c.inherit<Widget>();
-  c.field("color", &Panel::color_);
+  c.field("color", &Panel::color_, "its colour");
 }
 
 GW_REGISTER(Widget)

@@ -12,8 +12,9 @@
 namespace gw {
 
 void CharacterController::describe(ClassBuilder<CharacterController>& c) {
-  c.field("walkSpeed", &CharacterController::walkSpeed_);
-  c.field("turnSpeed", &CharacterController::turnSpeed_);
+  c.doc("The on-foot character: walks and turns with the walking controls.");
+  c.field("walkSpeed", &CharacterController::walkSpeed_, "metres a second");
+  c.field("turnSpeed", &CharacterController::turnSpeed_, "degrees a second");
 }
 
 bool CharacterController::isActiveCharacter() const {

@@ -5,7 +5,11 @@
 namespace gw {
 
 void ControlsPanel::describe(ClassBuilder<ControlsPanel>& c) {
-  c.field("controls", &ControlsPanel::controls_);
+  c.doc(
+      "Says which of the player's controls its canvas carries: while shown, that input reaches "
+      "what it controls.");
+  c.field("controls", &ControlsPanel::controls_,
+          "driving (the player's vehicle) or walking (the on-foot character)");
 }
 
 void ControlsPanel::onEnable() {

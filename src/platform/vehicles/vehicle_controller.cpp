@@ -25,14 +25,22 @@ void require(const VehicleController& v, const char* field, float value, bool ok
 }  // namespace
 
 void VehicleController::describe(ClassBuilder<VehicleController>& c) {
-  c.field("maxSpeed", &VehicleController::maxSpeed_);
-  c.field("maxReverseSpeed", &VehicleController::maxReverseSpeed_);
-  c.field("acceleration", &VehicleController::acceleration_);
-  c.field("brakeDeceleration", &VehicleController::brakeDeceleration_);
-  c.field("handbrakeDeceleration", &VehicleController::handbrakeDeceleration_);
-  c.field("maxSteerAngle", &VehicleController::maxSteerAngle_);
-  c.field("wheelBase", &VehicleController::wheelBase_);
-  c.field("engineRunning", &VehicleController::engineRunning_);
+  c.doc(
+      "A drivable vehicle on a rigid body: start and kill engine, enable, speed; the driving input "
+      "reaches the controller most recently enabled or started that is still enabled and active.");
+  c.field("maxSpeed", &VehicleController::maxSpeed_, "top speed forward, km/h");
+  c.field("maxReverseSpeed", &VehicleController::maxReverseSpeed_, "top speed backward, km/h");
+  c.field("acceleration", &VehicleController::acceleration_,
+          "m/s^2 gained at full throttle");
+  c.field("brakeDeceleration", &VehicleController::brakeDeceleration_,
+          "m/s^2 lost braking");
+  c.field("handbrakeDeceleration", &VehicleController::handbrakeDeceleration_,
+          "m/s^2 lost on the handbrake");
+  c.field("maxSteerAngle", &VehicleController::maxSteerAngle_,
+          "the wheels' largest angle in degrees");
+  c.field("wheelBase", &VehicleController::wheelBase_,
+          "distance between the axles; sets the turning circle");
+  c.field("engineRunning", &VehicleController::engineRunning_, "the engine runs at start");
   c.property("speed", &VehicleController::forwardSpeed);
   c.op("StartEngine", &VehicleController::startEngine);
   c.op("KillEngine", &VehicleController::killEngine);

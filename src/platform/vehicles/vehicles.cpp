@@ -12,6 +12,7 @@
 namespace gw {
 
 void Vehicles::describe(ClassBuilder<Vehicles>& c) {
+  c.doc("The vehicle package: the global input mode (buttons, steering wheel, gyro).");
   c.property("inputMode", &Vehicles::inputMode);
 }
 namespace {
