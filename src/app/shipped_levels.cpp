@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/scratch_dir.h"
 #include "app/startup.h"
 #include "platform/runtime.h"
 
@@ -15,9 +16,7 @@ namespace {
 bool startsAsTheMenuWould(const std::filesystem::path& assetsDir,
                           const std::filesystem::path& scratchDir, const std::string& mode,
                           int level) {
-  std::error_code ec;
-  std::filesystem::remove_all(scratchDir, ec);
-  std::filesystem::create_directories(scratchDir, ec);
+  if (prepareScratchDir(scratchDir)) return false;
   RuntimeOptions ro;
   ro.assetsDir = assetsDir;
   ro.dataDir = scratchDir;

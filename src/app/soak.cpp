@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iostream>
 #include <random>
-#include <system_error>
 
 #include "app/headless_runner.h"
+#include "app/scratch_dir.h"
 #include "app/startup.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -322,19 +322,27 @@ LevelSoak soakLevel(const ShippedLevel& level, const RuntimeOptions& options, do
 
 int runSoak(const AppOptions& options) {
   Log::setEcho(false);
-  const bool ownDataDir = options.dataDir.empty();
-  const std::filesystem::path dataDir = ownDataDir ? std::filesystem::temp_directory_path() /
-                                                         ("gw-soak-" + std::to_string(::getpid()))
-                                                   : options.dataDir;
+  std::optional<TempScratchDir> temp;
+  const std::filesystem::path dataDir =
+      options.dataDir.empty() ? temp.emplace("soak").path() : options.dataDir;
+  if (dataDir.empty()) {
+    std::cout << "soak: cannot make a temporary data folder" << std::endl;
+    return 1;
+  }
   RuntimeOptions ro = runtimeOptionsFor(options);
   ro.scratchStore = true;
+  if (auto error = prepareScratchDir(dataDir / "scratch")) {
+    std::cout << "soak: " << *error << std::endl;
+    return 1;
+  }
   const std::vector<ShippedLevel> levels = shippedLevels(ro.assetsDir, dataDir / "scratch");
   SoakReport report;
   for (const ShippedLevel& level : levels) {
     ro.dataDir = dataDir / level.name();
-    std::error_code ec;
-    std::filesystem::remove_all(ro.dataDir, ec);
-    std::filesystem::create_directories(ro.dataDir, ec);
+    if (auto error = prepareScratchDir(ro.dataDir)) {
+      std::cout << "soak: " << *error << std::endl;
+      return 1;
+    }
     LevelSoak l = soakLevel(level, ro, options.soakSeconds, options.seed);
     std::cout << "soak " << l.playLine() << "\n  memory: " << l.memoryLine() << "\n";
     for (const std::string& e : l.errorLines)
@@ -349,10 +357,6 @@ int runSoak(const AppOptions& options) {
     crashes += !l.fatalError.empty();
     peak = std::max(peak, l.peakKb);
     seconds += l.gameSeconds;
-  }
-  if (ownDataDir) {
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
   }
   char time[48];
   std::snprintf(time, sizeof time, "%.1f s game time", seconds);
