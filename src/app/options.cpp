@@ -83,7 +83,8 @@ const std::vector<Flag>& flags() {
        [](AppOptions& o, const std::string& v) {
          int n = 0;
          if (auto e = parseInt("--level", v, n); !e.empty()) return e;
-         if (n < 0) return "--level must be 0 or more, got " + v;
+         if (n < 0 || n > kMaxLevelIndex)
+           return "--level must be from 0 to " + std::to_string(kMaxLevelIndex) + ", got " + v;
          o.level = n;
          return std::string();
        }},
@@ -317,6 +318,9 @@ ParsedArgs parseArgs(int argc, const char* const* argv) {
 
   if (o.command == Command::Play) {
     out.error = checkPlay(o, seen);
+  } else if (o.command == Command::Soak && o.soakSeconds < o.frameDt) {
+    // A level is played by whole frames: a shorter soak would play none, again and again.
+    out.error = "--seconds must be at least one frame (" + std::to_string(o.frameDt) + " s)";
   } else if (o.command == Command::Walkthrough && o.walkthroughs.empty()) {
     out.error = "walkthrough needs at least one FILE";
   }

@@ -27,6 +27,10 @@ inline constexpr double kMaxFrameDt = 0.1;
 // minutes take hundreds of millions of frames, which looks like a hang.
 inline constexpr double kMinFrameDt = 0.001;
 
+// The highest level index a start may name, from the command line, a walkthrough's header or a
+// walkthrough's file name alike.
+inline constexpr int kMaxLevelIndex = 100000;
+
 struct AppOptions {
   Command command = Command::Play;
 

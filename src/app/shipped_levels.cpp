@@ -1,6 +1,7 @@
 #include "app/shipped_levels.h"
 
 #include <algorithm>
+#include <charconv>
 #include <regex>
 #include <set>
 #include <system_error>
@@ -40,7 +41,13 @@ std::vector<ShippedLevel> shippedLevels(const std::filesystem::path& assetsDir,
     const std::string file = entry.path().filename().string();
     if (!std::regex_match(file, m, levelFile)) continue;
     if (std::find(kModes.begin(), kModes.end(), m[1].str()) == kModes.end()) continue;
-    found.insert({m[1].str(), std::stoi(m[2].str())});
+    // A number no start can name is no level (check-scenes reports the walkthrough's own start).
+    int level = 0;
+    const std::string digits = m[2].str();
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), level);
+    if (ec != std::errc() || end != digits.data() + digits.size() || level > kMaxLevelIndex)
+      continue;
+    found.insert({m[1].str(), level});
   }
   std::vector<ShippedLevel> levels;
   for (const std::string& mode : kModes) {

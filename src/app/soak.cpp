@@ -11,6 +11,7 @@
 #include "app/headless_runner.h"
 #include "app/scratch_dir.h"
 #include "app/startup.h"
+#include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/ui/button.h"
@@ -311,7 +312,8 @@ LevelSoak soakLevel(const ShippedLevel& level, const RuntimeOptions& options, do
   const std::size_t errorsBefore = Log::count(LogLevel::SceneError);
   out.peakKb = residentKb();
   Monkey monkey(levelSeed(seed, out.name));
-  while (out.gameSeconds < seconds &&
+  // Within the clock's tolerance the time is played: a run of less would play no frame.
+  while (!isDue(seconds, out.gameSeconds) &&
          playRun(level, options, seconds - out.gameSeconds, monkey, out)) {
   }
   out.sceneErrors = Log::count(LogLevel::SceneError) - errorsBefore;
