@@ -54,7 +54,7 @@ std::vector<ShippedLevel> shippedLevels(const std::filesystem::path& assetsDir,
     for (const auto& [m, level] : found) {
       if (m != mode) continue;
       std::filesystem::path file = walkthroughFileFor(assetsDir, mode, level);
-      levels.push_back({mode, level, std::filesystem::exists(file) ? file : ""});
+      levels.push_back({mode, level, std::filesystem::exists(file, ec) ? file : ""});
     }
   }
   return levels;

@@ -348,7 +348,7 @@ int runSoak(const AppOptions& options) {
     LevelSoak l = soakLevel(level, ro, options.soakSeconds, options.seed);
     std::cout << "soak " << l.playLine() << "\n  memory: " << l.memoryLine() << "\n";
     for (const std::string& e : l.errorLines)
-      std::cout << "  scene error: " << e << "\n";
+      std::cout << "  scene error: " << Log::printable(e) << "\n";
     std::cout << std::flush;
     report.levels.push_back(std::move(l));
   }

@@ -106,7 +106,8 @@ std::optional<StartError> startGame(Runtime& rt, const StartPoint& start) {
   if (rt.scenes().buildList().empty()) {
     const std::filesystem::path& dir = rt.options().assetsDir;
     std::filesystem::path list = dir / "scenes" / "build.json";
-    if (!std::filesystem::is_regular_file(list)) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(list, ec)) {
       const bool fromEnv = dir == assetsDirFromEnvironment();
       return StartError{"no game assets in " + dir.string() +
                             (fromEnv ? " (from GROUNDWORKS_ASSETS)" : "") +

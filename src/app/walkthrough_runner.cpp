@@ -108,7 +108,7 @@ int runWalkthroughs(const AppOptions& o) {
   for (const auto& file : o.walkthroughs) {
     WalkthroughOutcome result = runWalkthrough(file, o);
     if (!result.passed) ++failures;
-    std::cout << result.line() << std::endl;
+    std::cout << Log::printable(result.line()) << std::endl;
   }
   if (o.walkthroughs.size() > 1) {
     std::cout << (o.walkthroughs.size() - failures) << " passed, " << failures << " failed"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -79,6 +82,38 @@ TEST(CheckScenesOnTheShippedAssets, AFileThatWouldCrashThePlayIsOneFaultAtItsVal
     EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].toString();
   }
   fs::remove_all(dir);
+}
+
+// What the walkthrough runner or the loader would fail on, named where it lies.
+TEST(CheckScenesOnTheShippedAssets, AnEntryNamedJsonThatIsNoReadableFileIsAFault) {
+  const fs::path shipped = fs::path(GW_SOURCE_DIR) / "assets";
+  const fs::path dir =
+      fs::temp_directory_path() / ("gw-check-entries-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::copy(shipped, dir, fs::copy_options::recursive);
+  const fs::path w = dir / "walkthroughs";
+  fs::create_directory(w / "folder.json");
+  fs::create_symlink("nowhere.json", w / "dangling.json");
+  fs::create_symlink("loop-b.json", w / "loop-a.json");
+  fs::create_symlink("loop-a.json", w / "loop-b.json");
+  ASSERT_EQ(::mkfifo((w / "pipe.json").c_str(), 0644), 0);
+  fs::create_directory(dir / "prefabs" / "zones" / "shed.json");
+  std::vector<gw::LoadError> errors = gw::checkScenes(dir, gw::validateWalkthrough);
+  std::vector<std::string> files;
+  for (const gw::LoadError& e : errors)
+    files.push_back(fs::path(e.file).filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"dangling.json", "folder.json", "loop-a.json",
+                                             "loop-b.json", "pipe.json", "shed.json"}))
+      << joined(errors);
+  fs::remove_all(dir);
+}
+
+TEST(CheckScenesCommand, AFolderNameThatCannotBeReachedIsAnErrorNotAnAbort) {
+  const std::string tooLong = "/tmp/" + std::string(5000, 'x');
+  std::vector<gw::LoadError> errors = gw::checkScenes(tooLong, gw::validateWalkthrough);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].message.find("no scenes folder"), std::string::npos);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ int runHeadlessInstead(const AppOptions& options, const std::string& why) {
   const std::filesystem::path walkthrough = walkthroughFileFor(defaultAssetsDir(), "road", 0);
   o.mode = "road";
   o.level = 0;
-  o.autoplay = std::filesystem::exists(walkthrough);
+  std::error_code ec;
+  o.autoplay = std::filesystem::exists(walkthrough, ec);
   if (o.autoplay) {
     std::cout << "This is a headless demo of road construction level 1: the computer plays it by "
                  "its walkthrough ("

@@ -115,7 +115,8 @@ bool DesktopClient::init(std::string& error) {
   io.IniFilename = nullptr;  // the window remembers nothing between runs
   io.LogFilename = nullptr;
   for (const char* f : kFontFiles) {
-    if (std::filesystem::exists(f)) {
+    std::error_code ec;
+    if (std::filesystem::exists(f, ec)) {
       font_ = io.Fonts->AddFontFromFileTTF(f, kFontPixels);
       if (font_) break;
     }
