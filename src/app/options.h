@@ -50,10 +50,11 @@ struct AppOptions {
   // Desktop client only.
   int windowWidth = 1280;  // --window WxH
   int windowHeight = 720;
-  bool fullscreen = false;             // --fullscreen
-  std::filesystem::path screenshot;    // --screenshot FILE
-  std::optional<double> screenshotAt;  // --at SECONDS of game time
-  std::filesystem::path record;        // --record FILE
+  bool fullscreen = false;              // --fullscreen
+  std::filesystem::path screenshot;     // --screenshot FILE
+  std::vector<double> screenshotTimes;  // --at SECONDS[,SECONDS...] of game time
+  bool fast = false;                    // --fast
+  std::filesystem::path record;         // --record FILE
 
   std::filesystem::path checkDir;                   // check-scenes [DIR]; empty: the assets folder
   std::vector<std::filesystem::path> walkthroughs;  // walkthrough FILE...
