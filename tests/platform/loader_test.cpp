@@ -410,6 +410,8 @@ TEST_F(Loader, EachFaultIsReportedAtItsValue) {
        "/objects/0/position/2", "out of range: 4e+38 does not fit a float"},
       {"scale beyond a double", R"({"objects": [{"name": "A", "scale": [1, -2e400, 1]}]})",
        "/objects/0/scale/1", "number out of range at line 1, column 41: -2e400"},
+      {"a key given twice", R"({"objects": [{"name": "A", "active": true, "active": false}]})",
+       "/objects/0/active", "the key \"active\" is given twice in one object"},
       {"unknown component type",
        R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
        "/objects/0/components/0/type", "unknown component type \"Nope\""},
