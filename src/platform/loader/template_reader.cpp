@@ -204,12 +204,20 @@ int32_t TemplateReader::addObject(int32_t parent) {
   return index;
 }
 
+// Paths are names joined by '/': an empty name, or one holding '/', no path can reach.
+bool TemplateReader::reachableName(const std::string& name, const JsonPath& at) {
+  if (!name.empty() && name.find('/') == std::string::npos) return true;
+  fault(at, "the object name " + quote(name) + (name.empty() ? " is empty" : " holds '/'") +
+                ": no path could reach the object");
+  return false;
+}
+
 bool TemplateReader::readObjectKey(const std::string& key, const json& v, const JsonPath& at,
                                    int32_t object, uint32_t renameBegin, uint32_t renameEnd) {
   ObjectDesc& o = t_.objects[static_cast<std::size_t>(object)];
   if (key == "name") {
     std::string name;
-    if (readString(v, at, name)) {
+    if (readString(v, at, name) && reachableName(name, at)) {
       if (renameBegin < renameEnd && name != o.name) {
         o.renames.push_back(Rename{o.name, renameBegin, renameEnd});
       }

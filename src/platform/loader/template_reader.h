@@ -56,6 +56,7 @@ class TemplateReader {
   bool readBool(const nlohmann::json& v, const JsonPath& at, bool& out);
   bool readString(const nlohmann::json& v, const JsonPath& at, std::string& out);
   bool readVector(const nlohmann::json& v, const JsonPath& at, Vec3& out);
+  bool reachableName(const std::string& name, const JsonPath& at);
   void fault(const JsonPath& at, std::string message);
 
   // Whether n more objects fit the description's limit; a fault, once, when they do not.
