@@ -29,8 +29,7 @@ const fs::path& assets() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const fs::path list = assets() / "scenes" / "build.json";
-  std::ofstream(list, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  gw::fuzz::writeInput(list, data, size);
   gw::BuildListRead r = gw::readBuildList(assets(), list);
   gw::fuzz::checkFaults(r.errors);
   gw::fuzz::check(r.errors.empty() || r.entries.empty(), "entries of a refused list");

@@ -1,7 +1,6 @@
 // A walkthrough file: what check-scenes finds in it is exactly what the runner refuses it for.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 
 #include "app/json_file.h"
 #include "app/walkthrough.h"
@@ -9,8 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::filesystem::path file = gw::fuzz::scratch() / "walkthrough.json";
-  std::ofstream(file, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  gw::fuzz::writeInput(file, data, size);
   gw::WalkthroughRead run = gw::readWalkthroughFile(file);
   gw::fuzz::checkFaults(run.errors);
   std::vector<gw::LoadError> parseErrors;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "app/walkthrough.h"
 #include "platform/scene_check.h"
 
@@ -114,6 +115,25 @@ TEST(CheckScenesCommand, AFolderNameThatCannotBeReachedIsAnErrorNotAnAbort) {
   std::vector<gw::LoadError> errors = gw::checkScenes(tooLong, gw::validateWalkthrough);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].message.find("no scenes folder"), std::string::npos);
+}
+
+TEST(StartGame, AnAssetsFolderThatCannotBeReachedIsAStartErrorNotAnAbort) {
+  const fs::path loop =
+      fs::temp_directory_path() / ("gw-assets-loop-" + std::to_string(::getpid()));
+  fs::remove_all(loop);
+  fs::create_directories(loop);
+  fs::create_symlink(loop / "b", loop / "a");
+  fs::create_symlink(loop / "a", loop / "b");
+  for (const fs::path& assets : {fs::path("/tmp/" + std::string(5000, 'x')), loop / "a"}) {
+    gw::RuntimeOptions ro;
+    ro.assetsDir = assets;
+    ro.dataDir = loop / "data";
+    gw::Runtime rt(ro);
+    std::optional<gw::StartError> err = gw::startGame(rt, gw::StartPoint{"", "road", 0});
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->message.find("no game assets in"), std::string::npos) << err->message;
+  }
+  fs::remove_all(loop);
 }
 
 }  // namespace

@@ -281,37 +281,39 @@ TEST(SoakOptions, ReadsSecondsAndSeedAndRefusesTheRest) {
   }
 }
 
-// The same seed plays a shipped level the same way; another seed plays it otherwise.
-TEST(SoakShippedLevel, IsDeterministicForASeed) {
-  const std::filesystem::path dir =
+// The shipped levels, found from a folder of the test's own.
+class SoakShippedLevel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ro_.assetsDir = gw::defaultAssetsDir();
+    levels_ = gw::shippedLevels(ro_.assetsDir, dir_ / "scratch");
+    ASSERT_FALSE(levels_.empty());
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  gw::LevelSoak soakFirst(double seconds, uint64_t seed) {
+    ro_.dataDir = dir_ / std::to_string(seed);
+    std::filesystem::remove_all(ro_.dataDir);
+    return gw::soakLevel(levels_.front(), ro_, seconds, seed);
+  }
+
+ private:
+  const std::filesystem::path dir_ =
       std::filesystem::temp_directory_path() / ("gw-soak-test-" + std::to_string(::getpid()));
-  gw::RuntimeOptions ro;
-  ro.assetsDir = gw::defaultAssetsDir();
-  std::vector<gw::ShippedLevel> levels = gw::shippedLevels(ro.assetsDir, dir / "scratch");
-  ASSERT_FALSE(levels.empty());
-  auto soak = [&](uint64_t seed) {
-    ro.dataDir = dir / std::to_string(seed);
-    std::filesystem::remove_all(ro.dataDir);
-    return gw::soakLevel(levels.front(), ro, 120, seed).playLine();
-  };
-  const std::string first = soak(5);
-  EXPECT_EQ(soak(5), first);
-  EXPECT_NE(soak(6), first);
-  std::filesystem::remove_all(dir);
+  gw::RuntimeOptions ro_;
+  std::vector<gw::ShippedLevel> levels_;
+};
+
+// The same seed plays a shipped level the same way; another seed plays it otherwise.
+TEST_F(SoakShippedLevel, IsDeterministicForASeed) {
+  const std::string first = soakFirst(120, 5).playLine();
+  EXPECT_EQ(soakFirst(120, 5).playLine(), first);
+  EXPECT_NE(soakFirst(120, 6).playLine(), first);
 }
 
 // A time left shorter than the clock tells apart from none plays no frame: the level's soak is
 // over, not started again and again.
-TEST(SoakShippedLevel, EndsWhenTheTimeLeftIsWithinTheClocksTolerance) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("gw-soak-short-" + std::to_string(::getpid()));
-  gw::RuntimeOptions ro;
-  ro.assetsDir = gw::defaultAssetsDir();
-  std::vector<gw::ShippedLevel> levels = gw::shippedLevels(ro.assetsDir, dir / "scratch");
-  ASSERT_FALSE(levels.empty());
-  ro.dataDir = dir / "level";
-  EXPECT_EQ(gw::soakLevel(levels.front(), ro, 1e-10, 1).frames, 0u);
-  std::filesystem::remove_all(dir);
+TEST_F(SoakShippedLevel, EndsWhenTheTimeLeftIsWithinTheClocksTolerance) {
+  EXPECT_EQ(soakFirst(1e-10, 1).frames, 0u);
 }
 
 class ShippedLevelFiles : public gw::test::TempAssets {};
