@@ -27,6 +27,9 @@ std::optional<std::string> checkOutputFile(const fs::path& file, const char* wha
   if (file.empty() || !file.has_filename()) return name + ": expected a file name";
   if (::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     return name + ": is a folder, not a file";
+  // A device or a pipe would be replaced by the file, not written to.
+  if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return name + ": is not a regular file";
   const fs::path folder = folderOf(file);
   if (::stat(folder.c_str(), &st) != 0)
     return name + ": cannot reach its folder " + folder.string() + ": " + std::strerror(errno);
@@ -37,6 +40,10 @@ std::optional<std::string> checkOutputFile(const fs::path& file, const char* wha
 }
 
 bool writeFileWhole(const fs::path& file, std::string_view bytes, std::string& error) {
+  if (auto problem = checkOutputFile(file, "the file")) {
+    error = *problem;
+    return false;
+  }
   const fs::path part =
       folderOf(file) / ("." + file.filename().string() + ".part-" + std::to_string(::getpid()) +
                         "-" + std::to_string(gPartCounter.fetch_add(1)));

@@ -11,8 +11,9 @@
 
 namespace gw {
 
-// Why the file cannot be written, found without writing it: a folder in its place, or a folder
-// for it that is missing, no folder, or read-only. `what` names it in the message.
+// Why the file cannot be written, found without writing it: a folder, a device or a pipe in its
+// place, or a folder for it that is missing, no folder, or read-only. `what` names it in the
+// message.
 std::optional<std::string> checkOutputFile(const std::filesystem::path& file, const char* what);
 
 // Writes the bytes as the whole file; false with the reason on failure.
