@@ -375,7 +375,8 @@ options:
   --level N                  the level index, 0 or more
   --script FILE              drive the game with an input script
   --autoplay                 play the chosen level with its walkthrough
-  --data-dir DIR             where the preference store and analytics live
+  --data-dir DIR             where the preference store and analytics live; one running game
+                             at a time (a second one plays without saving, and says so)
   --device-memory-mb N       pretend the device has N MB of memory
   --frame-dt S               game time per frame in seconds, in a window too; from 0.001
                              to 0.1 (default 0.016667)
