@@ -49,8 +49,10 @@ std::vector<ShippedLevel> shippedLevels(const std::filesystem::path& assetsDir,
       found.insert({mode, level});
   }
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(assetsDir / "walkthroughs", ec)) {
-    if (auto level = levelOfWalkthroughFile(entry.path().filename().string())) found.insert(*level);
+  // Stepped with the error code: a range-for's step would throw on a folder that fails midway.
+  for (std::filesystem::directory_iterator it(assetsDir / "walkthroughs", ec), end;
+       !ec && it != end; it.increment(ec)) {
+    if (auto level = levelOfWalkthroughFile(it->path().filename().string())) found.insert(*level);
   }
   std::vector<ShippedLevel> levels;
   for (const std::string& mode : kModes) {

@@ -103,6 +103,11 @@ bool Log::contains(LogLevel level, std::string_view text) {
   return false;
 }
 
+void Log::forgetShownFaults() {
+  std::lock_guard lock(state().mutex);
+  state().faultsShown.clear();
+}
+
 void Log::clear() {
   std::lock_guard lock(state().mutex);
   state().lines.clear();

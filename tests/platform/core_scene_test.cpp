@@ -287,6 +287,23 @@ TEST_F(ErrorBoundary, AFaultMetEveryFrameIsShownOncePerPlace) {
   EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 100u);
 }
 
+TEST(LogText, ARunShowsItsOwnFaultsEvenOnesAnEarlierRunMet) {
+  gw::Log::clear();
+  auto shown = [] {
+    std::size_t n = 0;
+    for (const gw::LogLine& l : gw::Log::recent())
+      n += l.level == gw::LogLevel::SceneError;
+    return n;
+  };
+  gw::Log::sceneError("CoreFaulty on /Gate (update): broken");
+  gw::Log::sceneError("CoreFaulty on /Gate (update): broken");
+  EXPECT_EQ(shown(), 1u);
+  { gw::Runtime next{gw::RuntimeOptions{}}; }
+  gw::Log::sceneError("CoreFaulty on /Gate (update): broken");
+  EXPECT_EQ(shown(), 2u);
+  EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 3u);
+}
+
 TEST(LogText, ControlCharactersAreShownEscapedSoNoneCutsALineOrSteersTheTerminal) {
   EXPECT_EQ(gw::Log::printable(std::string("a\0b\x1b[2Jc\nd\x7f\xc3\xa9", 13)),
             "a\\x00b\\x1b[2Jc\\x0ad\\x7f\xc3\xa9");
