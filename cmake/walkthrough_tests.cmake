@@ -19,7 +19,7 @@ foreach(file IN LISTS walkthroughs)
   foreach(test IN LISTS tests)
     add_test("${test}" "${GW_E2E_TESTS}" "--gtest_filter=${test}")
     # A filter that matches no case runs nothing and exits 0: only the one case passing passes.
-    set_tests_properties("${test}" PROPERTIES TIMEOUT 600
-                         PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\.")
+    # The time limit is the presets', so that ctest --timeout can change it.
+    set_tests_properties("${test}" PROPERTIES PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\.")
   endforeach()
 endforeach()

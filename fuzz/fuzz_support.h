@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ inline const std::filesystem::path& scratch() {
     return d;
   }();
   return dir;
+}
+
+// The input as the whole of the file, for the readers that take a file.
+inline void writeInput(const std::filesystem::path& file, const uint8_t* data, std::size_t size) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 [[noreturn]] inline void fail(const std::string& what) {

@@ -40,6 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                       o.windowHeight <= 16384,
                   "a window size out of range");
   gw::fuzz::check(!o.maxSeconds || *o.maxSeconds > 0, "--max-seconds out of range");
-  gw::fuzz::check(!o.screenshotAt || *o.screenshotAt >= 0, "--at out of range");
+  for (double at : o.screenshotTimes) {
+    gw::fuzz::check(at >= 0, "--at out of range");
+    gw::fuzz::check(!o.maxSeconds || at <= *o.maxSeconds, "a picture past the run's end");
+  }
+  gw::fuzz::check(o.command != gw::Command::Soak || o.soakSeconds >= o.frameDt,
+                  "a soak shorter than a frame");
+  gw::fuzz::check(!o.level || (*o.level >= 0 && *o.level <= gw::kMaxLevelIndex),
+                  "--level out of range");
   return 0;
 }

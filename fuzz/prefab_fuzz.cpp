@@ -2,7 +2,6 @@
 // file; a scene it loads into dumps back to the same tree.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 
 #include "fuzz_support.h"
 #include "scene_tree.h"
@@ -29,8 +28,7 @@ const fs::path& assets() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const fs::path file = assets() / "prefabs" / "fuzzed.json";
-  std::ofstream(file, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  gw::fuzz::writeInput(file, data, size);
   gw::LoadResult r = gw::SceneLoader(assets()).loadText(
       R"({"objects": [{"prefab": "fuzzed", "name": "A"}, {"prefab": "fuzzed", "name": "B"}]})",
       "scene.json", "fuzz", -1);

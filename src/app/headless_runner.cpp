@@ -103,7 +103,7 @@ int runHeadless(const AppOptions& options) {
   }
   auto notStarted = [](const StartError& err) {
     Log::error(err.message);
-    std::cout << "summary: not started, " << err.message << "\n";
+    std::cout << "summary: not started, " << Log::printable(err.message) << "\n";
     return err.exitStatus;
   };
   if (auto err = prepareStore(ro, startScript)) return notStarted(*err);
@@ -118,7 +118,8 @@ int runHeadless(const AppOptions& options) {
   if (!until.seconds) until.seconds = startScript.timeLimit;
   if (!until.seconds && !player) until.seconds = kDefaultSecondsUnscripted;
   RunReport report = runFrames(rt, player ? &*player : nullptr, until);
-  std::cout << report.summary() << "\ndigest: " << digestText(*report.digest) << std::endl;
+  std::cout << Log::printable(report.summary()) << "\ndigest: " << digestText(*report.digest)
+            << std::endl;
   return report.exitStatus();
 }
 

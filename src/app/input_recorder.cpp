@@ -1,8 +1,6 @@
 #include "app/input_recorder.h"
 
-#include <fstream>
-#include <system_error>
-
+#include "app/output_file.h"
 #include "platform/object.h"
 #include "platform/reflect_json.h"
 #include "platform/runtime.h"
@@ -67,30 +65,8 @@ json InputRecorder::script() const {
           {"steps", std::move(steps)}};
 }
 
-// Through a temporary file renamed over the old one, so a failed write never leaves half a
-// script behind.
 bool InputRecorder::write(const std::filesystem::path& file, std::string& error) const {
-  std::filesystem::path temp = file;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << script().dump(1) << "\n";
-    out.flush();
-    if (!out) {
-      error = "cannot write " + temp.string();
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    error = "cannot write " + file.string() + ": " + ec.message();
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return writeFileWhole(file, script().dump(1) + "\n", error);
 }
 
 void InputRecorder::pressed(GameObject& button) {

@@ -32,7 +32,7 @@ class InputRecorder : public InputListener {
 
   // The session so far, ending with a frame step for the frames run up to now.
   nlohmann::json script() const;
-  // Writes script() to the file (atomically); false with the reason on failure.
+  // Writes script() to the file whole (output_file.h); false with the reason on failure.
   bool write(const std::filesystem::path& file, std::string& error) const;
 
   void pressed(GameObject& button) override;

@@ -1,6 +1,7 @@
 // groundworks: the command line's dispatch to check-scenes, describe, walkthroughs, the soak, the
 // headless runner and the desktop client.
 #include <iostream>
+#include <new>
 
 #include "app/headless_runner.h"
 #include "app/options.h"
@@ -20,15 +21,17 @@ namespace {
 
 int checkScenes(const gw::AppOptions& o) {
   std::filesystem::path dir = o.checkDir.empty() ? gw::defaultAssetsDir() : o.checkDir;
-  if (!std::filesystem::is_directory(dir)) {
-    std::cerr << "groundworks: check-scenes: no folder " << dir.string() << "\n";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    std::cerr << "groundworks: check-scenes: no folder " << gw::Log::printable(dir.string())
+              << (ec ? " (" + ec.message() + ")" : "") << "\n";
     return 2;
   }
   std::vector<gw::LoadError> errors = gw::checkScenes(dir, gw::validateWalkthrough);
   for (const gw::LoadError& e : errors)
-    std::cout << e.toString() << "\n";
-  std::cout << "check-scenes " << dir.string() << ": " << errors.size() << " fault"
-            << (errors.size() == 1 ? "" : "s") << std::endl;
+    std::cout << gw::Log::printable(e.toString()) << "\n";
+  std::cout << "check-scenes " << gw::Log::printable(dir.string()) << ": " << errors.size()
+            << " fault" << (errors.size() == 1 ? "" : "s") << std::endl;
   return errors.empty() ? 0 : 1;
 }
 
@@ -52,12 +55,11 @@ int describe(const gw::AppOptions& o) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runCommand(int argc, char** argv) {
   gw::ParsedArgs parsed = gw::parseArgs(argc, argv);
   if (!parsed.ok()) {
-    std::cerr << "groundworks: " << parsed.error << "\nTry 'groundworks --help'.\n";
+    std::cerr << "groundworks: " << gw::Log::printable(parsed.error)
+              << "\nTry 'groundworks --help'.\n";
     return 2;
   }
   const gw::AppOptions& o = parsed.options;
@@ -85,4 +87,19 @@ int main(int argc, char** argv) {
                "missing); running headless\n";
   return gw::runHeadless(o);
 #endif
+}
+
+}  // namespace
+
+// Whatever escapes the game's own checks ends the process with a line that says what, never with
+// an abort.
+int main(int argc, char** argv) {
+  try {
+    return runCommand(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "groundworks: out of memory" << std::endl;
+  } catch (const std::exception& e) {
+    std::cerr << "groundworks: " << gw::Log::printable(e.what()) << std::endl;
+  }
+  return 1;
 }

@@ -1,7 +1,9 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string_view>
@@ -83,7 +85,8 @@ const std::vector<Flag>& flags() {
        [](AppOptions& o, const std::string& v) {
          int n = 0;
          if (auto e = parseInt("--level", v, n); !e.empty()) return e;
-         if (n < 0) return "--level must be 0 or more, got " + v;
+         if (n < 0 || n > kMaxLevelIndex)
+           return "--level must be from 0 to " + std::to_string(kMaxLevelIndex) + ", got " + v;
          o.level = n;
          return std::string();
        }},
@@ -172,10 +175,23 @@ const std::vector<Flag>& flags() {
        }},
       {"--at", true, kPlay, true,
        [](AppOptions& o, const std::string& v) {
-         double s = 0;
-         if (auto e = parseSeconds("--at", v, s); !e.empty()) return e;
-         if (s < 0) return "--at must be 0 or more, got " + v;
-         o.screenshotAt = s;
+         for (std::size_t from = 0; from <= v.size();) {
+           std::size_t comma = std::min(v.find(',', from), v.size());
+           double s = 0;
+           const std::string one = v.substr(from, comma - from);
+           if (auto e = parseSeconds("--at", one, s); !e.empty()) return e;
+           if (s < 0) return "--at must be 0 or more, got " + one;
+           if (std::find(o.screenshotTimes.begin(), o.screenshotTimes.end(), s) !=
+               o.screenshotTimes.end())
+             return "--at names " + one + " twice";
+           o.screenshotTimes.push_back(s);
+           from = comma + 1;
+         }
+         return std::string();
+       }},
+      {"--fast", false, kPlay, true,
+       [](AppOptions& o, const std::string&) {
+         o.fast = true;
          return std::string();
        }},
   };
@@ -218,6 +234,15 @@ std::string checkPlay(const AppOptions& o, const std::set<std::string>& seen) {
   }
   if (o.autoplay && !o.script.empty()) return "--autoplay and --script cannot be used together";
   if (has("--screenshot") != has("--at")) return "--screenshot and --at go together";
+  for (double at : o.screenshotTimes) {
+    if (o.maxSeconds && at > *o.maxSeconds) {
+      char text[96];
+      std::snprintf(text, sizeof text,
+                    "--at %g is past --max-seconds %g: no picture would be taken", at,
+                    *o.maxSeconds);
+      return text;
+    }
+  }
   if (o.headless) {
     for (const Flag& f : flags()) {
       if (f.clientOnly && has(f.name)) {
@@ -324,6 +349,9 @@ ParsedArgs parseArgs(int argc, const char* const* argv) {
 
   if (o.command == Command::Play) {
     out.error = checkPlay(o, seen);
+  } else if (o.command == Command::Soak && o.soakSeconds < o.frameDt) {
+    // A level is played by whole frames: a shorter soak would play none, again and again.
+    out.error = "--seconds must be at least one frame (" + std::to_string(o.frameDt) + " s)";
   } else if (o.command == Command::Walkthrough && o.walkthroughs.empty()) {
     out.error = "walkthrough needs at least one FILE";
   }
@@ -357,7 +385,8 @@ options:
   --level N                  the level index, 0 or more
   --script FILE              drive the game with an input script
   --autoplay                 play the chosen level with its walkthrough
-  --data-dir DIR             where the preference store and analytics live
+  --data-dir DIR             where the preference store and analytics live; one running game
+                             at a time (a second one plays without saving, and says so)
   --device-memory-mb N       pretend the device has N MB of memory
   --frame-dt S               game time per frame in seconds, in a window too; from 0.001
                              to 0.1 (default 0.016667)
@@ -366,7 +395,12 @@ options:
   --no-ads                   run as if no ad service existed
   --window WxH               desktop window size (default 1280x720)
   --fullscreen               desktop client in full screen
-  --screenshot FILE --at S   desktop client: save a PNG of the window at S seconds of game time
+  --screenshot FILE --at S[,S...]
+                             desktop client: save a PNG of the window at S seconds of game
+                             time; with several times one picture each, FILE's name with the
+                             time added (shot-40s.png), then the run ends
+  --fast                     desktop client: run as fast as the machine allows rather than in
+                             real time, drawing only some frames and every one a picture needs
   --record FILE              desktop client: write what the player does to FILE as an input
                              script; --headless --script FILE from the same start replays it
   --help                     this text

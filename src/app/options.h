@@ -28,6 +28,10 @@ inline constexpr double kMaxFrameDt = 0.1;
 // minutes take hundreds of millions of frames, which looks like a hang.
 inline constexpr double kMinFrameDt = 0.001;
 
+// The highest level index a start may name, from the command line, a walkthrough's header or a
+// walkthrough's file name alike.
+inline constexpr int kMaxLevelIndex = 100000;
+
 struct AppOptions {
   Command command = Command::Play;
 
@@ -47,10 +51,11 @@ struct AppOptions {
   // Desktop client only.
   int windowWidth = 1280;  // --window WxH
   int windowHeight = 720;
-  bool fullscreen = false;             // --fullscreen
-  std::filesystem::path screenshot;    // --screenshot FILE
-  std::optional<double> screenshotAt;  // --at SECONDS of game time
-  std::filesystem::path record;        // --record FILE
+  bool fullscreen = false;              // --fullscreen
+  std::filesystem::path screenshot;     // --screenshot FILE
+  std::vector<double> screenshotTimes;  // --at SECONDS[,SECONDS...] of game time
+  bool fast = false;                    // --fast
+  std::filesystem::path record;         // --record FILE
 
   std::filesystem::path checkDir;                   // check-scenes [DIR]; empty: the assets folder
   std::vector<std::filesystem::path> walkthroughs;  // walkthrough FILE...

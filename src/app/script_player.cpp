@@ -110,6 +110,11 @@ GameObject* ScriptPlayer::find(Runtime& rt, const std::string& path) {
   return lookup_.find(rt, path);
 }
 
+std::string ScriptPlayer::noJoystick(const std::string& target) {
+  return target[0] == '/' ? "there is no object " + target
+                          : "no joystick named " + inQuotes(target) + " is shown";
+}
+
 GameObject* ScriptPlayer::findJoystick(Runtime& rt, const std::string& target) {
   if (!target.empty() && target[0] == '/') return find(rt, target);
   Joystick* j = Joystick::find(target);
@@ -217,10 +222,7 @@ ScriptPlayer::Outcome ScriptPlayer::run(Runtime& rt, const script::Step& step) {
           [&](const script::Press& p) { return press(rt, p); },
           [&](const script::SetValue& s) { return setValue(rt, s); },
           [&](const script::HoldJoystick& j) { return joystick(rt, j); },
-          [&](const script::ReleaseJoystick& j) {
-            releaseJoystick(rt, j.target);
-            return Outcome::Done;
-          },
+          [&](const script::ReleaseJoystick& j) { return releaseStep(rt, j); },
           [&](const script::Drive& d) { return drive(rt, d); },
           [&](const script::Walk& w) { return walk(rt, w); },
           [&](const script::GoTo& g) { return goTo(rt, g); },
@@ -383,10 +385,7 @@ ScriptPlayer::Outcome ScriptPlayer::setValue(Runtime& rt, const script::SetValue
 ScriptPlayer::Outcome ScriptPlayer::joystick(Runtime& rt, const script::HoldJoystick& j) {
   if (firstTick_) {
     GameObject* obj = findJoystick(rt, j.target);
-    if (!obj) {
-      return fail(j.target[0] == '/' ? "there is no object " + j.target
-                                     : "no joystick named " + inQuotes(j.target) + " is shown");
-    }
+    if (!obj) return fail(noJoystick(j.target));
     if (UiResult r = UiInput::dragJoystick(*obj, j.x, j.y); !r) return fail(r.error);
     if (std::find(heldJoysticks_.begin(), heldJoysticks_.end(), j.target) == heldJoysticks_.end())
       heldJoysticks_.push_back(j.target);
@@ -394,6 +393,16 @@ ScriptPlayer::Outcome ScriptPlayer::joystick(Runtime& rt, const script::HoldJoys
   if (j.hold.untilChanged) return Outcome::Done;
   if (!holdOver(rt, j.hold)) return Outcome::Waiting;
   releaseJoystick(rt, j.target);
+  return Outcome::Done;
+}
+
+// A release names a joystick that exists, as a hold does.
+ScriptPlayer::Outcome ScriptPlayer::releaseStep(Runtime& rt, const script::ReleaseJoystick& j) {
+  GameObject* obj = findJoystick(rt, j.target);
+  if (!obj) return fail(noJoystick(j.target));
+  auto held = std::find(heldJoysticks_.begin(), heldJoysticks_.end(), j.target);
+  if (held != heldJoysticks_.end()) heldJoysticks_.erase(held);
+  if (UiResult r = UiInput::releaseJoystick(*obj); !r) return fail(r.error);
   return Outcome::Done;
 }
 

@@ -64,6 +64,7 @@ class ScriptPlayer {
   Outcome press(Runtime& rt, const script::Press& p);
   Outcome setValue(Runtime& rt, const script::SetValue& s);
   Outcome joystick(Runtime& rt, const script::HoldJoystick& j);
+  Outcome releaseStep(Runtime& rt, const script::ReleaseJoystick& j);
   Outcome drive(Runtime& rt, const script::Drive& d);
   Outcome walk(Runtime& rt, const script::Walk& w);
   Outcome goTo(Runtime& rt, const script::GoTo& g);
@@ -71,6 +72,7 @@ class ScriptPlayer {
   Outcome fail(std::string reason);
   GameObject* find(Runtime& rt, const std::string& path);
   GameObject* findJoystick(Runtime& rt, const std::string& target);
+  static std::string noJoystick(const std::string& target);
   double elapsed(Runtime& rt) const;
   uint64_t framesRun(Runtime& rt) const;
   bool holdOver(Runtime& rt, const script::HoldFor& h) const;

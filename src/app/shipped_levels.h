@@ -5,7 +5,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gw {
@@ -19,6 +21,10 @@ struct ShippedLevel {
   std::filesystem::path walkthrough;  // empty: none is shipped
   std::string name() const { return mode + "-level-" + std::to_string(level); }
 };
+
+// The mode and level a walkthrough's file name (<mode>-level-<N>.json) gives, when it names a
+// mode and a level index a start may name.
+std::optional<std::pair<std::string, int>> levelOfWalkthroughFile(const std::string& fileName);
 
 // In mode and level order. Each trial start runs on a store in `scratchDir`, emptied first.
 std::vector<ShippedLevel> shippedLevels(const std::filesystem::path& assetsDir,

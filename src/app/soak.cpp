@@ -7,10 +7,11 @@
 #include <fstream>
 #include <iostream>
 #include <random>
-#include <system_error>
 
 #include "app/headless_runner.h"
+#include "app/scratch_dir.h"
 #include "app/startup.h"
+#include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/ui/button.h"
@@ -311,7 +312,8 @@ LevelSoak soakLevel(const ShippedLevel& level, const RuntimeOptions& options, do
   const std::size_t errorsBefore = Log::count(LogLevel::SceneError);
   out.peakKb = residentKb();
   Monkey monkey(levelSeed(seed, out.name));
-  while (out.gameSeconds < seconds &&
+  // Within the clock's tolerance the time is played: a run of less would play no frame.
+  while (!isDue(seconds, out.gameSeconds) &&
          playRun(level, options, seconds - out.gameSeconds, monkey, out)) {
   }
   out.sceneErrors = Log::count(LogLevel::SceneError) - errorsBefore;
@@ -322,23 +324,31 @@ LevelSoak soakLevel(const ShippedLevel& level, const RuntimeOptions& options, do
 
 int runSoak(const AppOptions& options) {
   Log::setEcho(false);
-  const bool ownDataDir = options.dataDir.empty();
-  const std::filesystem::path dataDir = ownDataDir ? std::filesystem::temp_directory_path() /
-                                                         ("gw-soak-" + std::to_string(::getpid()))
-                                                   : options.dataDir;
+  std::optional<TempScratchDir> temp;
+  const std::filesystem::path dataDir =
+      options.dataDir.empty() ? temp.emplace("soak").path() : options.dataDir;
+  if (dataDir.empty()) {
+    std::cout << "soak: cannot make a temporary data folder" << std::endl;
+    return 1;
+  }
   RuntimeOptions ro = runtimeOptionsFor(options);
   ro.scratchStore = true;
+  if (auto error = prepareScratchDir(dataDir / "scratch")) {
+    std::cout << "soak: " << *error << std::endl;
+    return 1;
+  }
   const std::vector<ShippedLevel> levels = shippedLevels(ro.assetsDir, dataDir / "scratch");
   SoakReport report;
   for (const ShippedLevel& level : levels) {
     ro.dataDir = dataDir / level.name();
-    std::error_code ec;
-    std::filesystem::remove_all(ro.dataDir, ec);
-    std::filesystem::create_directories(ro.dataDir, ec);
+    if (auto error = prepareScratchDir(ro.dataDir)) {
+      std::cout << "soak: " << *error << std::endl;
+      return 1;
+    }
     LevelSoak l = soakLevel(level, ro, options.soakSeconds, options.seed);
     std::cout << "soak " << l.playLine() << "\n  memory: " << l.memoryLine() << "\n";
     for (const std::string& e : l.errorLines)
-      std::cout << "  scene error: " << e << "\n";
+      std::cout << "  scene error: " << Log::printable(e) << "\n";
     std::cout << std::flush;
     report.levels.push_back(std::move(l));
   }
@@ -349,10 +359,6 @@ int runSoak(const AppOptions& options) {
     crashes += !l.fatalError.empty();
     peak = std::max(peak, l.peakKb);
     seconds += l.gameSeconds;
-  }
-  if (ownDataDir) {
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
   }
   char time[48];
   std::snprintf(time, sizeof time, "%.1f s game time", seconds);

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/json_file.h"
+#include "app/scratch_dir.h"
 #include "app/walkthrough.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -105,7 +106,8 @@ std::optional<StartError> startGame(Runtime& rt, const StartPoint& start) {
   if (rt.scenes().buildList().empty()) {
     const std::filesystem::path& dir = rt.options().assetsDir;
     std::filesystem::path list = dir / "scenes" / "build.json";
-    if (!std::filesystem::is_regular_file(list)) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(list, ec)) {
       const bool fromEnv = dir == assetsDirFromEnvironment();
       return StartError{"no game assets in " + dir.string() +
                             (fromEnv ? " (from GROUNDWORKS_ASSETS)" : "") +
@@ -187,26 +189,12 @@ std::optional<std::string> storeDeclaredPrefs(Prefs& store, const Prefs::Map& pr
   return std::nullopt;
 }
 
-std::error_code emptyDataDir(const std::filesystem::path& dir) {
-  std::error_code ec;
-  const auto status = std::filesystem::symlink_status(dir, ec);
-  if (status.type() != std::filesystem::file_type::directory) {
-    std::filesystem::remove_all(dir, ec);
-    return ec;
-  }
-  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::filesystem::remove_all(it->path(), ec);
-    if (ec) return ec;
-  }
-  return ec;
-}
-
 std::optional<StartError> prepareStore(RuntimeOptions& ro, const StartScript& s) {
   if (!s.start) return std::nullopt;
   ro.dataDir = ro.dataFolder() / "autoplay" / s.storeName;
   ro.scratchStore = true;
-  if (std::error_code ec = emptyDataDir(ro.dataDir))
-    return StartError{"cannot empty the folder " + ro.dataDir.string() + ": " + ec.message()};
+  if (auto error = prepareScratchDir(ro.dataDir))
+    return StartError{"the demo's data folder cannot be used: " + *error};
   return std::nullopt;
 }
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/input_script.h"
@@ -67,11 +66,6 @@ struct StartScript {
 // The script of --script FILE (a script, or a walkthrough whose steps then play from the command
 // line's start), or of the chosen level's walkthrough with --autoplay.
 StartScript loadStartScript(const AppOptions& o, const std::filesystem::path& assetsDir);
-
-// Leaves dir an empty folder, or absent when it was: a real folder keeps its own entry (so a
-// store written in it next need not create it and sync its parent), anything else in its place
-// (a file, a link) is removed.
-std::error_code emptyDataDir(const std::filesystem::path& dir);
 
 // Writes a walkthrough's declared preferences into a store; returns why it could not.
 std::optional<std::string> storeDeclaredPrefs(Prefs& store, const Prefs::Map& prefs);

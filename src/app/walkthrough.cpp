@@ -67,7 +67,7 @@ class HeaderReader {
     }
     if (s.contains("level")) {
       const json& l = s.at("level");
-      if (!l.is_number_unsigned() || l.get<uint64_t>() > 100000) {
+      if (!l.is_number_unsigned() || l.get<uint64_t>() > uint64_t{kMaxLevelIndex}) {
         fail("/start/level", "expected a level index, 0 or more");
       } else {
         out.level = static_cast<int>(l.get<uint64_t>());

@@ -1,7 +1,5 @@
 #include "app/walkthrough_runner.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -10,6 +8,7 @@
 #include <utility>
 
 #include "app/headless_runner.h"
+#include "app/scratch_dir.h"
 #include "app/script_player.h"
 #include "app/startup.h"
 #include "platform/log.h"
@@ -17,29 +16,6 @@
 
 namespace gw {
 namespace {
-
-// A data folder of its own for one run, removed afterwards.
-class TempDataDir {
- public:
-  TempDataDir() {
-    static int counter = 0;
-    path_ =
-        std::filesystem::temp_directory_path() /
-        ("groundworks-walkthrough-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ~TempDataDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDataDir(const TempDataDir&) = delete;
-  TempDataDir& operator=(const TempDataDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 std::string failureReason(const RunReport& r, double timeLimit) {
   if (!r.fatalError.empty()) return "fatal error: " + r.fatalError;
@@ -82,15 +58,20 @@ WalkthroughOutcome runWalkthrough(const std::filesystem::path& file, const AppOp
     return out;
   }
   Log::info("walkthrough " + read.walkthrough.name + " (" + file.string() + ")");
-  std::optional<TempDataDir> temp;
+  std::optional<TempScratchDir> temp;
   std::filesystem::path dataDir;
   if (o.dataDir.empty()) {
-    dataDir = temp.emplace().path();
-  } else {
-    dataDir = o.dataDir / file.stem();
-    if (std::error_code ec = emptyDataDir(dataDir)) {
+    dataDir = temp.emplace("walkthrough").path();
+    if (dataDir.empty()) {
       out.name = read.walkthrough.name;
-      out.reason = "cannot empty the data folder " + dataDir.string() + ": " + ec.message();
+      out.reason = "cannot make a temporary data folder";
+      return out;
+    }
+  } else {
+    dataDir = o.dataDir / scratchFolderName(file.stem().string());
+    if (auto error = prepareScratchDir(dataDir)) {
+      out.name = read.walkthrough.name;
+      out.reason = "the data folder cannot be used: " + *error;
       return out;
     }
   }
@@ -127,7 +108,7 @@ int runWalkthroughs(const AppOptions& o) {
   for (const auto& file : o.walkthroughs) {
     WalkthroughOutcome result = runWalkthrough(file, o);
     if (!result.passed) ++failures;
-    std::cout << result.line() << std::endl;
+    std::cout << Log::printable(result.line()) << std::endl;
   }
   if (o.walkthroughs.size() > 1) {
     std::cout << (o.walkthroughs.size() - failures) << " passed, " << failures << " failed"

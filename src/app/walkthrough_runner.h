@@ -24,10 +24,10 @@ struct WalkthroughOutcome {
   std::string line() const;
 };
 
-// Runs one walkthrough file on a fresh store: in the folder o.dataDir/<file stem>, emptied first
-// and kept afterwards for a look at its store and analytics, or without --data-dir in a temporary
-// folder removed afterwards. Only the data, device, frame-time and ads options of `o` are used.
-// `frame`, when given, runs each frame (see runFrames).
+// Runs one walkthrough file on a fresh store: in the scratch folder o.dataDir/<file stem> (its
+// name made safe, scratch_dir.h), emptied first and kept afterwards for a look at its store and
+// analytics, or without --data-dir in a temporary folder removed afterwards. Only the data, device,
+// frame-time and ads options of `o` are used. `frame`, when given, runs each frame (see runFrames).
 WalkthroughOutcome runWalkthrough(const std::filesystem::path& file, const AppOptions& o,
                                   const FrameStep& frame = {});
 

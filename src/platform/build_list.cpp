@@ -7,6 +7,15 @@
 #include "platform/loader/json_text.h"
 
 namespace gw {
+namespace {
+
+// Where check-scenes looks for scenes: what it checks as one is all the game may load as one.
+bool isSceneFileName(const std::string& rel) {
+  const std::filesystem::path p(rel);
+  return rel.rfind("scenes/", 0) == 0 && p.extension() == ".json" && rel != "scenes/build.json";
+}
+
+}  // namespace
 
 BuildListRead readBuildList(const std::filesystem::path& assetsDir,
                             const std::filesystem::path& file) {
@@ -59,6 +68,10 @@ BuildListRead readBuildList(const std::filesystem::path& assetsDir,
     std::error_code ec;
     if (!loader::isSafeRelativePath(rel, why)) {
       fault(at + "/file", "bad scene file " + loader::quote(rel) + ": " + why);
+    } else if (!isSceneFileName(rel)) {
+      fault(at + "/file", "bad scene file " + loader::quote(rel) +
+                              ": a scene file is a .json file in the scenes folder, other than "
+                              "the build list (not a prefab or a walkthrough)");
     } else if (!std::filesystem::is_regular_file(assetsDir / rel, ec)) {
       fault(at + "/file", "no such scene file: " + (assetsDir / rel).string());
     } else {

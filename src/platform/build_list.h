@@ -1,7 +1,8 @@
 // The build list, assets/scenes/build.json: {"scenes": [{"name": "Splash", "file":
 // "scenes/splash.json"}, ...]}, in build-index order. The runtime and check-scenes read it through
 // this one reader, so a list that check-scenes passes is exactly a list the game accepts: names
-// unique, and each file a scene file inside the assets folder, named relative to it.
+// unique, and each file a scene file of the scenes folder (not the build list itself, a prefab or a
+// walkthrough), named relative to the assets folder.
 #pragma once
 
 #include <filesystem>

@@ -2,6 +2,9 @@
 // lines, and scene errors (faults in scene data found while the game runs). Lines are echoed to
 // stderr when echo is on and the most recent ones are kept for tests and the client. Writing is
 // safe from any thread; reading recent() is for the main thread when no other thread logs.
+// A scene error met again at the same place with the same message (a fault met every frame) is
+// counted each time but shown and kept once in a run. Control characters from scene data and
+// scripts are shown escaped, so that they can neither cut a line nor steer the terminal.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +38,11 @@ class Log {
   // True when a recent line of that level contains the text.
   static bool contains(LogLevel level, std::string_view text);
   static void clear();
+  // A scene error met from now on is shown again, once.
+  static void forgetShownFaults();
+
+  // The text with control characters (NUL, ESC, line breaks, DEL) written as \xNN.
+  static std::string printable(std::string_view text);
 };
 
 const char* toString(LogLevel level);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -21,6 +22,7 @@
 
 #include "platform/log.h"
 #include "platform/math.h"
+#include "platform/prefs_lock.h"
 
 // File format: a small JSON subset a person can read and edit.
 //   {
@@ -405,6 +407,13 @@ fs::path tempName(const fs::path& dir) {
                 std::to_string(gTempCounter.fetch_add(1)));
 }
 
+// Bitwise, so 0 vs -0 and NaN count as changes or no-ops correctly.
+bool sameValue(const Prefs::Value& a, const Prefs::Value& b) {
+  if (a.index() != b.index()) return false;
+  return std::holds_alternative<int32_t>(a) ? std::get<int32_t>(a) == std::get<int32_t>(b)
+                                            : sameBits(std::get<float>(a), std::get<float>(b));
+}
+
 // Removes the file on scope exit unless released.
 struct TempFile {
   fs::path path;
@@ -536,8 +545,51 @@ Prefs::Prefs(fs::path dir, Durability durability)
     : dir_(dir.empty() ? fs::path(".") : std::move(dir)),
       durability_(durability),
       file_(dir_ / kFileName),
-      backup_(dir_ / (std::string(kFileName) + ".bak")) {
+      backup_(dir_ / (std::string(kFileName) + ".bak")),
+      // A missing folder is made, and locked, by the first write.
+      lock_(std::make_unique<StoreLock>(dir_, false)) {
+  if (lock_->taken()) {
+    refused_ = "prefs: " + lock_->error();
+    saved_ = false;
+    writeError_ = refused_;
+    warnings_.push_back(refused_ + "; this session's progress is not saved");
+  }
   load();
+}
+
+Prefs::~Prefs() = default;
+
+void Prefs::lock() {
+  if (!refused_.empty()) throw std::runtime_error(refused_);
+  if (lock_->held()) return;
+  lock_ = std::make_unique<StoreLock>(dir_, true);
+  if (!lock_->held()) {
+    // Held by another game: its progress may be on the disk by now, so this store never writes.
+    if (lock_->taken()) refused_ = "prefs: " + lock_->error();
+    throw std::runtime_error("prefs: " + lock_->error());
+  }
+  // Locked only now, so another game may have stored progress since this store was read.
+  if (changedOnDisk()) {
+    lock_.reset();
+    refused_ = "prefs: another game stored progress in '" + file_.string() +
+               "' while this one ran; this session's progress is not saved over it";
+    throw std::runtime_error(refused_);
+  }
+}
+
+bool Prefs::changedOnDisk() const {
+  std::string text;
+  int err = 0;
+  if (readFile(file_, text, err) != ReadStatus::kOk) return false;
+  try {
+    const Map onDisk = Parser(text).parseFile();
+    return !std::equal(onDisk.begin(), onDisk.end(), stored_.begin(), stored_.end(),
+                       [](const auto& a, const auto& b) {
+                         return a.first == b.first && sameValue(a.second, b.second);
+                       });
+  } catch (const std::runtime_error&) {
+    return false;
+  }
 }
 
 void Prefs::load() {
@@ -637,10 +689,7 @@ bool Prefs::setFloat(std::string_view key, float v) {
 
 bool Prefs::holds(std::string_view key, const Value& v) const {
   const Value* cur = find(key);
-  if (cur == nullptr || !saved_ || cur->index() != v.index()) return false;
-  // Bitwise, so 0 vs -0 and NaN still count as changes or no-ops correctly.
-  return std::holds_alternative<int32_t>(v) ? std::get<int32_t>(*cur) == std::get<int32_t>(v)
-                                            : sameBits(std::get<float>(*cur), std::get<float>(v));
+  return cur != nullptr && saved_ && sameValue(*cur, v);
 }
 
 bool Prefs::set(std::string_view key, Value v) {
@@ -688,6 +737,7 @@ void Prefs::commit() {
   const std::string text = serialize(values_);
   const bool sync = durability_ == Durability::kDurable;
   makeDirs(dir_, sync);
+  lock();
   TempFile tmp;
   writeTemp(dir_, text, tmp, sync);
   // Only a known-good main may replace the backup; a bad one left in place is just overwritten.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -11,9 +12,13 @@
 
 namespace gw {
 
+class StoreLock;
+
 // Persistent key-value store of 32-bit ints and floats, kept in memory and
-// rewritten whole (atomically, fsync'd unless scratch) on every change. Not thread-safe, and
-// one instance per directory at a time: concurrent writers overwrite each other.
+// rewritten whole (atomically, fsync'd unless scratch) on every change. Not thread-safe. One
+// store per directory at a time: a store holds its folder's lock (prefs_lock.h) from its load on,
+// and one that finds the folder held by another running game never writes, so that neither
+// rewrites what the other stored.
 //
 // Kinds convert on read: an int read with getFloat is static_cast to float (it
 // rounds beyond 2^24); a float read with getInt truncates toward zero,
@@ -30,7 +35,11 @@ class Prefs {
   enum class Durability { kDurable, kScratch };
 
   // Loads dir/prefs.json (or its backup); never throws for a bad file, see warnings().
+  // A folder held by another game is read but never written: saved() is false from the start.
   explicit Prefs(std::filesystem::path dir, Durability durability = Durability::kDurable);
+  ~Prefs();
+  Prefs(const Prefs&) = delete;
+  Prefs& operator=(const Prefs&) = delete;
 
   Durability durability() const { return durability_; }
 
@@ -71,6 +80,10 @@ class Prefs {
 
  private:
   void load();
+  // Holds the folder's lock, or throws why it cannot.
+  void lock();
+  // Whether the main file holds other than what this store last read or wrote there.
+  bool changedOnDisk() const;
   bool set(std::string_view key, Value v);
   // Whether the store already holds exactly v under key, on disk as well as in memory.
   bool holds(std::string_view key, const Value& v) const;
@@ -82,6 +95,8 @@ class Prefs {
   Durability durability_;
   std::filesystem::path file_;
   std::filesystem::path backup_;
+  std::unique_ptr<StoreLock> lock_;
+  std::string refused_;  // why this store may never write: another game had the folder
   Map values_;
   Map stored_;  // what the main file holds
   std::vector<std::string> warnings_;

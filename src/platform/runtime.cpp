@@ -14,6 +14,8 @@ Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)), clock_(options_.frameDt, options_.realTime), scenes_(*this) {
   if (g_current) throw std::logic_error("only one runtime may live at a time");
   g_current = this;
+  // Each run shows its own faults, even one an earlier run of the process met.
+  Log::forgetShownFaults();
 }
 
 Runtime::~Runtime() {

@@ -14,13 +14,29 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// Every .json file below the folder, subfolders included.
-std::vector<fs::path> jsonFiles(const fs::path& dir) {
+// Every .json file below the folder, subfolders included. An entry named .json that is no file
+// the game could read (a folder, a pipe, a dangling link or a loop of links) and a folder that
+// cannot be listed are faults: a walkthrough runner or a loader would fail on them.
+std::vector<fs::path> jsonFiles(const fs::path& dir, std::vector<LoadError>& errors) {
   std::vector<fs::path> files;
   std::error_code ec;
-  for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
-    if (e.is_regular_file(ec) && e.path().extension() == ".json") files.push_back(e.path());
+  if (!fs::exists(dir, ec)) return files;
+  fs::recursive_directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".json") continue;
+    std::error_code typeError;
+    if (it->is_regular_file(typeError)) {
+      files.push_back(it->path());
+    } else if (it->is_directory(typeError)) {
+      errors.push_back(LoadError{it->path().string(), "", "is a folder, not a file", ""});
+    } else {
+      errors.push_back(LoadError{it->path().string(), "",
+                                 "is not a file the game can read (a pipe, a dangling link or a "
+                                 "loop of links)",
+                                 ""});
+    }
   }
+  if (ec) errors.push_back(LoadError{dir.string(), "", "cannot be listed: " + ec.message(), ""});
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -53,12 +69,14 @@ std::vector<LoadError> checkScenes(const fs::path& assetsDir,
                                    const WalkthroughCheck& checkWalkthrough) {
   std::vector<LoadError> errors;
   fs::path scenes = assetsDir / "scenes";
-  if (!fs::is_directory(scenes)) {
-    errors.push_back(LoadError{scenes.string(), "", "no scenes folder", ""});
+  std::error_code ec;
+  if (!fs::is_directory(scenes, ec)) {
+    errors.push_back(LoadError{scenes.string(), "",
+                               "no scenes folder" + (ec ? " (" + ec.message() + ")" : ""), ""});
     return errors;
   }
   fs::path buildList = scenes / "build.json";
-  if (fs::is_regular_file(buildList)) {
+  if (fs::is_regular_file(buildList, ec)) {
     std::vector<LoadError> found = readBuildList(assetsDir, buildList).errors;
     errors.insert(errors.end(), found.begin(), found.end());
   } else {
@@ -73,19 +91,19 @@ std::vector<LoadError> checkScenes(const fs::path& assetsDir,
     }
   };
   SceneLoader placed(assetsDir, LoadChecks{LoadChecks::Required::Placed});
-  for (const fs::path& file : jsonFiles(scenes)) {
+  for (const fs::path& file : jsonFiles(scenes, errors)) {
     if (file == buildList) continue;
     add(checkPlacedScene(placed, file));
   }
   // Each prefab placed alone, so that one no scene uses yet is checked too.
   SceneLoader alone(assetsDir, LoadChecks{LoadChecks::Required::PrefabOnItsOwn});
-  for (const fs::path& file : jsonFiles(assetsDir / "prefabs")) {
+  for (const fs::path& file : jsonFiles(assetsDir / "prefabs", errors)) {
     std::string name =
-        fs::relative(file, assetsDir / "prefabs").replace_extension().generic_string();
+        file.lexically_relative(assetsDir / "prefabs").replace_extension().generic_string();
     json scene = {{"objects", json::array({{{"prefab", name}, {"name", "Prefab"}}})}};
     add(alone.loadText(scene.dump(), "check of prefab " + name, name, -1).errors);
   }
-  for (const fs::path& file : jsonFiles(assetsDir / "walkthroughs")) {
+  for (const fs::path& file : jsonFiles(assetsDir / "walkthroughs", errors)) {
     json doc;
     if (!readJson(file, doc, errors) || !checkWalkthrough) continue;
     std::vector<LoadError> found = checkWalkthrough(file, doc);

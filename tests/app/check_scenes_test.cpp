@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "app/walkthrough.h"
 #include "platform/scene_check.h"
 
@@ -144,6 +148,57 @@ TEST(CheckScenesOnTheShippedAssets, AMistakeThatStopsALevelInPlayIsOneFault) {
     EXPECT_FALSE(errors[0].object.empty()) << errors[0].toString();
   }
   fs::remove_all(dir);
+}
+
+// What the walkthrough runner or the loader would fail on, named where it lies.
+TEST(CheckScenesOnTheShippedAssets, AnEntryNamedJsonThatIsNoReadableFileIsAFault) {
+  const fs::path shipped = fs::path(GW_SOURCE_DIR) / "assets";
+  const fs::path dir =
+      fs::temp_directory_path() / ("gw-check-entries-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::copy(shipped, dir, fs::copy_options::recursive);
+  const fs::path w = dir / "walkthroughs";
+  fs::create_directory(w / "folder.json");
+  fs::create_symlink("nowhere.json", w / "dangling.json");
+  fs::create_symlink("loop-b.json", w / "loop-a.json");
+  fs::create_symlink("loop-a.json", w / "loop-b.json");
+  ASSERT_EQ(::mkfifo((w / "pipe.json").c_str(), 0644), 0);
+  fs::create_directory(dir / "prefabs" / "zones" / "shed.json");
+  std::vector<gw::LoadError> errors = gw::checkScenes(dir, gw::validateWalkthrough);
+  std::vector<std::string> files;
+  for (const gw::LoadError& e : errors)
+    files.push_back(fs::path(e.file).filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"dangling.json", "folder.json", "loop-a.json",
+                                             "loop-b.json", "pipe.json", "shed.json"}))
+      << joined(errors);
+  fs::remove_all(dir);
+}
+
+TEST(CheckScenesCommand, AFolderNameThatCannotBeReachedIsAnErrorNotAnAbort) {
+  const std::string tooLong = "/tmp/" + std::string(5000, 'x');
+  std::vector<gw::LoadError> errors = gw::checkScenes(tooLong, gw::validateWalkthrough);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].message.find("no scenes folder"), std::string::npos);
+}
+
+TEST(StartGame, AnAssetsFolderThatCannotBeReachedIsAStartErrorNotAnAbort) {
+  const fs::path loop =
+      fs::temp_directory_path() / ("gw-assets-loop-" + std::to_string(::getpid()));
+  fs::remove_all(loop);
+  fs::create_directories(loop);
+  fs::create_symlink(loop / "b", loop / "a");
+  fs::create_symlink(loop / "a", loop / "b");
+  for (const fs::path& assets : {fs::path("/tmp/" + std::string(5000, 'x')), loop / "a"}) {
+    gw::RuntimeOptions ro;
+    ro.assetsDir = assets;
+    ro.dataDir = loop / "data";
+    gw::Runtime rt(ro);
+    std::optional<gw::StartError> err = gw::startGame(rt, gw::StartPoint{"", "road", 0});
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->message.find("no game assets in"), std::string::npos) << err->message;
+  }
+  fs::remove_all(loop);
 }
 
 }  // namespace

@@ -52,9 +52,14 @@ TEST(AppOptions, GoodCommandLines) {
       {{"--window", "800x600", "--fullscreen", "--screenshot", "a.png", "--at", "3"},
        [](auto& o) {
          return o.windowWidth == 800 && o.windowHeight == 600 && o.fullscreen &&
-                o.screenshot == "a.png" && o.screenshotAt == 3.0;
+                o.screenshot == "a.png" && o.screenshotTimes == std::vector<double>{3.0};
        },
        "client options pass through"},
+      {{"--screenshot", "a.png", "--at", "40,2.5,10", "--fast", "--max-seconds", "40"},
+       [](auto& o) {
+         return o.screenshotTimes == std::vector<double>{40, 2.5, 10} && o.fast;
+       },
+       "several pictures in one run, faster than real time"},
       {{"check-scenes"},
        [](auto& o) { return o.command == gw::Command::CheckScenes && o.checkDir.empty(); },
        "check-scenes"},
@@ -98,7 +103,8 @@ TEST(AppOptions, BadCommandLinesSayWhy) {
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--headless", "--headless"}, "--headless is given twice"},
       {{"--mode", "road", "--level", "two"}, "--level: expected a whole number, got \"two\""},
-      {{"--mode", "road", "--level", "-1"}, "--level must be 0 or more, got -1"},
+      {{"--mode", "road", "--level", "-1"}, "--level must be from 0 to 100000, got -1"},
+      {{"--mode", "road", "--level", "100001"}, "--level must be from 0 to 100000, got 100001"},
       {{"--mode", "road", "--level", "1.5"}, "--level: expected a whole number, got \"1.5\""},
       {{"--mode", "sea", "--level", "0"}, "--mode: expected road, tunnel or snow, got \"sea\""},
       {{"--mode", "road"}, "--mode needs --level N"},
@@ -125,6 +131,11 @@ TEST(AppOptions, BadCommandLinesSayWhy) {
        "--window: width and height must be between 1 and 16384, got \"0x600\""},
       {{"--screenshot", "a.png"}, "--screenshot and --at go together"},
       {{"--at", "-1", "--screenshot", "a.png"}, "--at must be 0 or more, got -1"},
+      {{"--at", "5,,9", "--screenshot", "a.png"}, "--at: expected a number of seconds, got \"\""},
+      {{"--at", "5,", "--screenshot", "a.png"}, "--at: expected a number of seconds, got \"\""},
+      {{"--at", "5,7,5", "--screenshot", "a.png"}, "--at names 5 twice"},
+      {{"--at", "3,90", "--screenshot", "a.png", "--max-seconds", "60"},
+       "--at 90 is past --max-seconds 60: no picture would be taken"},
       {{"--headless", "--fullscreen"},
        "--fullscreen is for the desktop client and has no effect with --headless"},
       {{"--autoplay"}, "--autoplay needs a level: --mode M --level N or --legacy --level N"},

@@ -199,6 +199,9 @@ TEST_F(ScriptPlayerTest, FailedChecksAndActionsSayWhy) {
       {R"({"slider": "/Canvas/Play", "value": 1})", "/Canvas/Play is not a slider"},
       {R"({"joystick": "HingeController", "seconds": 1})",
        "no joystick named \"HingeController\" is shown"},
+      {R"({"release": "HingeController"})", "no joystick named \"HingeController\" is shown"},
+      {R"({"release": "/Canvas/Nothing"})", "there is no object /Canvas/Nothing"},
+      {R"({"release": "/Title"})", "/Title is not a joystick"},
       {R"({"drive": {"throttle": 1}, "seconds": 1})", "there is no active vehicle"},
       {R"({"walkTo": "/Panel"})", "there is no active on-foot character"},
   };

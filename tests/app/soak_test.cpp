@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "app/soak.h"
 #include "app/startup.h"
+#include "app_test_assets.h"
 #include "app_test_components.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene_error.h"
@@ -260,6 +261,9 @@ TEST(SoakOptions, ReadsSecondsAndSeedAndRefusesTheRest) {
   for (const Case& c : std::vector<Case>{
            {{"soak", "--seconds", "90", "--seed", "18446744073709551615"}, ""},
            {{"soak", "--seconds", "0"}, "--seconds must be more than 0, got 0"},
+           {{"soak", "--seconds", "1e-9"}, "--seconds must be at least one frame (0.016667 s)"},
+           {{"soak", "--frame-dt", "0.1", "--seconds", "0.05"},
+            "--seconds must be at least one frame (0.100000 s)"},
            {{"soak", "--seed", "-1"}, "--seed: expected a whole number, got \"-1\""},
            {{"soak", "--script", "x.json"}, "--script is not an option of soak"},
            {{"soak", "road"}, "unexpected argument \"road\""},
@@ -277,23 +281,51 @@ TEST(SoakOptions, ReadsSecondsAndSeedAndRefusesTheRest) {
   }
 }
 
-// The same seed plays a shipped level the same way; another seed plays it otherwise.
-TEST(SoakShippedLevel, IsDeterministicForASeed) {
-  const std::filesystem::path dir =
+// The shipped levels, found from a folder of the test's own.
+class SoakShippedLevel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ro_.assetsDir = gw::defaultAssetsDir();
+    levels_ = gw::shippedLevels(ro_.assetsDir, dir_ / "scratch");
+    ASSERT_FALSE(levels_.empty());
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  gw::LevelSoak soakFirst(double seconds, uint64_t seed) {
+    ro_.dataDir = dir_ / std::to_string(seed);
+    std::filesystem::remove_all(ro_.dataDir);
+    return gw::soakLevel(levels_.front(), ro_, seconds, seed);
+  }
+
+ private:
+  const std::filesystem::path dir_ =
       std::filesystem::temp_directory_path() / ("gw-soak-test-" + std::to_string(::getpid()));
-  gw::RuntimeOptions ro;
-  ro.assetsDir = gw::defaultAssetsDir();
-  std::vector<gw::ShippedLevel> levels = gw::shippedLevels(ro.assetsDir, dir / "scratch");
-  ASSERT_FALSE(levels.empty());
-  auto soak = [&](uint64_t seed) {
-    ro.dataDir = dir / std::to_string(seed);
-    std::filesystem::remove_all(ro.dataDir);
-    return gw::soakLevel(levels.front(), ro, 120, seed).playLine();
-  };
-  const std::string first = soak(5);
-  EXPECT_EQ(soak(5), first);
-  EXPECT_NE(soak(6), first);
-  std::filesystem::remove_all(dir);
+  gw::RuntimeOptions ro_;
+  std::vector<gw::ShippedLevel> levels_;
+};
+
+// The same seed plays a shipped level the same way; another seed plays it otherwise.
+TEST_F(SoakShippedLevel, IsDeterministicForASeed) {
+  const std::string first = soakFirst(120, 5).playLine();
+  EXPECT_EQ(soakFirst(120, 5).playLine(), first);
+  EXPECT_NE(soakFirst(120, 6).playLine(), first);
+}
+
+// A time left shorter than the clock tells apart from none plays no frame: the level's soak is
+// over, not started again and again.
+TEST_F(SoakShippedLevel, EndsWhenTheTimeLeftIsWithinTheClocksTolerance) {
+  EXPECT_EQ(soakFirst(1e-10, 1).frames, 0u);
+}
+
+class ShippedLevelFiles : public gw::test::TempAssets {};
+
+TEST_F(ShippedLevelFiles, AWalkthroughNamedForALevelNoStartCanNameIsNoLevel) {
+  for (const char* name : {"road-level-3", "road-level-99999999999", "road-level-2147483648",
+                           "road-level-100001", "snow-level-00012"})
+    write(std::string("walkthroughs/") + name + ".json", "{}");
+  std::vector<std::string> names;
+  for (const gw::ShippedLevel& l : gw::shippedLevels(root(), dataDir() / "scratch"))
+    names.push_back(l.name());
+  EXPECT_EQ(names, (std::vector<std::string>{"road-level-3", "snow-level-12"}));
 }
 
 }  // namespace

@@ -92,8 +92,17 @@ TEST_F(BuildListTest, TheGameAndCheckScenesRefuseTheSameListsForTheSameFaults) {
        {":/scenes/1/name: duplicate scene name \"Menu\" (also at /scenes/0)"}},
       {R"({"scenes": [{"name": "Gone", "file": "scenes/gone.json"}]})",
        {":/scenes/0/file: no such scene file: " + (assets() / "scenes/gone.json").string()}},
-      {R"({"scenes": [{"name": "Folder", "file": "scenes"}]})",
-       {":/scenes/0/file: no such scene file: " + (assets() / "scenes").string()}},
+      {R"({"scenes": [{"name": "Folder", "file": "scenes/folder.json"}]})",
+       {":/scenes/0/file: no such scene file: " + (assets() / "scenes/folder.json").string()}},
+      {R"({"scenes": [{"name": "List", "file": "scenes/build.json"},
+                      {"name": "Prefab", "file": "prefabs/menu.json"},
+                      {"name": "Walk", "file": "walkthroughs/menu.json"}]})",
+       {":/scenes/0/file: bad scene file \"scenes/build.json\": a scene file is a .json file in "
+        "the scenes folder, other than the build list (not a prefab or a walkthrough)",
+        ":/scenes/1/file: bad scene file \"prefabs/menu.json\": a scene file is a .json file in "
+        "the scenes folder, other than the build list (not a prefab or a walkthrough)",
+        ":/scenes/2/file: bad scene file \"walkthroughs/menu.json\": a scene file is a .json "
+        "file in the scenes folder, other than the build list (not a prefab or a walkthrough)"}},
       {R"({"scenes": [7, {"file": "scenes/menu.json"}]})",
        {":/scenes/0: wrong kind: expected an object, got the number 7",
         ":/scenes/1/name: missing or not a string: the scene's name"}},

@@ -273,6 +273,42 @@ TEST_F(ErrorBoundary, AFaultIsLoggedWithItsComponentAndTheFrameGoesOn) {
   EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 1u + 2u + 2u);
 }
 
+// A fault met every frame fills no log: each place is shown once, and every time is counted.
+TEST_F(ErrorBoundary, AFaultMetEveryFrameIsShownOncePerPlace) {
+  start([&](gw::Scene& s) {
+    s.createObject("Gate").addComponent<CoreFaulty>();
+    s.createObject("Other").addComponent<CoreFaulty>();
+  });
+  rt().runFrames(50);
+  std::size_t lines = 0;
+  for (const gw::LogLine& l : gw::Log::recent())
+    lines += l.level == gw::LogLevel::SceneError;
+  EXPECT_EQ(lines, 2u);
+  EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 100u);
+}
+
+TEST(LogText, ARunShowsItsOwnFaultsEvenOnesAnEarlierRunMet) {
+  gw::Log::clear();
+  auto shown = [] {
+    std::size_t n = 0;
+    for (const gw::LogLine& l : gw::Log::recent())
+      n += l.level == gw::LogLevel::SceneError;
+    return n;
+  };
+  gw::Log::sceneError("CoreFaulty on /Gate (update): broken");
+  gw::Log::sceneError("CoreFaulty on /Gate (update): broken");
+  EXPECT_EQ(shown(), 1u);
+  { gw::Runtime next{gw::RuntimeOptions{}}; }
+  gw::Log::sceneError("CoreFaulty on /Gate (update): broken");
+  EXPECT_EQ(shown(), 2u);
+  EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 3u);
+}
+
+TEST(LogText, ControlCharactersAreShownEscapedSoNoneCutsALineOrSteersTheTerminal) {
+  EXPECT_EQ(gw::Log::printable(std::string("a\0b\x1b[2Jc\nd\x7f\xc3\xa9", 13)),
+            "a\\x00b\\x1b[2Jc\\x0ad\\x7f\xc3\xa9");
+}
+
 TEST_F(ErrorBoundary, AReferenceCopiedOutOfItsComponentOutlivesIt) {
   CoreFaulty* f = nullptr;
   start([&](gw::Scene& s) { f = &s.createObject("Owner").addComponent<CoreFaulty>(); });

@@ -254,3 +254,42 @@ TEST_F(CheckScenes, MissingFoldersAndBuildListAreFaults) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string joinedMessages(const std::vector<gw::LoadError>& errors) {
+  std::string s;
+  for (const gw::LoadError& e : errors)
+    s += e.toString() + "\n";
+  return s;
+}
+
+// Prefabs that each place the next ten times, with no cycle, would build millions of objects
+// from a few small files: a scene past the limits is a fault, found without building it.
+TEST_F(CheckScenes, APrefabFanOutOrChainPastTheLimitsIsAFault) {
+  const int levels = 8;
+  for (int i = 0; i < levels; ++i) {
+    std::string children;
+    for (int k = 0; k < 10 && i + 1 < levels; ++k)
+      children += std::string(k ? ", " : "") + R"({"prefab": "fan)" + std::to_string(i + 1) + "\"}";
+    write("prefabs/fan" + std::to_string(i) + ".json",
+          R"({"root": {"name": "F", "children": [)" + children + "]}}");
+  }
+  const int chain = 20;
+  for (int i = 0; i < chain; ++i) {
+    std::string child = i + 1 < chain ? R"({"prefab": "chain)" + std::to_string(i + 1) + "\"}" : "";
+    write("prefabs/chain" + std::to_string(i) + ".json",
+          R"({"root": {"name": "C", "children": [)" + child + "]}}");
+  }
+  write("scenes/build.json", R"({"scenes": [{"name": "fan", "file": "scenes/fan.json"}]})");
+  write("scenes/fan.json", R"({"objects": [{"prefab": "fan0"}, {"prefab": "chain0"}]})");
+  const std::vector<gw::LoadError> errors = gw::checkScenes(dir_);
+  const std::string all = joinedMessages(errors);
+  EXPECT_NE(all.find(file("scenes/fan.json") + ":/objects/0"), std::string::npos) << all;
+  EXPECT_NE(all.find("more than 100000 objects"), std::string::npos) << all;
+  EXPECT_NE(all.find(file("scenes/fan.json") + ":/objects/1"), std::string::npos) << all;
+  EXPECT_NE(all.find("prefabs instanced more than 16 deep: chain0 -> chain1"), std::string::npos)
+      << all;
+}
+
+}  // namespace

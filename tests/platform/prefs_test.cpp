@@ -396,17 +396,18 @@ TEST(PrefsRecovery, BadMainIsMovedAsideAndBackupLoaded) {
     const fs::path main = tmp.path() / "prefs.json";
     writeText(main, c.content);
 
-    Prefs p(tmp.path());
-    EXPECT_EQ(p.getInt("k"), 1);
-    auto aside = namesStartingWith(tmp.path(), "prefs.json.corrupt-");
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(readText(tmp.path() / aside[0]), c.content) << "the bad file must be kept as is";
-    EXPECT_FALSE(fs::exists(main));
-    std::string w = joined(p.warnings());
-    EXPECT_NE(w.find(aside[0]), std::string::npos) << w;
-    EXPECT_NE(w.find("backup"), std::string::npos) << w;
-
-    p.setInt("k", 3);
+    {
+      Prefs p(tmp.path());
+      EXPECT_EQ(p.getInt("k"), 1);
+      auto aside = namesStartingWith(tmp.path(), "prefs.json.corrupt-");
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_EQ(readText(tmp.path() / aside[0]), c.content) << "the bad file must be kept as is";
+      EXPECT_FALSE(fs::exists(main));
+      std::string w = joined(p.warnings());
+      EXPECT_NE(w.find(aside[0]), std::string::npos) << w;
+      EXPECT_NE(w.find("backup"), std::string::npos) << w;
+      p.setInt("k", 3);
+    }
     Prefs again(tmp.path());
     EXPECT_TRUE(again.warnings().empty()) << joined(again.warnings());
     EXPECT_EQ(again.getInt("k"), 3);
@@ -488,10 +489,10 @@ TEST(PrefsRecovery, EachWriteKeepsThePreviousStateAsTheBackup) {
       std::vector<std::string> names = namesStartingWith(tmp.path(), "");
       std::sort(names.begin(), names.end());
       if (k == 1) {
-        EXPECT_EQ(names, std::vector<std::string>({"prefs.json"}));
+        EXPECT_EQ(names, std::vector<std::string>({"prefs.json", "prefs.lock"}));
         continue;
       }
-      EXPECT_EQ(names, std::vector<std::string>({"prefs.json", "prefs.json.bak"}));
+      EXPECT_EQ(names, std::vector<std::string>({"prefs.json", "prefs.json.bak", "prefs.lock"}));
       TempDir copy;
       fs::copy_file(tmp.path() / "prefs.json.bak", copy.path() / "prefs.json");
       EXPECT_EQ(Prefs(copy.path()).getInt("k"), k - 1);
@@ -785,6 +786,75 @@ TEST(PrefsDurability, KilledWriterAlwaysLeavesACompleteWrittenState) {
     SCOPED_TRACE(d == Prefs::Durability::kDurable ? "durable" : "scratch");
     killWritersAtRandom(d);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- one game per data folder ----
+
+TEST(PrefsLock, ASecondStoreOnAHeldFolderNeverWritesOverTheFirst) {
+  TempDir tmp;
+  Prefs first(tmp.path());
+  ASSERT_TRUE(first.setInt("wins", 1));
+  {
+    Prefs second(tmp.path());
+    EXPECT_EQ(second.getInt("wins"), 1) << "a held store is still read";
+    EXPECT_FALSE(second.saved());
+    EXPECT_NE(second.writeError().find("another game"), std::string::npos) << second.writeError();
+    EXPECT_NE(joined(second.warnings()).find("not saved"), std::string::npos);
+    ASSERT_TRUE(first.setInt("wins", 2));
+    EXPECT_FALSE(second.setInt("button", 1));
+    EXPECT_EQ(second.getInt("button"), 1) << "kept for the session";
+  }
+  ASSERT_TRUE(first.setInt("wins", 3));
+  EXPECT_EQ(first.getInt("button", -1), -1);
+}
+
+TEST(PrefsLock, AStoreReadBeforeTheFolderExistedDoesNotWriteOverProgressStoredSince) {
+  TempDir tmp;
+  const fs::path dir = tmp.path() / "data";
+  Prefs early(dir);
+  {
+    Prefs later(dir);
+    ASSERT_TRUE(later.setInt("wins", 5));
+  }
+  EXPECT_FALSE(early.setInt("button", 1));
+  EXPECT_NE(early.writeError().find("while this one ran"), std::string::npos) << early.writeError();
+  EXPECT_FALSE(early.setInt("button", 2)) << "refused for the rest of the session";
+  EXPECT_EQ(Prefs(dir).getInt("wins"), 5);
+}
+
+TEST(PrefsLock, TheLockDiesWithItsProcessAndIsNeverFollowedThroughALink) {
+  TempDir tmp;
+  const fs::path elsewhere = tmp.path() / "elsewhere";
+  writeText(elsewhere, "keep");
+  fs::create_directory(tmp.path() / "data");
+  fs::create_symlink(elsewhere, tmp.path() / "data" / "prefs.lock");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Prefs held(tmp.path() / "data");
+    const bool ok = held.setInt("wins", 1);
+    [[maybe_unused]] ssize_t n = ::write(ready[1], ok ? "y" : "n", 1);
+    ::pause();
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  EXPECT_EQ(c, 'y');
+  EXPECT_FALSE(Prefs(tmp.path() / "data").setInt("wins", 0));
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  Prefs after(tmp.path() / "data");
+  EXPECT_EQ(after.getInt("wins"), 1);
+  EXPECT_TRUE(after.setInt("wins", 2)) << after.writeError();
+  EXPECT_EQ(readText(elsewhere), "keep");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Runtime services: the ad record and what is showing, the analytics worker and its event file,
 // opening links, and the device's memory size.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -317,10 +319,50 @@ TEST_F(ServicesTest, LogEventRaisesWhenTheEventCannotBeWritten) {
   o.dataDir = "/dev/null/groundworks";  // under a file: the folder cannot exist
   start([](gw::Scene&) {}, o);
   EXPECT_THROW(rt().service<gw::Analytics>().logEvent("Level No :3"), std::runtime_error);
-  EXPECT_TRUE(rt().service<gw::Analytics>().events().empty())
-      << "an event not written is not listed";
+  EXPECT_EQ(rt().service<gw::Analytics>().events(), std::vector<std::string>{"Level No :3"})
+      << "an event the disk refuses is still seen by scripts";
   auto done = rt().service<gw::Analytics>().checkAndFixDependencies(nullptr);
   EXPECT_EQ(done.get(), 1) << "the check finds that events cannot be kept";
+}
+
+// The logs hold whole records only, whatever the disk or an earlier run did, and are never
+// written through a link planted in their place.
+TEST_F(ServicesTest, LogFilesHoldWholeRecordsOnlyAndNeverFollowALink) {
+  const fs::path elsewhere = dataDir().parent_path() / "elsewhere.jsonl";
+  fs::create_directories(dataDir());
+  std::ofstream(elsewhere) << "keep\n";
+  fs::create_symlink(elsewhere, dataDir() / "analytics.jsonl");
+  std::ofstream(dataDir() / "ads.jsonl") << "{\"call\":\"hideTopBanner\"}\n{\"call";
+  startWith();
+  auto& ads = rt().service<gw::Ads>();
+  auto& analytics = rt().service<gw::Analytics>();
+  ads.showInterstitial();
+  analytics.logEvent("first");
+  {
+    // A full disk: the file may grow by a few bytes only, less than a line.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    auto* savedHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = saved;
+    lim.rlim_cur = fs::file_size(dataDir() / "analytics.jsonl") + 8;
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    EXPECT_THROW(analytics.logEvent("refused"), std::runtime_error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, savedHandler);
+  }
+  analytics.logEvent("after");
+  ads.hideTopBanner();
+  EXPECT_EQ(lines(elsewhere), std::vector<std::string>{"keep"});
+  EXPECT_FALSE(fs::is_symlink(dataDir() / "analytics.jsonl"));
+  std::vector<std::string> events;
+  for (const std::string& l : lines(dataDir() / "analytics.jsonl"))
+    events.push_back(parseEvent(l).event);
+  EXPECT_EQ(events, (std::vector<std::string>{"first", "after"}));
+  std::vector<std::string> calls;
+  for (const std::string& l : lines(dataDir() / "ads.jsonl"))
+    calls.push_back(nlohmann::json::parse(l).at("call"));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"hideTopBanner", "showInterstitial", "hideTopBanner"}));
 }
 
 // --- Device ---------------------------------------------------------------------------------

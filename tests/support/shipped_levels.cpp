@@ -9,6 +9,7 @@
 
 #include "allocation_counter.h"
 #include "app/headless_runner.h"
+#include "app/scratch_dir.h"
 #include "app/startup.h"
 #include "app/walkthrough_runner.h"
 #include "platform/log.h"
@@ -43,9 +44,7 @@ class ScratchDir {
   // The play's own folder, empty.
   std::filesystem::path emptied(const std::string& name) {
     std::filesystem::path dir = root() / name;
-    emptyDataDir(dir);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    prepareScratchDir(dir);
     return dir;
   }
 

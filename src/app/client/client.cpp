@@ -9,6 +9,7 @@
 #include "app/client/desktop_client.h"
 #include "app/headless_runner.h"
 #include "app/input_recorder.h"
+#include "app/output_file.h"
 #include "app/script_player.h"
 #include "app/startup.h"
 #include "app/state_digest.h"
@@ -19,19 +20,33 @@
 namespace gw {
 namespace {
 
+// --fast draws one frame in this many (and each frame a screenshot needs).
+constexpr int kFastFramesPerStep = 10;
+
 constexpr const char* kHowToGetAWindow =
-    "To play in a window, start it where there is a display (a desktop), or on a virtual one:\n"
-    "  xvfb-run ./run play --screenshot shot.png --at 40   (then look at shot.png)";
+    "To play in a window, start it where there is a display (a desktop), or see the demo on a "
+    "virtual one:\n"
+    "  xvfb-run ./run play --mode road --level 0 --autoplay --fast --screenshot shot.png --at "
+    "15,45\n"
+    "  (then look at shot-15s.png and shot-45s.png)";
 
 int runHeadlessInstead(const AppOptions& options, const std::string& why) {
   std::cout << "groundworks: " << why << "; running the game headless instead" << std::endl;
   AppOptions o = options;
   o.headless = true;
-  if (!o.record.empty()) {
-    // Without a window there is no player to record: say so, and do not end as if it had worked.
-    std::cout << "groundworks: nothing is recorded to " << o.record.string()
-              << ": recording needs a window" << std::endl;
+  // Without a window there is no player to record and no picture to take: say so, and do not
+  // end as if it had worked.
+  if (!o.record.empty() || !o.screenshot.empty()) {
+    if (!o.record.empty()) {
+      std::cout << "groundworks: nothing is recorded to " << o.record.string()
+                << ": recording needs a window" << std::endl;
+    }
+    if (!o.screenshot.empty()) {
+      std::cout << "groundworks: no screenshot is taken: pictures need a window" << std::endl;
+    }
     o.record.clear();
+    o.screenshot.clear();
+    o.screenshotTimes.clear();
     const int status = runHeadless(o);
     return status == 0 ? 1 : status;
   }
@@ -42,15 +57,16 @@ int runHeadlessInstead(const AppOptions& options, const std::string& why) {
   const std::filesystem::path walkthrough = walkthroughFileFor(defaultAssetsDir(), "road", 0);
   o.mode = "road";
   o.level = 0;
-  o.autoplay = std::filesystem::exists(walkthrough);
+  std::error_code ec;
+  o.autoplay = std::filesystem::exists(walkthrough, ec);
   if (o.autoplay) {
-    std::cout << "This is a headless demo of road construction level 1: the computer plays it by "
-                 "its walkthrough ("
+    std::cout << "This is a headless demo of road construction level 1 (--level 0): the computer "
+                 "plays it by its walkthrough ("
               << walkthrough.filename().string()
               << "), with no window. The lines below say what happens." << std::endl;
   } else {
-    std::cout << "This is a headless run of road construction level 1 with no one playing it: "
-                 "no walkthrough was found."
+    std::cout << "This is a headless run of road construction level 1 (--level 0) with no one "
+                 "playing it: no walkthrough was found."
               << std::endl;
   }
   const int status = runHeadless(o);
@@ -81,7 +97,8 @@ int runDesktopClient(const AppOptions& options) {
   if (auto problem = displayProblem()) return runHeadlessInstead(options, *problem);
 
   RuntimeOptions ro = runtimeOptionsFor(options);
-  ro.realTime = true;
+  // --fast keeps a virtual real time, as a headless run does, so that nothing waits for the wall.
+  ro.realTime = !options.fast;
   StartScript startScript = loadStartScript(options, ro.assetsDir);
   if (!startScript.errors.empty()) {
     for (const LoadError& e : startScript.errors)
@@ -94,14 +111,25 @@ int runDesktopClient(const AppOptions& options) {
     std::cout << "summary: not started, " << err.message << std::endl;
     return err.exitStatus;
   };
+  // Where the session's files go is checked before it is played, not found out after.
+  const std::vector<client::Screenshot> shots =
+      client::screenshotsAt(options.screenshot, options.screenshotTimes);
+  for (const client::Screenshot& shot : shots) {
+    if (auto problem = checkOutputFile(shot.file, "the screenshot")) return notStarted({*problem});
+  }
+  if (!options.record.empty()) {
+    if (auto problem = checkOutputFile(options.record, "the recording"))
+      return notStarted({*problem});
+  }
   if (auto err = prepareStore(ro, startScript)) return notStarted(*err);
   Runtime rt(ro);
   client::ClientOptions co;
   co.width = options.windowWidth;
   co.height = options.windowHeight;
   co.fullscreen = options.fullscreen;
-  co.screenshot = options.screenshot;
-  co.screenshotAt = options.screenshotAt.value_or(0);
+  co.screenshots = shots;
+  co.frameCap = !options.fast;
+  co.framesPerStep = options.fast ? kFastFramesPerStep : 1;
   co.maxSeconds = options.maxSeconds;
   co.storeProblem = checkDataDir(ro);
   if (!co.maxSeconds && startScript.timeLimit) co.maxSeconds = startScript.timeLimit;

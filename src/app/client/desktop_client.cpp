@@ -116,7 +116,8 @@ bool DesktopClient::init(std::string& error) {
   io.IniFilename = nullptr;  // the window remembers nothing between runs
   io.LogFilename = nullptr;
   for (const char* f : kFontFiles) {
-    if (std::filesystem::exists(f)) {
+    std::error_code ec;
+    if (std::filesystem::exists(f, ec)) {
       font_ = io.Fonts->AddFontFromFileTTF(f, kFontPixels);
       if (font_) break;
     }
@@ -338,8 +339,8 @@ bool DesktopClient::step() {
   pollEvents();
   if (quit_) return false;
 
-  // Uncapped (tests, benchmarks), every pass runs one frame as fast as it draws.
-  const int frames = options_.frameCap ? pacer_.framesDue(wallSeconds()) : 1;
+  // Uncapped (tests, benchmarks, --fast), every pass runs its frames as fast as they run.
+  const int frames = options_.frameCap ? pacer_.framesDue(wallSeconds()) : options_.framesPerStep;
   for (int i = 0; i < frames && !quit_ && !rt_.quitRequested(); ++i) {
     drawThisFrame_ = i == frames - 1;
     runFrame();
@@ -350,7 +351,7 @@ bool DesktopClient::step() {
                         static_cast<double>(SDL_GetPerformanceFrequency()));
   if (options_.maxSeconds && rt_.clock().unscaledTime() - startUnscaled_ >= *options_.maxSeconds)
     return false;
-  if (player_ && !player_->running() && options_.screenshot.empty() && !options_.maxSeconds)
+  if (player_ && !player_->running() && options_.screenshots.empty() && !options_.maxSeconds)
     return false;
   return !quit_ && !rt_.quitRequested();
 }
@@ -439,8 +440,28 @@ void DesktopClient::drawHelpReminder(ImDrawList& dl) {
   drawTextIn(dl, font_, size, *spot, IM_COL32(235, 235, 235, 235), kHelpReminder, 0.5f);
 }
 
+bool DesktopClient::screenshotDue() const {
+  return nextShot_ < options_.screenshots.size() && !screenshotFailed_ &&
+         isDue(options_.screenshots[nextShot_].at, rt_.clock().time());
+}
+
+void DesktopClient::takeScreenshot() {
+  const std::filesystem::path& file = options_.screenshots[nextShot_].file;
+  std::string error;
+  if (writePng(file, picture_, &error)) {
+    Log::info("screenshot written: " + file.string());
+    ++nextShot_;
+  } else {
+    screenshotFailed_ = true;
+    Log::error("cannot write the screenshot " + file.string() + ": " + error);
+  }
+  if (screenshotFailed_ || nextShot_ == options_.screenshots.size()) quit_ = true;
+}
+
 void DesktopClient::draw() {
-  if (!drawThisFrame_) return;
+  // A frame a screenshot is due at is drawn, so that its picture is the same at any pace.
+  const bool shot = screenshotDue();
+  if (!drawThisFrame_ && !shot) return;
   int fbw = 0, fbh = 0;
   SDL_GL_GetDrawableSize(window_, &fbw, &fbh);
   const ScreenSize s = screen();
@@ -496,22 +517,11 @@ void DesktopClient::draw() {
 
   if (audio_) audio_->update(rt_, camera.position);
 
-  const bool screenshotDue = !options_.screenshot.empty() && !screenshotWritten_ &&
-                             !screenshotFailed_ && isDue(options_.screenshotAt, rt_.clock().time());
-  if (wantPicture_ || screenshotDue) {
+  if (wantPicture_ || shot) {
     readBackBuffer(fbw, fbh, picture_);
     wantPicture_ = false;
   }
-  if (screenshotDue) {
-    if (writePng(options_.screenshot, picture_)) {
-      screenshotWritten_ = true;
-      Log::info("screenshot written: " + options_.screenshot.string());
-    } else {
-      screenshotFailed_ = true;
-      Log::error("cannot write the screenshot " + options_.screenshot.string());
-    }
-    quit_ = true;
-  }
+  if (shot) takeScreenshot();
   SDL_GL_SwapWindow(window_);
 }
 
@@ -521,9 +531,18 @@ int DesktopClient::run() {
   }
   bool scriptBad =
       player_ && (player_->failed() || !scriptError_.empty() ||
-                  (!player_->finished() && !options_.maxSeconds && options_.screenshot.empty()));
+                  (!player_->finished() && !options_.maxSeconds && options_.screenshots.empty()));
   bool sceneErrors = Log::count(LogLevel::SceneError) > errorsBefore;
-  return screenshotFailed_ || scriptBad || sceneErrors ? 1 : 0;
+  // A picture asked for and not taken (the game quit, or the window closed, before its time).
+  bool shotMissing = false;
+  if (!screenshotFailed_ && nextShot_ < options_.screenshots.size()) {
+    shotMissing = true;
+    char at[96];
+    std::snprintf(at, sizeof at, " at %g s was not taken: the run ended at %.2f s of game time",
+                  options_.screenshots[nextShot_].at, rt_.clock().time());
+    Log::error("the screenshot " + options_.screenshots[nextShot_].file.string() + at);
+  }
+  return screenshotFailed_ || shotMissing || scriptBad || sceneErrors ? 1 : 0;
 }
 
 }  // namespace gw::client

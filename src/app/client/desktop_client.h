@@ -38,12 +38,14 @@ namespace gw::client {
 struct ClientOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
-  std::filesystem::path screenshot;  // written once the game time reaches screenshotAt
-  double screenshotAt = 0;           // seconds of game time
+  // Each written once the game time reaches its time, in time order; the run ends after the last.
+  std::vector<Screenshot> screenshots;
   std::optional<double> maxSeconds;  // unscaled game seconds, then the run ends
   // Keep game time with the wall clock, honour the device's target frame rate and vertical
-  // sync; off, every step runs one frame as fast as it draws.
+  // sync; off, every step runs framesPerStep frames as fast as they run, drawing the last one
+  // and every one that a screenshot is due at.
   bool frameCap = true;
+  int framesPerStep = 1;
   std::string storeProblem;  // why progress cannot be saved, found at start; empty when it can
 };
 
@@ -68,8 +70,8 @@ class DesktopClient {
 
   // One iteration of the loop; false once the run is over.
   bool step();
-  // Steps until the run is over. 0 on a clean end; 1 when the screenshot could not be written,
-  // the script failed or a scene error was logged.
+  // Steps until the run is over. 0 on a clean end; 1 when a screenshot could not be written or
+  // was never taken, the script failed or a scene error was logged.
   int run();
 
   // Keeps the picture of the next frame drawn.
@@ -89,7 +91,8 @@ class DesktopClient {
   }
   bool helpShown() const { return help_; }
   const std::string& scriptError() const { return scriptError_; }
-  bool screenshotWritten() const { return screenshotWritten_; }
+  // Screenshots written so far.
+  std::size_t screenshotsWritten() const { return nextShot_; }
 
  private:
   DesktopClient(Runtime& rt, const ClientOptions& options);
@@ -108,6 +111,8 @@ class DesktopClient {
   void drawHelpReminder(ImDrawList& dl);
   void pace(uint64_t frameStart);
   void toggleFullscreen();
+  bool screenshotDue() const;
+  void takeScreenshot();
 
   Runtime& rt_;
   ClientOptions options_;
@@ -137,7 +142,7 @@ class DesktopClient {
 
   Picture picture_;
   bool wantPicture_ = false;
-  bool screenshotWritten_ = false;
+  std::size_t nextShot_ = 0;
   bool screenshotFailed_ = false;
   bool quit_ = false;
   bool help_ = false;

@@ -3,6 +3,9 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstdio>
+
+#include "app/output_file.h"
 
 #include "app/client/gl_api.h"
 
@@ -25,19 +28,35 @@ void readBackBuffer(int width, int height, Picture& out) {
   }
 }
 
-bool writePng(const std::filesystem::path& file, const Picture& picture) {
-  if (picture.width <= 0 || picture.height <= 0) return false;
-  // Written aside and renamed, so a reader never sees half a picture.
-  std::filesystem::path part = file;
-  part += ".part";
-  if (!stbi_write_png(part.c_str(), picture.width, picture.height, 4, picture.rgba.data(),
-                      picture.width * 4)) {
-    return false;
+bool writePng(const std::filesystem::path& file, const Picture& picture, std::string* error) {
+  std::string why = "no picture was drawn";
+  std::string png;
+  auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data),
+                                          static_cast<std::size_t>(size));
+  };
+  const bool ok = picture.width > 0 && picture.height > 0 &&
+                  stbi_write_png_to_func(append, &png, picture.width, picture.height, 4,
+                                         picture.rgba.data(), picture.width * 4) &&
+                  writeFileWhole(file, png, why);
+  if (!ok && error) *error = why;
+  return ok;
+}
+
+std::vector<Screenshot> screenshotsAt(const std::filesystem::path& file,
+                                      std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  std::vector<Screenshot> out;
+  for (double at : times) {
+    std::filesystem::path named = file;
+    if (times.size() > 1) {
+      char suffix[40];
+      std::snprintf(suffix, sizeof suffix, "-%gs", at);
+      named.replace_filename(file.stem().string() + suffix + file.extension().string());
+    }
+    out.push_back({at, named});
   }
-  std::error_code ec;
-  std::filesystem::rename(part, file, ec);
-  if (ec) std::filesystem::remove(part, ec);
-  return !ec;
+  return out;
 }
 
 }  // namespace gw::client

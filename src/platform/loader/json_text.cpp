@@ -35,6 +35,11 @@ class DocumentBuilder {
   bool start_array(std::size_t) { return open(json::array()); }
   bool key(std::string& k) {
     key_ = std::move(k);
+    // A second value under one key would silently replace the first.
+    if (open_.back()->contains(key_)) {
+      duplicate_ = true;
+      return false;
+    }
     return true;
   }
   bool end_object() { return close(); }
@@ -49,6 +54,8 @@ class DocumentBuilder {
   }
 
   bool tooDeep() const { return tooDeep_; }
+  bool duplicate() const { return duplicate_; }
+  const std::string& key() const { return key_; }
   bool outOfRange() const { return outOfRange_; }
   std::size_t position() const { return position_; }
   const std::string& token() const { return token_; }
@@ -105,6 +112,7 @@ class DocumentBuilder {
   std::vector<std::string> keys_;  // the key each open container was stored under
   std::string key_;
   bool tooDeep_ = false;
+  bool duplicate_ = false;
   bool outOfRange_ = false;
   std::size_t position_ = 0;
   std::string token_;
@@ -139,6 +147,12 @@ bool parseJson(std::string_view text, nlohmann::json& out, JsonFault& fault) {
     fault.pointer = builder.pointer();
     fault.message = "nested more than " + std::to_string(kMaxJsonDepth) +
                     " levels deep: the readers take shallower documents";
+    return false;
+  }
+  if (builder.duplicate()) {
+    fault.pointer = builder.pointer();
+    fault.message =
+        "invalid JSON: the key " + quote(builder.key()) + " is given twice in one object";
     return false;
   }
   if (builder.outOfRange()) {

@@ -19,8 +19,9 @@ struct JsonFault {
   std::string message;
 };
 
-// False, with the fault, when the text is not JSON, holds a number beyond a double's range, or
-// nests deeper than kMaxJsonDepth. The only JSON reader of files a person can hand the game.
+// False, with the fault, when the text is not JSON, holds a number beyond a double's range, names
+// one key twice in an object, or nests deeper than kMaxJsonDepth. The only JSON reader of files a
+// person can hand the game.
 bool parseJson(std::string_view text, nlohmann::json& out, JsonFault& fault);
 // False when the file cannot be read.
 bool readTextFile(const std::filesystem::path& file, std::string& out);

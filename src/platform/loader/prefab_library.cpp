@@ -35,6 +35,15 @@ Template* PrefabLibrary::get(const std::string& name, Template& requester, const
 Template* PrefabLibrary::read(const std::string& name, Entry& e, Template& requester,
                               const JsonPath& at) {
   const std::string& label = run_.files[requester.file].label;
+  if (reading_.size() >= kMaxPrefabDepth) {
+    std::string chain;
+    for (const std::string& s : reading_)
+      chain += s + " -> ";
+    e.unusable =
+        "prefabs instanced more than " + std::to_string(kMaxPrefabDepth) + " deep: " + chain + name;
+    requester.issues.push_back(Issue{{label, at.str(), e.unusable, {}}, {}});
+    return nullptr;
+  }
   std::string why;
   std::filesystem::path file = assetsDir_ / "prefabs" / (name + ".json");
   std::string text;

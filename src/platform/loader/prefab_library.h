@@ -13,13 +13,16 @@
 
 namespace gw::loader {
 
+// Prefabs placing prefabs this many deep are refused: the shipped ones go three deep.
+inline constexpr std::size_t kMaxPrefabDepth = 16;
+
 class PrefabLibrary {
  public:
   PrefabLibrary(LoadRun& run, std::filesystem::path assetsDir);
 
   // The prefab's description. Null when it cannot be used: the fault goes to `requester` at `at`
-  // (an unknown prefab, a cycle), or once from the prefab file itself (bad JSON). Instancing
-  // marks the description's own faults as passed on.
+  // (an unknown prefab, a cycle, instancing too deep), or once from the prefab file itself (bad
+  // JSON). Instancing marks the description's own faults as passed on.
   Template* get(const std::string& name, Template& requester, const JsonPath& at);
 
  private:

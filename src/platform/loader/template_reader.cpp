@@ -224,12 +224,20 @@ int32_t TemplateReader::addObject(int32_t parent) {
   return index;
 }
 
+// Paths are names joined by '/': an empty name, or one holding '/', no path can reach.
+bool TemplateReader::reachableName(const std::string& name, const JsonPath& at) {
+  if (!name.empty() && name.find('/') == std::string::npos) return true;
+  fault(at, "the object name " + quote(name) + (name.empty() ? " is empty" : " holds '/'") +
+                ": no path could reach the object");
+  return false;
+}
+
 bool TemplateReader::readObjectKey(const std::string& key, const json& v, const JsonPath& at,
                                    int32_t object, uint32_t renameBegin, uint32_t renameEnd) {
   ObjectDesc& o = t_.objects[static_cast<std::size_t>(object)];
   if (key == "name") {
     std::string name;
-    if (readString(v, at, name)) {
+    if (readString(v, at, name) && reachableName(name, at)) {
       if (renameBegin < renameEnd && name != o.name) {
         o.renames.push_back(Rename{o.name, renameBegin, renameEnd});
       }
@@ -257,6 +265,7 @@ void TemplateReader::readObject(const json& j, const JsonPath& at, int32_t paren
     readInstance(j, at, parent);
     return;
   }
+  if (!roomFor(1, at)) return;
   int32_t self = addObject(parent);
   for (auto it = j.begin(); it != j.end(); ++it) {
     JsonPath kp(at, it.key());
@@ -372,6 +381,16 @@ int32_t TemplateReader::copyIn(Template& prefab, int32_t parent,
   return objectOffset;
 }
 
+bool TemplateReader::roomFor(std::size_t n, const JsonPath& at) {
+  if (t_.objects.size() + n <= kMaxObjects) return true;
+  if (!full_) {
+    fault(at, "more than " + std::to_string(kMaxObjects) +
+                  " objects, prefab instances counted whole: the game builds no scene that large");
+  }
+  full_ = true;
+  return false;
+}
+
 void TemplateReader::passOnIssues(Template& prefab, const std::string* instancePointer) {
   if (prefab.issuesPassedOn) return;
   prefab.issuesPassedOn = true;
@@ -387,7 +406,7 @@ void TemplateReader::readInstance(const json& j, const JsonPath& at, int32_t par
   if (!readString(j.at("prefab"), pp, name)) return;
   const std::string* where = run_.keep(at.str());
   Template* prefab = prefabs_.get(name, t_, pp);
-  bool usable = prefab && !prefab->objects.empty();
+  bool usable = prefab && !prefab->objects.empty() && roomFor(prefab->objects.size(), at);
   auto scopeBegin = static_cast<uint32_t>(t_.scopes.size());
   int32_t root;
   if (usable) {

@@ -13,6 +13,11 @@ namespace gw::loader {
 
 class PrefabLibrary;
 
+// The most objects a scene or a prefab may build, its instances counted whole. The largest
+// shipped scene builds fewer than 3000; prefabs that each place the next many times could
+// otherwise build millions from a few small files.
+inline constexpr std::size_t kMaxObjects = 100000;
+
 class TemplateReader {
  public:
   // `out` is the description of file out.file; its scopes[0] already names that file.
@@ -52,7 +57,11 @@ class TemplateReader {
   bool readBool(const nlohmann::json& v, const JsonPath& at, bool& out);
   bool readString(const nlohmann::json& v, const JsonPath& at, std::string& out);
   bool readVector(const nlohmann::json& v, const JsonPath& at, Vec3& out);
+  bool reachableName(const std::string& name, const JsonPath& at);
   void fault(const JsonPath& at, std::string message);
+
+  // Whether n more objects fit the description's limit; a fault, once, when they do not.
+  bool roomFor(std::size_t n, const JsonPath& at);
 
   // Deeper object trees are refused rather than read by ever deeper recursion.
   static constexpr int kMaxDepth = 256;
@@ -62,6 +71,7 @@ class TemplateReader {
   Template& t_;
   FileInfo& file_;
   int depth_ = 0;
+  bool full_ = false;  // the object limit was met
 };
 
 // Once the scene file and every prefab it uses are read: each prefab file's assets get a scope of

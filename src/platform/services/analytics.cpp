@@ -126,8 +126,9 @@ void Analytics::logEvent(std::string_view name) {
   std::string line = eventLine(name, time, isoWallTime());
 
   std::lock_guard lock(writeMutex_);
-  log_.append(line);
+  // Kept in memory first: a disk that refuses the line still leaves the event to the scripts.
   events_.emplace_back(name);
+  log_.append(line);
 }
 
 std::vector<std::string> Analytics::events() const {

@@ -44,13 +44,14 @@ class Analytics : public Service {
   // Waits for a running check.
   void join();
 
-  // Appends one line; raises std::runtime_error when it cannot be written. "time" is the
+  // Appends one line; raises std::runtime_error when it cannot be written, the event still
+  // counted among events(). "time" is the
   // unscaled time of the current frame; an event logged off the main thread carries the time
   // of the main thread's last call into this service (the start of the check, for its handler).
   void logEvent(std::string_view name);
 
   const std::filesystem::path& file() const { return log_.path(); }
-  // The names of the events written so far, in order, from any thread.
+  // The names of the events logged so far (written or not), in order, from any thread.
   std::vector<std::string> events() const;
 
  private:

@@ -78,7 +78,9 @@ void LineFile::close() {
 }
 
 void LineFile::open() {
-  constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+  // Non-blocking, so that a pipe in the file's place cannot hang the open; read as well, to find
+  // a torn last line.
+  constexpr int kFlags = O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
   fd_ = ::open(file_.c_str(), kFlags, 0644);
   // The folder is made only when missing, not looked for at every line.
   if (fd_ < 0 && errno == ENOENT) {
@@ -90,10 +92,42 @@ void LineFile::open() {
     }
     fd_ = ::open(file_.c_str(), kFlags, 0644);
   }
+  if (fd_ < 0 && errno == ELOOP && ::unlink(file_.c_str()) == 0) {
+    // A link where the log belongs: removing it touches nothing it points to.
+    fd_ = ::open(file_.c_str(), kFlags, 0644);
+  }
   if (fd_ < 0) {
     throw std::runtime_error(std::string(who_) + ": cannot open " + file_.string() + ": " +
                              errnoText(errno));
   }
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close();
+    throw std::runtime_error(std::string(who_) + ": " + file_.string() + " is not a file");
+  }
+  dropTornTail();
+}
+
+void LineFile::dropTornTail() {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || st.st_size == 0) return;
+  off_t end = st.st_size;
+  char last = '\n';
+  if (::pread(fd_, &last, 1, end - 1) != 1 || last == '\n') return;
+  char piece[4096];
+  while (end > 0) {
+    const off_t from = end > off_t{sizeof piece} ? end - off_t{sizeof piece} : 0;
+    const ssize_t n = ::pread(fd_, piece, static_cast<std::size_t>(end - from), from);
+    if (n <= 0) return;
+    for (ssize_t i = n; i-- > 0;) {
+      if (piece[i] == '\n') {
+        (void)::ftruncate(fd_, from + i + 1);
+        return;
+      }
+    }
+    end = from;
+  }
+  (void)::ftruncate(fd_, 0);
 }
 
 void LineFile::append(std::string_view line) {
@@ -101,6 +135,7 @@ void LineFile::append(std::string_view line) {
   struct stat st {};
   if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || st.st_nlink == 0)) close();
   if (fd_ < 0) open();
+  const off_t before = ::fstat(fd_, &st) == 0 ? st.st_size : -1;
   const char* at = line.data();
   std::size_t left = line.size();
   while (left > 0) {
@@ -108,6 +143,8 @@ void LineFile::append(std::string_view line) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       int err = n < 0 ? errno : EIO;
+      // What the disk took of the line is taken back: the file holds whole records only.
+      if (before >= 0 && at != line.data()) (void)::ftruncate(fd_, before);
       close();
       throw std::runtime_error(std::string(who_) + ": cannot write " + file_.string() + ": " +
                                errnoText(err));

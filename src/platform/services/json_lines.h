@@ -1,5 +1,7 @@
-// JSON lines appended to files in the data folder (analytics events, ad calls): one complete
-// line per write, so a reader never sees half a record.
+// JSON lines appended to files in the data folder (analytics events, ad calls): whole records
+// only. A line the disk takes only in part (a full disk) is taken back, and a half line that an
+// earlier run left (killed mid-line) is cut off before the next, so that no record is glued to a
+// torn one. A link planted where the file belongs is removed, never written through.
 #pragma once
 
 #include <filesystem>
@@ -14,7 +16,8 @@ void appendJsonString(std::string& out, std::string_view s);
 
 // A log file appended to line by line, kept open between lines: an open and a close per line
 // cost three times the write. A file removed since the last line (its folder emptied or taken
-// away) is made again, with its folder, at the next.
+// away) is made again, with its folder, at the next. Single writer per file: the data folder's
+// lock (prefs_lock.h) keeps a second game out.
 class LineFile {
  public:
   LineFile(std::filesystem::path file, const char* who) : file_(std::move(file)), who_(who) {}
@@ -30,6 +33,8 @@ class LineFile {
  private:
   void open();
   void close();
+  // Cuts a last line without its newline off the file just opened.
+  void dropTornTail();
 
   std::filesystem::path file_;
   const char* who_;
