@@ -11,7 +11,8 @@
 void TimerSeconds::describe(gw::ClassBuilder<TimerSeconds>& c) {
   c.field("timeRemaining", &TimerSeconds::timeRemaining);
   c.field("timerIsRunning", &TimerSeconds::timerIsRunning, gw::kCodeOwned);
-  c.field("timeText", &TimerSeconds::timeText, gw::kRequired);
+  // The level file cannot name the interface: the level's instance line in the scene sets it.
+  c.field("timeText", &TimerSeconds::timeText);
   c.field("FailedPnl", &TimerSeconds::FailedPnl);
 }
 GW_REGISTER(TimerSeconds)

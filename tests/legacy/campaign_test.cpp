@@ -1,0 +1,53 @@
+// The legacy campaign played from its menu, as a player plays it: each win adds exactly 1000 to
+// the coin balance and marks the next level as reached, on the same device across app runs.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/startup.h"
+#include "app/walkthrough.h"
+#include "app/walkthrough_runner.h"
+#include "legacy/mainmanu.h"
+#include "platform/prefs.h"
+
+namespace {
+
+// The shipped walkthrough of the level without its checks of the stored progress and of the
+// reached-level markers, which hold only on a fresh install.
+gw::Walkthrough replayable(int level) {
+  const std::filesystem::path file =
+      gw::defaultAssetsDir() / "walkthroughs" / ("legacy-level-" + std::to_string(level) + ".json");
+  std::ifstream in(file);
+  nlohmann::json doc = nlohmann::json::parse(in);
+  nlohmann::json steps = nlohmann::json::array();
+  for (const auto& step : doc.at("steps")) {
+    const std::string checked = step.value("expect", "");
+    const bool progressShown = checked.ends_with("/Coins") || checked.ends_with("/Lock");
+    if (!step.contains("expectPref") && !progressShown) steps.push_back(step);
+  }
+  doc["steps"] = steps;
+  gw::WalkthroughRead read = gw::parseWalkthrough(doc, file.string());
+  EXPECT_TRUE(read.ok()) << read.errors.front().toString();
+  return read.walkthrough;
+}
+
+TEST(LegacyCampaign, EachWinAddsOneThousandCoinsAndMarksTheNextLevel) {
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("gw-legacy-campaign-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  for (int win = 1; win <= 2; ++win) {
+    Mainmanu::levelno = 0;
+    gw::WalkthroughOutcome r = gw::runWalkthroughOn(replayable(0), gw::AppOptions{}, data);
+    ASSERT_TRUE(r.passed) << r.line();
+    gw::Prefs prefs(data);
+    EXPECT_EQ(prefs.getInt("coins", 0), 1000 * win);
+    EXPECT_EQ(prefs.getInt("lock1", 0), 1);
+    EXPECT_FALSE(prefs.hasKey("lock2"));
+  }
+  std::filesystem::remove_all(data);
+}
+
+}  // namespace
