@@ -17,11 +17,22 @@ using gw::e2e::play;
 
 // Each plays on its own from a fresh install.
 const std::vector<std::string> kSelfContained = {
-    "flow-splash-to-menu", "flow-menu-road",     "flow-menu-tunnel",
-    "flow-menu-snow",      "flow-pause-resume",  "flow-restart",
-    "flow-home",           "flow-time-out",      "flow-complete-next",
-    "flow-last-level",     "flow-drive-road",    "flow-drive-snow",
-    "flow-walk-tunnel",    "flow-pause-on-foot", "flow-progress-after-restart",
+    "flow-splash-to-menu",
+    "flow-menu-road",
+    "flow-menu-tunnel",
+    "flow-menu-snow",
+    "flow-pause-resume",
+    "flow-restart",
+    "flow-home",
+    "flow-time-out",
+    "flow-complete-next",
+    "flow-last-level",
+    "flow-drive-road",
+    "flow-drive-snow",
+    "flow-walk-tunnel",
+    "flow-pause-on-foot",
+    "flow-progress-after-restart",
+    "flow-legacy-late-finish",
 };
 // Shows the progress that flow-complete-next stores.
 const std::string kAfterRestart = "flow-progress-after-restart";
