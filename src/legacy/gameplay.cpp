@@ -105,8 +105,6 @@ void Gameplay::start() {
 
 void Gameplay::onTriggerEnter(gw::Collider& other) {
   gw::GameObject& zone = other.gameObject();
-  // A zone taken away this frame is heard by the vehicle's other colliders too: it acts once.
-  if (zone.isDestroyed()) return;
   const std::string& tag = zone.tag();
   const int32_t level = Mainmanu::levelno;
   if (tag == "finish") {
@@ -188,7 +186,8 @@ void Gameplay::onTriggerExit(gw::Collider& other) {
 
 void Gameplay::finish(gw::GameObject& zone) {
   // Reaching the finish decides the level: the countdown stops, so a win is never also shown as
-  // a failure; once the time has run out the finish no longer counts.
+  // a failure. Once decided (the time ran out, or another collider of the vehicle met the zone in
+  // the same step) the finish no longer counts.
   if (!gm().levelTimer().decideResult()) return;
   const int32_t level = Mainmanu::levelno;
   setOwnDrag(10);

@@ -12,6 +12,9 @@
 #include "app/walkthrough_runner.h"
 #include "legacy/mainmanu.h"
 #include "platform/prefs.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
+#include "platform/ui/text.h"
 
 namespace {
 
@@ -48,6 +51,46 @@ TEST(LegacyCampaign, EachWinAddsOneThousandCoinsAndMarksTheNextLevel) {
     EXPECT_FALSE(prefs.hasKey("lock2"));
   }
   std::filesystem::remove_all(data);
+}
+
+class LegacyStart : public ::testing::Test {
+ protected:
+  void TearDown() override { Mainmanu::levelno = 0; }
+  gw::RuntimeOptions options() {
+    gw::RuntimeOptions o;
+    o.assetsDir = gw::defaultAssetsDir();
+    o.dataDir =
+        std::filesystem::temp_directory_path() / ("gw-legacy-start-" + std::to_string(::getpid()));
+    return o;
+  }
+};
+
+TEST_F(LegacyStart, ALevelStartsAsTheLegacyMenuWouldStartIt) {
+  gw::Runtime rt(options());
+  ASSERT_FALSE(gw::startGame(rt, gw::StartPoint{"", "legacy", 3}));
+  EXPECT_EQ(rt.activeScene()->name(), "Gameplay");
+  EXPECT_EQ(Mainmanu::levelno, 3);
+  rt.frame();
+  EXPECT_TRUE(rt.activeScene()->find("/Levels/Level3")->activeInHierarchy());
+  EXPECT_EQ(
+      rt.activeScene()->find("/LegacyCanvas/Hud/LevelBadge/Number")->require<gw::Text>().text(),
+      "4");
+}
+
+TEST_F(LegacyStart, TheMenuAloneAndItsOtherSpellingReachTheLegacyMenu) {
+  gw::Runtime rt(options());
+  ASSERT_FALSE(gw::startGame(rt, gw::StartPoint{"", "legacy", std::nullopt}));
+  EXPECT_EQ(rt.activeScene()->name(), "Mainmanu");
+  EXPECT_EQ(rt.scenes().indexOf("maimanu"), rt.scenes().indexOf("Mainmanu"));
+}
+
+TEST_F(LegacyStart, ALevelOutsideTheCampaignIsRefused) {
+  for (int level : {-1, 10}) {
+    gw::Runtime rt(options());
+    auto error = gw::startGame(rt, gw::StartPoint{"", "legacy", level});
+    ASSERT_TRUE(error) << level;
+    EXPECT_NE(error->message.find("levels 0 to 9"), std::string::npos) << error->message;
+  }
 }
 
 }  // namespace

@@ -96,20 +96,26 @@ TEST_P(LevelChoice, LoadsTheLevelSceneTwoSecondsAfterTheLoadingScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Ads, LevelChoice, ::testing::Bool());
 
+// (button, mode applied, "control" stored)
+struct InputModeButton {
+  void (Mainmanu::*press)();
+  gw::VehicleInputMode mode;
+  int32_t stored;
+};
+const InputModeButton kInputModeButtons[] = {
+    {&Mainmanu::tiltcontrol, gw::VehicleInputMode::Gyro, 2},
+    {&Mainmanu::steeringcntrl, gw::VehicleInputMode::SteeringWheel, 1},
+    {&Mainmanu::btncontrol, gw::VehicleInputMode::TouchButtons, 0},
+};
+
 TEST_F(LegacyMenu, InputModeButtonsApplyTheModeAndStoreIt) {
   startMenu();
   rt().frame();
-  struct Case {
-    void (Mainmanu::*button)();
-    gw::VehicleInputMode mode;
-    int32_t stored;
-  };
-  for (const Case& c : {Case{&Mainmanu::tiltcontrol, gw::VehicleInputMode::Gyro, 2},
-                        Case{&Mainmanu::steeringcntrl, gw::VehicleInputMode::SteeringWheel, 1},
-                        Case{&Mainmanu::btncontrol, gw::VehicleInputMode::TouchButtons, 0}}) {
-    (menu_.manager->*c.button)();
-    EXPECT_EQ(rt().service<gw::Vehicles>().inputMode(), c.mode);
-    EXPECT_EQ(prefs().getInt("control", -1), c.stored);
+  Mainmanu& menu = *menu_.manager;
+  for (const InputModeButton& b : kInputModeButtons) {
+    (menu.*b.press)();
+    EXPECT_EQ(rt().service<gw::Vehicles>().inputMode(), b.mode);
+    EXPECT_EQ(prefs().getInt("control", -1), b.stored);
   }
 }
 
