@@ -1,5 +1,6 @@
 // The legacy campaign played from its menu, as a player plays it: each win adds exactly 1000 to
-// the coin balance and marks the next level as reached, on the same device across app runs.
+// the coin balance and marks the next level as reached, on the same device across app runs; and
+// the command line's ways into it.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -37,35 +38,43 @@ gw::Walkthrough replayable(int level) {
   return read.walkthrough;
 }
 
-TEST(LegacyCampaign, EachWinAddsOneThousandCoinsAndMarksTheNextLevel) {
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("gw-legacy-campaign-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(data);
-  for (int win = 1; win <= 2; ++win) {
-    Mainmanu::levelno = 0;
-    gw::WalkthroughOutcome r = gw::runWalkthroughOn(replayable(0), gw::AppOptions{}, data);
-    ASSERT_TRUE(r.passed) << r.line();
-    gw::Prefs prefs(data);
-    EXPECT_EQ(prefs.getInt("coins", 0), 1000 * win);
-    EXPECT_EQ(prefs.getInt("lock1", 0), 1);
-    EXPECT_FALSE(prefs.hasKey("lock2"));
-  }
-  std::filesystem::remove_all(data);
-}
-
-class LegacyStart : public ::testing::Test {
+class LegacyCampaign : public ::testing::Test {
  protected:
-  void TearDown() override { Mainmanu::levelno = 0; }
+  const std::filesystem::path& data() const { return data_; }
+  void TearDown() override {
+    Mainmanu::levelno = 0;
+    std::filesystem::remove_all(data_);
+  }
   gw::RuntimeOptions options() {
     gw::RuntimeOptions o;
     o.assetsDir = gw::defaultAssetsDir();
-    o.dataDir =
-        std::filesystem::temp_directory_path() / ("gw-legacy-start-" + std::to_string(::getpid()));
+    o.dataDir = data_;
     return o;
   }
+
+ private:
+  std::filesystem::path data_ =
+      std::filesystem::temp_directory_path() / ("gw-legacy-campaign-" + std::to_string(::getpid()));
 };
 
-TEST_F(LegacyStart, ALevelStartsAsTheLegacyMenuWouldStartIt) {
+TEST_F(LegacyCampaign, EachWinAddsOneThousandCoinsAndMarksTheNextLevel) {
+  // Job 1, job 2, then job 1 again: the balance grows by 1000 a win, replays included.
+  const int levels[] = {0, 1, 0};
+  for (int win = 1; win <= 3; ++win) {
+    const int level = levels[win - 1];
+    gw::Walkthrough w = replayable(level);
+    w.prefs.clear();  // the store holds what the earlier wins left
+    gw::WalkthroughOutcome r = gw::runWalkthroughOn(std::move(w), gw::AppOptions{}, data());
+    ASSERT_TRUE(r.passed) << r.line();
+    gw::Prefs prefs(data());
+    EXPECT_EQ(prefs.getInt("coins", 0), 1000 * win);
+    EXPECT_EQ(prefs.getInt("lock" + std::to_string(level + 1), 0), 1);
+    EXPECT_EQ(prefs.hasKey("lock2"), win >= 2);
+    EXPECT_FALSE(prefs.hasKey("lock3"));
+  }
+}
+
+TEST_F(LegacyCampaign, ALevelStartsAsTheLegacyMenuWouldStartIt) {
   gw::Runtime rt(options());
   ASSERT_FALSE(gw::startGame(rt, gw::StartPoint{"", "legacy", 3}));
   EXPECT_EQ(rt.activeScene()->name(), "Gameplay");
@@ -77,14 +86,14 @@ TEST_F(LegacyStart, ALevelStartsAsTheLegacyMenuWouldStartIt) {
       "4");
 }
 
-TEST_F(LegacyStart, TheMenuAloneAndItsOtherSpellingReachTheLegacyMenu) {
+TEST_F(LegacyCampaign, TheMenuAloneAndItsOtherSpellingReachTheLegacyMenu) {
   gw::Runtime rt(options());
   ASSERT_FALSE(gw::startGame(rt, gw::StartPoint{"", "legacy", std::nullopt}));
   EXPECT_EQ(rt.activeScene()->name(), "Mainmanu");
   EXPECT_EQ(rt.scenes().indexOf("maimanu"), rt.scenes().indexOf("Mainmanu"));
 }
 
-TEST_F(LegacyStart, ALevelOutsideTheCampaignIsRefused) {
+TEST_F(LegacyCampaign, ALevelOutsideTheCampaignIsRefused) {
   for (int level : {-1, 10}) {
     gw::Runtime rt(options());
     auto error = gw::startGame(rt, gw::StartPoint{"", "legacy", level});
