@@ -14,6 +14,7 @@
 #include "app/options.h"
 #include "app/startup.h"
 #include "app/walkthrough_runner.h"
+#include "legacy/mainmanu.h"
 #include "state/common_info.h"
 
 namespace gw::e2e {
@@ -63,6 +64,8 @@ inline WalkthroughOutcome playOnStore(const std::string& name,
 inline void freshProcessState() {
   CommonInfo::currentMode = Modes::tunnelConstructionMode;
   CommonInfo::currentLevel = 0;
+  Mainmanu::levelno = 0;
+  Mainmanu::soundoon = true;
 }
 
 // A data folder that outlives several runs of one test.

@@ -29,8 +29,22 @@ std::vector<std::string> shippedLevelWalkthroughs() {
   return gw::e2e::walkthroughNames(true);
 }
 
+// A legacy level's time limit is the countdown its level file starts from; -1 without one.
+double legacyTimeLimit(int level) {
+  std::ifstream in(gw::defaultAssetsDir() / "prefabs" / "levels" / "legacy" /
+                   ("level-" + std::to_string(level) + ".json"));
+  if (!in) return -1;
+  const nlohmann::json file = nlohmann::json::parse(in);
+  for (const auto& component : file.at("root").value("components", nlohmann::json::array())) {
+    if (component.value("type", "") == "TimerSeconds")
+      return component.value("timeRemaining", 10.0);
+  }
+  return -1;
+}
+
 // The level's time limit as its scene's record gives it; -1 when the scene has no such record.
 double recordTimeLimit(const std::string& mode, int level) {
+  if (mode == "legacy") return legacyTimeLimit(level);
   const char* list = mode == "road"   ? "roadconstructionModeLevelInfo"
                      : mode == "snow" ? "snowModeLevelInfo"
                                       : "constructionModeLevelInfo";
@@ -48,8 +62,9 @@ double recordTimeLimit(const std::string& mode, int level) {
 }
 
 // True when some step waits for the level's complete panel, or expects it shown.
-bool waitsForTheCompletePanel(const nlohmann::json& steps) {
-  const std::string panel = "/LevelInterface/Panels/CompletePanel";
+bool waitsForTheCompletePanel(const std::string& mode, const nlohmann::json& steps) {
+  const std::string panel =
+      mode == "legacy" ? "/LegacyCanvas/CompletePanel" : "/LevelInterface/Panels/CompletePanel";
   return std::any_of(steps.begin(), steps.end(), [&](const nlohmann::json& step) {
     return step.value("waitActive", "") == panel ||
            (step.value("expect", "") == panel && step.value("active", false));
@@ -88,7 +103,8 @@ TEST_P(LevelWalkthrough, WinsTheLevelWithTimeToSpare) {
   std::ifstream in(gw::e2e::walkthroughsDir() / (name + ".json"));
   const nlohmann::json doc = nlohmann::json::parse(in);
   EXPECT_EQ(doc.value("expect", ""), "complete");
-  EXPECT_TRUE(waitsForTheCompletePanel(doc.at("steps"))) << "the walkthrough must win the level";
+  EXPECT_TRUE(waitsForTheCompletePanel(m[1], doc.at("steps")))
+      << "the walkthrough must win the level";
 
   freshProcessState();
   CountdownWatch watch;
