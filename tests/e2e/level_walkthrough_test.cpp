@@ -11,6 +11,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/path_lookup.h"
@@ -71,26 +72,34 @@ bool waitsForTheCompletePanel(const std::string& mode, const nlohmann::json& ste
   });
 }
 
-// Runs each frame and notes when the level's countdown shows, which OK on the first instruction
-// brings about: the level's clock runs from there.
+// Runs each frame and notes when the level's countdown begins: when the object whose showing starts
+// it first shows (the timer that OK on the first instruction brings up; a legacy level's own
+// root, whose first frame starts its countdown). The level's clock runs from there.
 class CountdownWatch {
  public:
+  explicit CountdownWatch(std::string startsTheCountdown)
+      : startsTheCountdown_(std::move(startsTheCountdown)) {}
   void operator()(gw::Runtime& rt) {
     if (!runStart_) runStart_ = rt.clock().unscaledTime();
     rt.frame();
     if (countdownStart_) return;
-    const gw::GameObject* timer = timer_.find(rt, "/LevelInterface/Hud/TimerPanel/TimerLabel");
-    if (timer != nullptr && timer->activeInHierarchy())
+    const gw::GameObject* shown = lookup_.find(rt, startsTheCountdown_);
+    if (shown != nullptr && shown->activeInHierarchy())
       countdownStart_ = rt.clock().unscaledTime() - *runStart_;
   }
   // Seconds into the run at which the countdown began.
   std::optional<double> started() const { return countdownStart_; }
 
  private:
-  gw::PathLookup timer_;
+  std::string startsTheCountdown_;
+  gw::PathLookup lookup_;
   std::optional<double> runStart_;
   std::optional<double> countdownStart_;
 };
+
+std::string countdownStartPath(const std::string& mode, const std::string& level) {
+  return mode == "legacy" ? "/Levels/Level" + level : "/LevelInterface/Hud/TimerPanel/TimerLabel";
+}
 
 class LevelWalkthrough : public ::testing::TestWithParam<std::string> {};
 
@@ -107,7 +116,7 @@ TEST_P(LevelWalkthrough, WinsTheLevelWithTimeToSpare) {
       << "the walkthrough must win the level";
 
   freshProcessState();
-  CountdownWatch watch;
+  CountdownWatch watch(countdownStartPath(m[1], m[2]));
   gw::WalkthroughOutcome r =
       gw::runWalkthrough(gw::e2e::walkthroughsDir() / (name + ".json"), gw::AppOptions{},
                          [&watch](gw::Runtime& rt) { watch(rt); });
