@@ -1,64 +1,17 @@
 #include "platform/sequence.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <new>
 #include <utility>
 
 #include "platform/boundary.h"
 #include "platform/clock.h"
 #include "platform/component.h"
+#include "platform/internal/sequencer.h"
 #include "platform/log.h"
 #include "platform/object.h"
-#include "platform/sanitizer.h"
 
 namespace gw {
-namespace {
-
-constexpr bool kReuseFrames = !kAddressSanitizer;
-
-constexpr std::size_t kGranule = 64;
-constexpr std::size_t kClasses = 64;  // pooled frames up to 4 KiB
-
-struct PoolState {
-  void* heads[kClasses] = {};
-  std::size_t heapAllocations = 0;
-};
-
-PoolState& pool() {
-  static PoolState p;
-  return p;
-}
-
-}  // namespace
-
-void* FramePool::allocate(std::size_t size) {
-  std::size_t cls = (size + kGranule - 1) / kGranule;
-  PoolState& p = pool();
-  if (kReuseFrames && cls < kClasses && p.heads[cls]) {
-    void* block = p.heads[cls];
-    p.heads[cls] = *static_cast<void**>(block);
-    return block;
-  }
-  ++p.heapAllocations;
-  std::size_t bytes = cls < kClasses ? cls * kGranule : size;
-  return ::operator new(bytes);
-}
-
-void FramePool::release(void* block, std::size_t size) noexcept {
-  std::size_t cls = (size + kGranule - 1) / kGranule;
-  if (kReuseFrames && cls < kClasses) {
-    PoolState& p = pool();
-    *static_cast<void**>(block) = p.heads[cls];
-    p.heads[cls] = block;
-    return;
-  }
-  ::operator delete(block);
-}
-
-std::size_t FramePool::heapAllocations() {
-  return pool().heapAllocations;
-}
 
 void WaitSeconds::await_suspend(Task::Handle h) const {
   Sequencer::of(h).waitSeconds(h, seconds);
