@@ -23,9 +23,11 @@ struct BlockPool {
   std::size_t heapAllocations = 0;
 };
 
+// Constant-initialised and trivially destructible: there before the first static needs a block,
+// and never torn down under blocks that outlive the other statics.
 BlockPool& pool() {
-  static BlockPool* p = new BlockPool;  // never destroyed: blocks may outlive statics
-  return *p;
+  static constinit BlockPool p;
+  return p;
 }
 
 }  // namespace

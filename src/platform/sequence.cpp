@@ -68,8 +68,8 @@ Sequencer::~Sequencer() {
 
 namespace {
 
-// Out of line and cold, so starting a sequence stays a short call. The frame goes first: a
-// warning that fails must not leak it.
+// The frame goes first: a warning that fails must not leak it. Speed: out of line and cold, so
+// starting a sequence stays a short call (BM_SequenceStartFinish).
 [[gnu::cold, gnu::noinline]] void dropUnstarted(const Component& c, bool inactive, Task::Handle h) {
   h.destroy();
   if (inactive) {
@@ -88,7 +88,7 @@ inline void Sequencer::launch(Component& owner, Task::Handle h) {
   Task::promise_type& p = h.promise();
   p.owner = &owner;
   p.slot = slot;
-  p.generation = s.generation;  // the wait reads both in one load, which one store can feed
+  p.generation = s.generation;
   ++owner.sequences_;
   step(h);
 }
@@ -131,20 +131,19 @@ inline void Sequencer::retire(Task::promise_type& p) {
   --p.owner->sequences_;
   Slot& s = slots_[p.slot];
   s.handle = {};
-  s.nextFree = free_;  // first: the two stay plain stores, not one packed in a vector register
+  s.nextFree = free_;
   free_ = p.slot;
   ++s.generation;
   Task::Handle::from_promise(p).destroy();
 }
 
-// After the step only the frame is read: the slot table may have grown under it. The end of a
-// finished sequence is inline: most steps finish their sequence or wait.
+// The step may start sequences and so grow the slot table: after it only the frame is read, and
+// the sequencer is found again through the owner.
 inline void Sequencer::step(Task::Handle h) {
   using Phase = Task::promise_type::Phase;
   Task::promise_type& p = h.promise();
   p.phase = Phase::running;
   h.resume();
-  // The sequencer is read again through the owner, so no register keeps it across the step.
   if (p.phase == Phase::stopping) return of(h).retire(p);
   p.phase = Phase::waiting;
 }

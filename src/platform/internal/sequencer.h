@@ -78,8 +78,8 @@ class Sequencer {
     uint32_t generation;
     static Waiter of(Task::Handle h) { return {h, h.promise().slot, h.promise().generation}; }
   };
-  // A growable array of waits whose append inlines to a compare and a store: growing is out of
-  // line, so the await inside a sequence saves no registers for it.
+  // A growable array of waits. Speed: its append inlines to a compare and a store, growing out
+  // of line, so the await inside a sequence saves no registers for it (BM_SequenceStartFinish).
   class WaitList {
    public:
     WaitList() = default;
@@ -111,7 +111,8 @@ class Sequencer {
     Waiter* end_ = nullptr;
     Waiter* cap_ = nullptr;
   };
-  // Out of line, so the start of a sequence keeps no registers for the rare growth.
+  // Speed: out of line, so the start of a sequence keeps no registers for the rare growth
+  // (BM_SequenceStartFinish).
   [[gnu::noinline]] void startInNewSlot(Component& owner, Task::Handle h);
   void launch(Component& owner, Task::Handle h);  // into the first free slot
   void promoteNextFrame();
@@ -134,12 +135,13 @@ class Sequencer {
   double stepTime_ = 0;  // what now() returns
 };
 
-// Inline, so the frame reaches the start in a register rather than through the caller's Task.
+// Speed: inline, so the frame reaches the start in a register rather than through the caller's
+// Task (BM_SequenceStartFinish).
 inline void Component::startSequence(Task task) {
   if (Task::Handle h = task.release()) Sequencer::start(*this, h);
 }
 
-// Inline: a sequence that waits a frame at a time pays no call for it.
+// Speed: inline, so a sequence that waits a frame at a time pays no call for it.
 inline void WaitNextFrame::await_suspend(Task::Handle h) const {
   Sequencer::of(h).waitNextFrame(h);
 }
