@@ -31,8 +31,8 @@ double nanosSince(Clock::time_point t0) {
 // The floor for sequences: a minimal coroutine whose frames come from the same pool.
 struct BareTask {
   struct promise_type {
-    static void* operator new(std::size_t n) { return gw::FramePool::allocate(n); }
-    static void operator delete(void* p, std::size_t n) noexcept { gw::FramePool::release(p, n); }
+    static void* operator new(std::size_t n) { return gw::poolAllocate(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { gw::poolRelease(p, n); }
     BareTask get_return_object() {
       return {std::coroutine_handle<promise_type>::from_promise(*this)};
     }

@@ -10,7 +10,7 @@ namespace {
 constexpr bool kPooled = !kAddressSanitizer;
 
 constexpr std::size_t kGranule = 16;
-constexpr std::size_t kClasses = 64;  // pooled sizes up to 1 KiB
+constexpr std::size_t kClasses = 257;  // pooled sizes up to 4 KiB, a sequence's largest frames
 constexpr std::size_t kSlabBytes = 64 * 1024;
 constexpr std::size_t kLineBytes = 64;
 
@@ -20,30 +20,33 @@ struct BlockPool {
   void* free[kClasses] = {};
   char* next[kClasses] = {};
   char* end[kClasses] = {};
+  std::size_t heapAllocations = 0;
 };
 
+// Constant-initialised and trivially destructible: there before the first static needs a block,
+// and never torn down under blocks that outlive the other statics.
 BlockPool& pool() {
-  static BlockPool* p = new BlockPool;  // never destroyed: blocks may outlive statics
-  return *p;
+  static constinit BlockPool p;
+  return p;
 }
 
 }  // namespace
 
 void* poolAllocate(std::size_t size) {
   std::size_t cls = (size + kGranule - 1) / kGranule;
-  if (!kPooled || cls >= kClasses) return ::operator new(size);
   BlockPool& p = pool();
+  if (!kPooled || cls >= kClasses) {
+    ++p.heapAllocations;
+    return ::operator new(size);
+  }
   if (void* block = p.free[cls]) {
-    void* next = *static_cast<void**>(block);
-    p.free[cls] = next;
-    // A scene's build takes thousands of blocks in a row, each link a load from memory the last
-    // scene freed long ago: fetch the next one while this one is filled.
-    __builtin_prefetch(next, 1);
+    p.free[cls] = *static_cast<void**>(block);
     return block;
   }
   std::size_t bytes = cls * kGranule;
   if (p.next[cls] == nullptr || p.next[cls] + bytes > p.end[cls]) {
     // Line-aligned slabs: a block of a line's size then fills one line, not two.
+    ++p.heapAllocations;
     p.next[cls] = static_cast<char*>(::operator new (kSlabBytes, std::align_val_t{kLineBytes}));
     p.end[cls] = p.next[cls] + kSlabBytes;
   }
@@ -58,6 +61,10 @@ void poolRelease(void* block, std::size_t size) noexcept {
   BlockPool& p = pool();
   *static_cast<void**>(block) = p.free[cls];
   p.free[cls] = block;
+}
+
+std::size_t poolHeapAllocations() {
+  return pool().heapAllocations;
 }
 
 }  // namespace gw

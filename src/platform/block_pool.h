@@ -1,7 +1,8 @@
-// Memory for the scene tree's nodes, carved from slabs per size class: a scene's objects and
-// components sit close together, are made without a heap call each, and a frame walks them with
-// few cache misses. Freed blocks go on their class's free list for the next scene. Sanitizer
-// builds use the heap, to catch stale uses. Main thread only, like the scene tree.
+// Memory for the scene tree's nodes and the sequences' coroutine frames, carved from slabs per
+// size class: a scene is built and a sequence started without a heap call each, and freed blocks
+// go on their class's free list for the next scene or sequence. Sanitizer builds hand every block
+// back to the heap instead, so a use after free is caught rather than hidden by reuse. Main
+// thread only, like the scene tree.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,9 @@ namespace gw {
 
 void* poolAllocate(std::size_t size);
 void poolRelease(void* block, std::size_t size) noexcept;
+// Heap allocations the pool made so far: slabs, blocks too large for a class, and under the
+// sanitizer every block.
+std::size_t poolHeapAllocations();
 
 // For the tree's own lists (an object's children and components): a scene is then built and
 // freed without a heap call per object, and the next scene reuses the blocks.

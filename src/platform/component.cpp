@@ -1,6 +1,7 @@
 #include "platform/component.h"
 
 #include "platform/block_pool.h"
+#include "platform/internal/sequencer.h"
 #include "platform/reflect.h"
 #include "platform/scene.h"
 #include "platform/scene_error.h"

@@ -15,13 +15,11 @@ Handle HandleTable::acquire(void* target) {
     return t.grow(target);
   Slot& s = t.slots_[index];
   t.freeHead_ = s.nextFree;
-  // The next acquire reads that slot: a scene's build takes thousands in a row.
-  __builtin_prefetch(&t.slots_[t.freeHead_], 1);
   s.target = target;
   return {index, s.generation};
 }
 
-__attribute__((noinline, cold)) Handle HandleTable::grow(void* target) {
+Handle HandleTable::grow(void* target) {
   const auto index = static_cast<uint32_t>(slots_.size());
   slots_.push_back(Slot{target, 1, 0});
   return {index, 1};

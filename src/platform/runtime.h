@@ -83,6 +83,10 @@ class Runtime {
   //   7. drawing (the client's hook);
   //   8. sequences waiting for the end of the frame;
   //   9. deferred destruction, then a due scene switch.
+  // Within steps 2, 3, 4 and 6 the components run class by class, in the order their classes
+  // were registered (GW_REGISTER's static initialisers, so the link order of their sources), and
+  // within a class in the order they were listed (enabled, or their object activated; scene
+  // order for the components a scene loads with).
   void frame();
   // Runs frames until the scaled time has advanced by `seconds` (or quit is asked). Frames run
   // while the time scale is 0 count their unscaled time, so a paused game does not hang it.

@@ -1,6 +1,6 @@
 // Whether this build runs under the address sanitizer. GCC says so with __SANITIZE_ADDRESS__,
-// clang only through __has_feature. The component and coroutine-frame pools hand memory back to
-// the heap under it, so that a use after free is caught instead of hidden by reuse.
+// clang only through __has_feature. The block pool (scene nodes and coroutine frames) hands memory
+// back to the heap under it, so that a use after free is caught instead of hidden by reuse.
 #pragma once
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -10,7 +10,6 @@
 
 namespace gw {
 namespace {
-constexpr std::size_t kPrefetchAhead = 8;
 
 bool laterInvoke(const auto& a, const auto& b) {
   return a.due != b.due ? a.due > b.due : a.order > b.order;
@@ -278,9 +277,6 @@ void Scene::runList(ListedHook h, const char* where, F&& f) {
       std::size_t n = byClass[k].size();
       uint64_t edits = listEdits_;
       for (; i < n; ++i) {
-        // A class's components lie among the others' in memory, in a pattern the hardware
-        // prefetcher does not follow: fetch a few ahead. A null pointer here is harmless.
-        if (i + kPrefetchAhead < n) __builtin_prefetch(bucket[i + kPrefetchAhead], 1);
         Component* c = bucket[i];
         if (!c) continue;
         guarded(c, where, [&] { f(*c); });

@@ -187,8 +187,8 @@ class Scene {
   std::vector<Handle> destroyObjects_;
   std::vector<Handle> destroyComponents_;
   HookList lists_[kListedHookCount];
-  uint64_t listEdits_ = 0;
-  uint64_t structureEdits_ = 0;  // bumped when a list may have moved, for the walks under way
+  uint64_t listEdits_ = 0;       // bumped when a hook list may have moved, for the walks under way
+  uint64_t structureEdits_ = 0;  // see structureEdits()
   Sequencer sequencer_;
   std::vector<Invoke> invokes_;  // a min-heap on (due, order)
   std::vector<Invoke> invokesDeferred_;

@@ -1,64 +1,17 @@
 #include "platform/sequence.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <new>
 #include <utility>
 
 #include "platform/boundary.h"
 #include "platform/clock.h"
 #include "platform/component.h"
+#include "platform/internal/sequencer.h"
 #include "platform/log.h"
 #include "platform/object.h"
-#include "platform/sanitizer.h"
 
 namespace gw {
-namespace {
-
-constexpr bool kReuseFrames = !kAddressSanitizer;
-
-constexpr std::size_t kGranule = 64;
-constexpr std::size_t kClasses = 64;  // pooled frames up to 4 KiB
-
-struct PoolState {
-  void* heads[kClasses] = {};
-  std::size_t heapAllocations = 0;
-};
-
-PoolState& pool() {
-  static PoolState p;
-  return p;
-}
-
-}  // namespace
-
-void* FramePool::allocate(std::size_t size) {
-  std::size_t cls = (size + kGranule - 1) / kGranule;
-  PoolState& p = pool();
-  if (kReuseFrames && cls < kClasses && p.heads[cls]) {
-    void* block = p.heads[cls];
-    p.heads[cls] = *static_cast<void**>(block);
-    return block;
-  }
-  ++p.heapAllocations;
-  std::size_t bytes = cls < kClasses ? cls * kGranule : size;
-  return ::operator new(bytes);
-}
-
-void FramePool::release(void* block, std::size_t size) noexcept {
-  std::size_t cls = (size + kGranule - 1) / kGranule;
-  if (kReuseFrames && cls < kClasses) {
-    PoolState& p = pool();
-    *static_cast<void**>(block) = p.heads[cls];
-    p.heads[cls] = block;
-    return;
-  }
-  ::operator delete(block);
-}
-
-std::size_t FramePool::heapAllocations() {
-  return pool().heapAllocations;
-}
 
 void WaitSeconds::await_suspend(Task::Handle h) const {
   Sequencer::of(h).waitSeconds(h, seconds);
@@ -115,8 +68,8 @@ Sequencer::~Sequencer() {
 
 namespace {
 
-// Out of line and cold, so starting a sequence stays a short call. The frame goes first: a
-// warning that fails must not leak it.
+// The frame goes first: a warning that fails must not leak it. Speed: out of line and cold, so
+// starting a sequence stays a short call (BM_SequenceStartFinish).
 [[gnu::cold, gnu::noinline]] void dropUnstarted(const Component& c, bool inactive, Task::Handle h) {
   h.destroy();
   if (inactive) {
@@ -135,7 +88,7 @@ inline void Sequencer::launch(Component& owner, Task::Handle h) {
   Task::promise_type& p = h.promise();
   p.owner = &owner;
   p.slot = slot;
-  p.generation = s.generation;  // the wait reads both in one load, which one store can feed
+  p.generation = s.generation;
   ++owner.sequences_;
   step(h);
 }
@@ -178,20 +131,19 @@ inline void Sequencer::retire(Task::promise_type& p) {
   --p.owner->sequences_;
   Slot& s = slots_[p.slot];
   s.handle = {};
-  s.nextFree = free_;  // first: the two stay plain stores, not one packed in a vector register
+  s.nextFree = free_;
   free_ = p.slot;
   ++s.generation;
   Task::Handle::from_promise(p).destroy();
 }
 
-// After the step only the frame is read: the slot table may have grown under it. The end of a
-// finished sequence is inline: most steps finish their sequence or wait.
+// The step may start sequences and so grow the slot table: after it only the frame is read, and
+// the sequencer is found again through the owner.
 inline void Sequencer::step(Task::Handle h) {
   using Phase = Task::promise_type::Phase;
   Task::promise_type& p = h.promise();
   p.phase = Phase::running;
   h.resume();
-  // The sequencer is read again through the owner, so no register keeps it across the step.
   if (p.phase == Phase::stopping) return of(h).retire(p);
   p.phase = Phase::waiting;
 }

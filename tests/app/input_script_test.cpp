@@ -221,6 +221,8 @@ TEST(InputScript, FieldCheckFaultsAreFoundWhenRead) {
       {R"({"expect": "/A", "component": "Text", "field": "color", "contains": 1})",
        {"/steps/0/contains: color is a value, not a list or a text"}},
       {R"({"expect": "/A", "min": 1})", {"/steps/0/min: needs \"field\": what to compare"}},
+      {R"({"expect": "/A", "active": true, "component": "Transform"})",
+       {"/steps/0/component: needs \"field\": what to read of it"}},
       {R"({"expect": "Nowhere", "field": "x", "equals": 1})",
        {"/steps/0/expect: unknown service \"Nowhere\""}},
       {R"({"expect": "Ads", "active": true, "field": "topBanner", "equals": true})",

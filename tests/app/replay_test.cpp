@@ -236,6 +236,8 @@ TEST_F(DigestTest, ChangesWithOneValue) {
       {"a reflected field",
        [](Scene& s, Runtime&) { s.find("/Label")->getComponent<Text>()->setText("Go!"); }},
       {"an active flag", [](Scene& s, Runtime&) { s.find("/Crate")->setActive(false); }},
+      {"a component's enabled flag",
+       [](Scene& s, Runtime&) { s.find("/Label")->getComponent<Text>()->setEnabled(false); }},
       {"a stored preference", [](Scene&, Runtime& rt) { rt.prefs().setInt("roadLevels", 2); }},
   };
   // Each case changes one value of the state the one before left.

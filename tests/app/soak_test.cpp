@@ -22,6 +22,7 @@
 #include "platform/ui/slider.h"
 #include "platform/vehicles/character_controller.h"
 #include "platform/vehicles/vehicle_controller.h"
+#include "platform/vehicles/vehicles.h"
 #include "support/controls_panel_fixture.h"
 #include "support/runtime_fixture.h"
 
@@ -215,6 +216,37 @@ TEST_F(SoakTest, DrivesAndWalksOnlyWhileTheirControlsAreShown) {
     ASSERT_TRUE(gw::soakFrames(runtime, monkey, 60, out).fatalError.empty());
     EXPECT_EQ(out.inputs.count(c.input), c.shown ? 1u : 0u) << c.input << " shown " << c.shown;
   }
+}
+
+// Each action ends the one before: an idle spell after a drive leaves the pedals and the wheel
+// at rest, as a player who lets go.
+TEST_F(SoakTest, LetsGoOfTheDrivingInputWhenTheNextActionBegins) {
+  start([](gw::Scene& s) {
+    gw::GameObject& car = s.createObject("Car");
+    car.addComponent<gw::Rigidbody>();
+    car.addComponent<gw::VehicleController>();
+    gw::test::addControlsPanel(s, "Controls", gw::PlayerControls::Driving);
+  });
+  auto count = [](const std::map<std::string, int>& inputs, const char* kind) {
+    auto it = inputs.find(kind);
+    return it == inputs.end() ? 0 : it->second;
+  };
+  gw::Monkey monkey(2);
+  int idleAfterDriving = 0;
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    const std::map<std::string, int> before = monkey.inputs();
+    monkey.act(rt());
+    rt().frame();
+    if (count(before, "drive") == 0 || count(monkey.inputs(), "idle") == count(before, "idle"))
+      continue;
+    ++idleAfterDriving;
+    const gw::DriveInput held = rt().service<gw::Vehicles>().driveInput();
+    EXPECT_EQ(held.throttle, 0) << "frame " << frame;
+    EXPECT_EQ(held.brake, 0) << "frame " << frame;
+    EXPECT_EQ(held.steer, 0) << "frame " << frame;
+    EXPECT_FALSE(held.handbrake) << "frame " << frame;
+  }
+  EXPECT_GT(idleAfterDriving, 3);
 }
 
 TEST_F(SoakTest, AButtonWhoseOperationRaisesIsASceneErrorThatFailsTheSoak) {

@@ -6,6 +6,7 @@
 #include "machines/cave_cutting.h"
 #include "machines/machine_level.h"
 #include "machines/stone_cutting.h"
+#include "platform/internal/sequencer.h"
 #include "platform/media/animator.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/renderer.h"

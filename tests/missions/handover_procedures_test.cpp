@@ -51,4 +51,42 @@ TEST_F(HandoverProceduresTest, AHandedOverMachineStandsAtItsPlaceAndDrivesOnAfte
   EXPECT_GT(machine.transform().position().x, 38);
 }
 
+// A placed vehicle starts from rest: a spin kept from before would turn it off the marker.
+TEST_F(HandoverProceduresTest, PlacingStopsTheVehicleAndItsSpin) {
+  startPlaying(Modes::roadConstructionMode, 3);
+  gw::VehicleController& vehicle = addVehicle("Truck", {30, 0, 0});
+  gw::GameObject& marker = object("Marker");
+  marker.transform().setPosition({35, 0, 10});
+  auto& body = vehicle.gameObject().require<gw::Rigidbody>();
+  body.setVelocity({0, 0, 5});
+  body.setAngularVelocity({0, 90, 0});
+
+  mission::place(vehicle.gameObject(), marker.transform());
+  EXPECT_EQ(body.velocity(), gw::Vec3{});
+  EXPECT_EQ(body.angularVelocity(), gw::Vec3{});
+}
+
+// The camera snaps behind the vehicle at the distance and height it had, and only then takes the
+// new ones, so it glides into the new setting rather than jumping to it.
+TEST_F(HandoverProceduresTest, AChaseCameraSettingResetsTheCameraBeforeTheNewDistanceAndHeight) {
+  auto& s = startPlaying(Modes::roadConstructionMode, 3);
+  acceptInstruction();
+  rt().runFor(0.5);
+  s.chase->transform().setPosition({100, 40, 100});
+  const float oldDistance = s.chase->tpsDistance(), oldHeight = s.chase->tpsHeight();
+  ASSERT_NE(oldDistance, mission::kChaseNear.distance);
+  ASSERT_NE(oldHeight, mission::kChaseNear.height);
+  const gw::Transform& vehicle = vehicles().active()->transform();
+
+  mission::chaseCameraSetting(mission::kChaseNear);
+  const gw::Vec3 seat =
+      vehicle.position() - vehicle.forward() * oldDistance + gw::Vec3::up() * oldHeight;
+  const gw::Vec3 p = s.chase->transform().position();
+  EXPECT_NEAR(p.x, seat.x, 1e-4);
+  EXPECT_NEAR(p.y, seat.y, 1e-4);
+  EXPECT_NEAR(p.z, seat.z, 1e-4);
+  EXPECT_FLOAT_EQ(s.chase->tpsDistance(), mission::kChaseNear.distance);
+  EXPECT_FLOAT_EQ(s.chase->tpsHeight(), mission::kChaseNear.height);
+}
+
 }  // namespace

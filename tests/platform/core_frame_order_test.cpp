@@ -51,6 +51,16 @@ struct CoreDestroyProbe : gw::Component {
 };
 GW_REGISTER(CoreDestroyProbe)
 
+// Two classes registered in this order, for the order of components within a phase.
+struct CoreOrderFirst : gw::Component {
+  void update() override { note("first " + gameObject().name()); }
+};
+GW_REGISTER(CoreOrderFirst)
+struct CoreOrderSecond : gw::Component {
+  void update() override { note("second " + gameObject().name()); }
+};
+GW_REGISTER(CoreOrderSecond)
+
 class FrameOrder : public gw::test::RuntimeTest {
  protected:
   void SetUp() override {
@@ -337,6 +347,20 @@ TEST_F(Lifecycle, AComponentSwitchedOffDuringTheUpdateWalkMissesOnlyTheLaterHook
   EXPECT_EQ(b->updates, 2);
   EXPECT_EQ(b->lateUpdates, 2);
   EXPECT_EQ(a->updates, 5);
+}
+
+// Within a phase components run class by class in the order the classes were registered, and
+// within a class in the order they were listed (scene order for a scene's own components).
+TEST_F(FrameOrder, APhaseRunsClassByClassInRegistrationOrderThenInListingOrder) {
+  start([&](gw::Scene& s) {
+    s.createObject("B").addComponent<CoreOrderSecond>();
+    s.createObject("A").addComponent<CoreOrderFirst>();
+    s.createObject("D").addComponent<CoreOrderSecond>();
+    s.createObject("C").addComponent<CoreOrderFirst>();
+  });
+  events.clear();
+  rt().frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"first A", "first C", "second B", "second D"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/binding.h"
+#include "platform/internal/sequencer.h"
 #include "platform/reflect.h"
 #include "platform/scene_error.h"
 #include "support/runtime_fixture.h"

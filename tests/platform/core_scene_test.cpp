@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/internal/sequencer.h"
 #include "platform/ref.h"
 #include "platform/sanitizer.h"
 #include "platform/scene_error.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/internal/sequencer.h"
 #include "platform/ref.h"
 #include "platform/scene_error.h"
 #include "support/frame_test_access.h"

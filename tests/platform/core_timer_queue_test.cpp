@@ -1,6 +1,6 @@
 // The timer queue: entries come out by deadline, equal deadlines in the order pushed, however
 // their pushes interleave with other deadlines (and with hash collisions of the bucket cache).
-#include "platform/timer_queue.h"
+#include "platform/internal/timer_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -58,10 +58,12 @@ struct LtStop {
   std::string label;
   Ref<GameObject> at;
   float wait = 0;
+  int32_t visits = 0;
   static void describe(gw::ClassBuilder<LtStop>& c) {
     c.field("label", &LtStop::label);
     c.field("at", &LtStop::at);
     c.field("wait", &LtStop::wait);
+    c.field("visits", &LtStop::visits, gw::kCodeOwned);
   }
 };
 
@@ -342,6 +344,8 @@ TEST_F(Loader, EachFaultIsReportedAtItsValue) {
   const FieldCase fieldCases[] = {
       {"unknown field", R"("sped": 1)", "/sped", "unknown field \"sped\" on LtAll"},
       {"code-owned field", R"("frames": 3)", "/frames", "set by code, not by scene data"},
+      {"code-owned field of a record", R"("stops": [{"visits": 2}])", "/stops/0/visits",
+       "LtStop.visits is set by code, not by scene data"},
       {"bool", R"("flag": 1)", "/flag", "wrong kind: expected true or false, got the number 1"},
       {"int with fraction", R"("count": 2.5)", "/count", "expected an integer, got the number 2.5"},
       {"int out of range", R"("count": 3000000000)", "/count", "out of range"},

@@ -30,8 +30,8 @@ TEST(PoolsUnderTheSanitizer, FreedComponentsAndSequenceFramesArePoisoned) {
   const Pool pools[] = {
       {"components", [](std::size_t n) { return gw::Component::operator new(n); },
        [](void* p, std::size_t n) { gw::Component::operator delete(p, n); }},
-      {"sequence frames", [](std::size_t n) { return gw::FramePool::allocate(n); },
-       [](void* p, std::size_t n) { gw::FramePool::release(p, n); }},
+      {"sequence frames", [](std::size_t n) { return gw::Task::promise_type::operator new(n); },
+       [](void* p, std::size_t n) { gw::Task::promise_type::operator delete(p, n); }},
   };
   for (const Pool& pool : pools) {
     for (std::size_t size : {std::size_t{48}, std::size_t{200}}) {

@@ -10,6 +10,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime.h"
+#include "platform/vehicles/recency_list.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "platform/vehicles/vehicles.h"
 #include "support/runtime_fixture.h"
@@ -64,6 +65,23 @@ TEST_F(VehicleTest, ActiveVehicleIsTheMostRecentlyEnabledOrStartedThatStillQuali
     rt().frame();  // destruction is deferred to the frame's end
     EXPECT_EQ(activeName(), s.active) << s.what;
   }
+}
+
+// A vehicle touched again moves to the front instead of being listed once more, so the list
+// holds each live vehicle once however often its engine is started.
+TEST_F(VehicleTest, TheRecencyListHoldsEachVehicleOnce) {
+  gw::test::Vehicle a, b;
+  start([&](gw::Scene& s) {
+    a = addVehicle(s, "A", {0, 0, 0});
+    b = addVehicle(s, "B", {10, 0, 0});
+  });
+  gw::RecencyList list;
+  for (gw::test::Vehicle* v : {&a, &b, &a, &a, &b, &a})
+    list.touch(*v->controller);
+  EXPECT_EQ(list.size(), 2u);
+  EXPECT_EQ(list.mostRecentActive<gw::VehicleController>(), a.controller);
+  a.controller->setEnabled(false);
+  EXPECT_EQ(list.mostRecentActive<gw::VehicleController>(), b.controller);
 }
 
 TEST_F(VehicleTest, DrivingInputReachesOnlyTheActiveVehicle) {

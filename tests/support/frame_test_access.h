@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/internal/sequencer.h"
 #include "platform/scene.h"
 
 namespace gw {

@@ -61,7 +61,7 @@ ScratchDir& scratch() {
 // end; those allocations are the pool's, which reuses frames in the release build.
 std::size_t poolFrames() {
 #if defined(__SANITIZE_ADDRESS__)
-  return FramePool::heapAllocations();
+  return poolHeapAllocations();
 #else
   return 0;
 #endif

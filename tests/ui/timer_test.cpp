@@ -146,15 +146,15 @@ TEST_F(TimerTest, ASequenceEveryFrameAllocatesNothingInSteadyState) {
 #endif
   auto& scene = playWithTimer(20);
   rt().runFrames(60);
-  std::size_t counting = gw::FramePool::heapAllocations();
+  std::size_t counting = gw::poolHeapAllocations();
   rt().runFrames(600);
-  EXPECT_EQ(gw::FramePool::heapAllocations(), counting);
+  EXPECT_EQ(gw::poolHeapAllocations(), counting);
   // Timed out, each frame's sequence waits a frame before it fails the level.
   rt().runFrames(600);
   ASSERT_LE(scene.timer->timeValue, 0);
-  std::size_t failing = gw::FramePool::heapAllocations();
+  std::size_t failing = gw::poolHeapAllocations();
   rt().runFrames(600);
-  EXPECT_EQ(gw::FramePool::heapAllocations(), failing);
+  EXPECT_EQ(gw::poolHeapAllocations(), failing);
 }
 
 }  // namespace

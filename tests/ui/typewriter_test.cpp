@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/internal/sequencer.h"
 #include "platform/ui/text.h"
 #include "support/level_fixture.h"
 #include "support/runtime_fixture.h"

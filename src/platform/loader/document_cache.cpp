@@ -1,6 +1,5 @@
 #include "platform/loader/document_cache.h"
 
-#include <mutex>
 #include <unordered_map>
 #include <utility>
 
@@ -13,7 +12,6 @@ struct Entry {
 };
 
 struct Cache {
-  std::mutex lock;
   std::unordered_map<std::string, Entry> byKey;
   std::size_t parsed = 0;
 };
@@ -28,14 +26,10 @@ Cache& cache() {
 std::shared_ptr<const nlohmann::json> parseJsonOnce(const std::string& key, std::string_view text,
                                                     JsonFault& fault) {
   Cache& c = cache();
-  {
-    std::lock_guard<std::mutex> hold(c.lock);
-    auto it = c.byKey.find(key);
-    if (it != c.byKey.end() && it->second.text == text) return it->second.doc;
-  }
+  auto it = c.byKey.find(key);
+  if (it != c.byKey.end() && it->second.text == text) return it->second.doc;
   auto doc = std::make_shared<nlohmann::json>();
   const bool ok = parseJson(text, *doc, fault);
-  std::lock_guard<std::mutex> hold(c.lock);
   ++c.parsed;
   if (!ok) return nullptr;
   c.byKey.insert_or_assign(key, Entry{std::string(text), doc});
@@ -43,9 +37,7 @@ std::shared_ptr<const nlohmann::json> parseJsonOnce(const std::string& key, std:
 }
 
 std::size_t documentsParsed() {
-  Cache& c = cache();
-  std::lock_guard<std::mutex> hold(c.lock);
-  return c.parsed;
+  return cache().parsed;
 }
 
 }  // namespace gw::loader

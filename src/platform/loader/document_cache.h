@@ -1,7 +1,7 @@
 // Parsed scene and prefab documents kept for the life of the process: a level restarted, a
 // scene loaded again and every walkthrough of a run read the same files, and parsing them is
 // most of a load. An entry is reused only for the very text it was parsed from, so an edited
-// file is parsed afresh.
+// file is parsed afresh. Main thread only, as every scene load is.
 #pragma once
 
 #include <memory>

@@ -20,8 +20,9 @@ struct JsonFault {
 };
 
 // False, with the fault, when the text is not JSON, holds a number beyond a double's range, names
-// one key twice in an object, or nests deeper than kMaxJsonDepth. The only JSON reader of files a
-// person can hand the game.
+// one key twice in an object, or nests deeper than kMaxJsonDepth. Reads every JSON file a person
+// can hand the game (scenes, prefabs, the build list, input scripts) but the preference file,
+// which the store reads with its own strict reader (prefs.cpp).
 bool parseJson(std::string_view text, nlohmann::json& out, JsonFault& fault);
 // False when the file cannot be read.
 bool readTextFile(const std::filesystem::path& file, std::string& out);

@@ -1,6 +1,5 @@
 #include "platform/loader/scene_cache.h"
 
-#include <mutex>
 #include <unordered_map>
 #include <utility>
 
@@ -17,7 +16,6 @@ struct Kept {
 };
 
 struct Cache {
-  std::mutex lock;
   std::unordered_map<std::string, Kept> byKey;
   std::size_t kept = 0;
 };
@@ -45,8 +43,6 @@ bool sourcesUnchanged(Kept& kept, int64_t nowNs) {
 
 std::shared_ptr<const CompiledScene> keptScene(const std::string& key, std::string_view text) {
   Cache& c = cache();
-  // Held through the checks: they update what the entry knows of its files.
-  std::lock_guard<std::mutex> hold(c.lock);
   auto it = c.byKey.find(key);
   if (it == c.byKey.end()) return nullptr;
   Kept& kept = it->second;
@@ -57,7 +53,6 @@ std::shared_ptr<const CompiledScene> keptScene(const std::string& key, std::stri
 std::shared_ptr<const CompiledScene> keptSceneOfFile(const std::string& key,
                                                      const std::filesystem::path& file) {
   Cache& c = cache();
-  std::lock_guard<std::mutex> hold(c.lock);
   auto it = c.byKey.find(key);
   if (it == c.byKey.end()) return nullptr;
   Kept& kept = it->second;
@@ -68,16 +63,13 @@ std::shared_ptr<const CompiledScene> keptSceneOfFile(const std::string& key,
 
 void keepScene(const std::string& key, std::shared_ptr<const CompiledScene> scene) {
   Cache& c = cache();
-  std::lock_guard<std::mutex> hold(c.lock);
   std::vector<KeptFile> files(scene->run.sources.size());
   c.byKey.insert_or_assign(key, Kept{std::move(scene), std::move(files), {}});
   ++c.kept;
 }
 
 std::size_t scenesKept() {
-  Cache& c = cache();
-  std::lock_guard<std::mutex> hold(c.lock);
-  return c.kept;
+  return cache().kept;
 }
 
 }  // namespace gw::loader

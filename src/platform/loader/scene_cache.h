@@ -2,7 +2,8 @@
 // every walkthrough of a run load the same scenes, and reading a scene and its prefabs into a
 // description is most of a load. A kept description is used only while the scene's text and every
 // prefab file it looked for are byte for byte as they were (a file it found missing still
-// missing), so an edited file is read again and nothing stale is built.
+// missing), so an edited file is read again and nothing stale is built. Main thread only, as
+// every scene load is.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "platform/timer_queue.h"
+#include "platform/internal/timer_queue.h"
 
 #include <bit>
 

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "platform/loader/reader.h"
+#include "platform/scene.h"

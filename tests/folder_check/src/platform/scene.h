@@ -1,0 +1,4 @@
+#pragma once
+
+#include "platform/internal/queue.h"
+#include "platform/loader/reader.h"
