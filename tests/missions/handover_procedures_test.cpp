@@ -74,19 +74,19 @@ TEST_F(HandoverProceduresTest, AChaseCameraSettingResetsTheCameraBeforeTheNewDis
   rt().runFor(0.5);
   s.chase->transform().setPosition({100, 40, 100});
   const float oldDistance = s.chase->tpsDistance(), oldHeight = s.chase->tpsHeight();
-  ASSERT_NE(oldDistance, mission::kChaseNear.distance);
-  ASSERT_NE(oldHeight, mission::kChaseNear.height);
+  ASSERT_NE(oldDistance, level::kChaseNear.distance);
+  ASSERT_NE(oldHeight, level::kChaseNear.height);
   const gw::Transform& vehicle = vehicles().active()->transform();
 
-  mission::chaseCameraSetting(mission::kChaseNear);
+  mission::chaseCameraSetting(level::kChaseNear);
   const gw::Vec3 seat =
       vehicle.position() - vehicle.forward() * oldDistance + gw::Vec3::up() * oldHeight;
   const gw::Vec3 p = s.chase->transform().position();
   EXPECT_NEAR(p.x, seat.x, 1e-4);
   EXPECT_NEAR(p.y, seat.y, 1e-4);
   EXPECT_NEAR(p.z, seat.z, 1e-4);
-  EXPECT_FLOAT_EQ(s.chase->tpsDistance(), mission::kChaseNear.distance);
-  EXPECT_FLOAT_EQ(s.chase->tpsHeight(), mission::kChaseNear.height);
+  EXPECT_FLOAT_EQ(s.chase->tpsDistance(), level::kChaseNear.distance);
+  EXPECT_FLOAT_EQ(s.chase->tpsHeight(), level::kChaseNear.height);
 }
 
 }  // namespace
