@@ -10,6 +10,18 @@ constexpr double kSoundWait = 3.0;
 }  // namespace
 
 void FinishSnowLvl::describe(gw::ClassBuilder<FinishSnowLvl>& c) {
+  c.comparesTag("Bucket");
+  c.doc(
+       "Finish zone of a snow level, reached by the machine's bucket (tag Bucket; the vehicle "
+       "body does nothing). The Sound sequence, started only by the scene, sounds player's "
+       "AudioSource for 3 s.")
+      .modes("snow (it reads the snow record)")
+      .player(
+          "drag 10, driving controls hidden, Animator bool \"up\" true and \"down\" false; "
+          "the engine is killed by LevelComplete")
+      .ends(
+          "the record's end camera and victory effect, LevelComplete 3 s after entry, the end "
+          "camera hidden 3 s later");
   c.sequence("Sound", &FinishSnowLvl::Sound);
 }
 GW_REGISTER(FinishSnowLvl)

@@ -32,15 +32,38 @@ int32_t& count() {
 }  // namespace
 
 void StonePick::describe(gw::ClassBuilder<StonePick>& c) {
-  c.field("excevator", &StonePick::excevator, gw::kRequired);
-  c.field("stones", &StonePick::stones, gw::kRequired);
-  c.field("stonesInDumpster", &StonePick::stonesInDumpster, gw::kRequired);
-  c.field("stonesInDumpster1", &StonePick::stonesInDumpster1);
-  c.field("particals", &StonePick::particals, gw::kRequired);
-  c.field("pickCube", &StonePick::pickCube, gw::kRequired);
-  c.field("dropCube", &StonePick::dropCube, gw::kRequired);
-  c.field("pick", &StonePick::pick);
-  c.field("dropSecond", &StonePick::dropSecond, gw::kCodeOwned);
+  c.comparesTag("Claw");
+  c.doc(
+       "Pick or drop zone (tag Claw) of the excavator's claw, one of each; it stays armed. Each "
+       "pick shows the drop zone, each drop the pick zone; the second drop of the level "
+       "(GameMaster.count 1) ends the excavator work and the level.")
+      .modes("every mode; snow: the second drop also shows stonesInDumpster1 and the celebration")
+      .player("untouched; after the second drop the excavator's controls are hidden")
+      .ends(
+          "the second drop disables the excavator's ExcivtorControllar and AudioSource and hides "
+          "both zones; snow: the record's end camera, its victory effect 2 s later, "
+          "LevelComplete 1 s after that; other modes: LevelComplete at once (4.5 s after the "
+          "claw entered)");
+  c.field("excevator", &StonePick::excevator, gw::kRequired,
+          "the excavator: Animator with bools \"pick\" and \"drop\"");
+  c.needs({"Animator", "ExcivtorControllar", "AudioSource"});
+  c.field("stones", &StonePick::stones, gw::kRequired,
+          "the stones in the claw: shown 1 s after a pick, hidden 2.5 s after a drop");
+  c.field("stonesInDumpster", &StonePick::stonesInDumpster, gw::when("pick is false"),
+          "the stones shown in the dumpster after a drop");
+  c.field("stonesInDumpster1", &StonePick::stonesInDumpster1,
+          gw::when("pick is false, the mode is snow and it is the zone's second drop"),
+          "the second load shown in the dumpster");
+  c.field("particals", &StonePick::particals, gw::when("pick is false"),
+          "the dust of a drop, shown while it lands");
+  c.field("pickCube", &StonePick::pickCube, gw::kRequired,
+          "the pick zone: its MeshRenderer shows it, child 0 its marker");
+  c.needs({"MeshRenderer"});
+  c.field("dropCube", &StonePick::dropCube, gw::kRequired, "the drop zone, laid out like pickCube");
+  c.needs({"MeshRenderer"});
+  c.field("pick", &StonePick::pick, "true: this is the pick zone; false: the drop zone");
+  c.field("dropSecond", &StonePick::dropSecond, gw::kCodeOwned,
+          "snow: this drop zone has had its first load");
 }
 GW_REGISTER(StonePick)
 

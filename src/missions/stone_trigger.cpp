@@ -4,7 +4,13 @@ namespace {
 constexpr float kStoppingDrag = 6;
 }
 
-void StoneTrigger::describe(gw::ClassBuilder<StoneTrigger>&) {}
+void StoneTrigger::describe(gw::ClassBuilder<StoneTrigger>& c) {
+  c.comparesTag("Stone");
+  c.doc("Zone that completes the level 1 s after a stone (tag Stone) arrives; it stays armed.")
+      .modes("every mode")
+      .player("1 s after the stone: drag 6, engine killed, driving controls hidden")
+      .ends("LevelComplete 1 s after the stone, once however many stones arrive");
+}
 GW_REGISTER(StoneTrigger)
 
 gw::Task StoneTrigger::Entry(mission::Entrant who) {

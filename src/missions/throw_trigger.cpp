@@ -14,17 +14,43 @@ constexpr double kDeadWait = 3.5;
 }  // namespace
 
 void ThrowTrigger::describe(gw::ClassBuilder<ThrowTrigger>& c) {
-  c.field("man", &ThrowTrigger::man, gw::kRequired);
-  c.field("stones", &ThrowTrigger::stones);
-  c.field("bombOnStone", &ThrowTrigger::bombOnStone);
-  c.field("bombInHand", &ThrowTrigger::bombInHand);
-  c.field("blastEffects", &ThrowTrigger::blastEffects);
-  c.field("timerPanel", &ThrowTrigger::timerPanel);
-  c.field("deathTrigger", &ThrowTrigger::deathTrigger, gw::kRequired);
-  c.field("throwTrigger", &ThrowTrigger::throwTrigger);
-  c.field("rangeTrigger", &ThrowTrigger::rangeTrigger);
-  c.field("isNotInRage", &ThrowTrigger::isNotInRage, gw::kCodeOwned);
-  c.field("isWon", &ThrowTrigger::isWon, gw::kCodeOwned);
+  c.comparesTag("Player");
+  c.doc(
+       "The blast, in two roles (tag Player, the on-foot character). Throw zone (throwTrigger): "
+       "the bomb is thrown onto the rocks, the fuse runs and the rocks are blown away 9.5 s "
+       "after entry. Danger zone (rangeTrigger): each entry starts a 6.6 s wait; a character "
+       "still inside when it runs out dies.")
+      .modes("every mode; made for tunnel levels")
+      .player("untouched; the on-foot controls are hidden when the level ends")
+      .ends(
+          "danger zone: the character left and the wait over: LevelComplete at the next physics "
+          "step; still inside: \"Die\" 0.7 s later and LevelFailed 3.5 s after that; the "
+          "throw zone ends nothing itself");
+  c.field("man", &ThrowTrigger::man,
+          gw::when("throwTrigger is true, or the character is still in range when the wait runs "
+                   "out"),
+          "the on-foot character: Animator with bools \"Throw\" and \"Die\", AudioSource "
+          "enabled when it dies");
+  c.needs({"Animator", "AudioSource"});
+  c.field("stones", &ThrowTrigger::stones, gw::when("throwTrigger is true"),
+          "the rocks, hidden by the blast");
+  c.field("bombOnStone", &ThrowTrigger::bombOnStone, gw::when("throwTrigger is true"),
+          "the bomb on the rocks: shown 1 s after the throw, hidden by the blast");
+  c.field("bombInHand", &ThrowTrigger::bombInHand, gw::when("throwTrigger is true"),
+          "the bomb in the character's hand, hidden 1 s after the throw");
+  c.field("blastEffects", &ThrowTrigger::blastEffects, gw::when("throwTrigger is true"),
+          "the blast effect, shown 9.5 s after the throw");
+  c.field("timerPanel", &ThrowTrigger::timerPanel, gw::when("throwTrigger is true"),
+          "the fuse panel, shown for the 7.5 s before the blast");
+  c.field("deathTrigger", &ThrowTrigger::deathTrigger,
+          gw::when("throwTrigger is true, or the character has left and the wait is over"),
+          "the danger zone: shown 2 s after the throw, hidden when the level is won");
+  c.field("throwTrigger", &ThrowTrigger::throwTrigger, "true on the throw zone");
+  c.field("rangeTrigger", &ThrowTrigger::rangeTrigger, "true on the danger zone");
+  c.field("isNotInRage", &ThrowTrigger::isNotInRage, gw::kCodeOwned,
+          "danger zone: the character has left it once; never reset");
+  c.field("isWon", &ThrowTrigger::isWon, gw::kCodeOwned,
+          "the blast has happened, or the danger zone's wait has run out");
 }
 GW_REGISTER(ThrowTrigger)
 

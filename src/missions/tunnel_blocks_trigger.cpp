@@ -10,8 +10,21 @@ constexpr double kCongratsWait = 4.0;
 }  // namespace
 
 void TunnelBlocksTrigger::describe(gw::ClassBuilder<TunnelBlocksTrigger>& c) {
-  c.field("endAnimation", &TunnelBlocksTrigger::endAnimation, gw::kRequired);
-  c.field("CongratsPanel", &TunnelBlocksTrigger::CongratsPanel, gw::kRequired);
+  c.comparesTag("Player");
+  c.doc(
+       "The tunnel-blocks ending (tag Player): 23 s of further driving, a black-screen cut, the "
+       "ending cut-scene and a congratulation panel.")
+      .modes("every mode; made for tunnel levels")
+      .player(
+          "drag 0.5, engine left running, child 5 hidden and child 6 shown; 24.5 s after entry "
+          "the driving controls are hidden and the vehicle deactivated")
+      .ends(
+          "endAnimation 26 s after entry, CongratsPanel 6 s later for 4 s, then LevelComplete "
+          "(36 s after entry)");
+  c.field("endAnimation", &TunnelBlocksTrigger::endAnimation, gw::kRequired,
+          "the ending cut-scene, shown 26 s after entry");
+  c.field("CongratsPanel", &TunnelBlocksTrigger::CongratsPanel, gw::kRequired,
+          "the congratulation panel, shown for 4 s before LevelComplete");
 }
 GW_REGISTER(TunnelBlocksTrigger)
 

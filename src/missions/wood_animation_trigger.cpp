@@ -11,8 +11,19 @@ constexpr double kLongerEndingWait = 4.0;
 }  // namespace
 
 void WoodAnimationTrigger::describe(gw::ClassBuilder<WoodAnimationTrigger>& c) {
-  c.field("woodAnimation", &WoodAnimationTrigger::woodAnimation, gw::kRequired);
-  c.field("endCamera", &WoodAnimationTrigger::endCamera, gw::kRequired);
+  c.comparesTag("Player");
+  c.doc(
+       "The wood unloading ending (tag Player): the vehicle gives way to the unloading "
+       "cut-scene under the zone's end camera.")
+      .modes("every mode; made for tunnel levels")
+      .player("parking stop (drag 10, engine killed, driving controls hidden), then deactivated")
+      .ends(
+          "LevelComplete 10 s after entry; level index 7: 14 s; levels 7 and 8 disable the "
+          "cut-scene's AudioSource first");
+  c.field("woodAnimation", &WoodAnimationTrigger::woodAnimation, gw::kRequired,
+          "the unloading cut-scene; levels 7 and 8: its AudioSource is disabled at the end");
+  c.field("endCamera", &WoodAnimationTrigger::endCamera, gw::kRequired,
+          "the camera shown in place of the chase camera");
 }
 GW_REGISTER(WoodAnimationTrigger)
 

@@ -13,10 +13,15 @@
 namespace gw {
 
 void WorkCamera::describe(ClassBuilder<WorkCamera>& c) {
-  c.field("machine", &WorkCamera::machine_, kRequired);
-  c.field("offset", &WorkCamera::offset_);
-  c.field("lookAt", &WorkCamera::lookAt_);
-  c.field("followSpeed", &WorkCamera::followSpeed_);
+  c.doc(
+      "A side view of a machine at work: its Camera is on while machine is the active vehicle, "
+      "off otherwise; give that Camera a depth above the chase camera's.");
+  c.field("machine", &WorkCamera::machine_, kRequired,
+          "the machine watched: the object with its VehicleController");
+  c.field("offset", &WorkCamera::offset_, "where the camera sits, in the machine's own space");
+  c.field("lookAt", &WorkCamera::lookAt_, "the point looked at, in the machine's own space");
+  c.field("followSpeed", &WorkCamera::followSpeed_,
+          "how fast it catches up, per second (at least 0)");
 }
 
 void WorkCamera::onEnable() {
