@@ -46,6 +46,11 @@
 // already has; "components" and "children" are added to the instance root. Prefabs may
 // instance prefabs; a cycle is a fault. A rename by an override does not break the prefab's own
 // paths: each file sees the names it gave. A prefab's assets join the scene as "<prefab>:<name>".
+//
+// Palettes: a scene or prefab file may list "palettes": ["palettes/site", ...], prefab files
+// whose assets its asset names also reach: a name is looked up in the file's own "assets" first,
+// then in each palette in the listed order. A palette's root is never instanced, and every file
+// naming the same palette shares its assets.
 #pragma once
 
 #include <filesystem>
