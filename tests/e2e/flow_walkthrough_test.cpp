@@ -40,6 +40,9 @@ const std::vector<std::string> kSelfContained = {
     "flow-late-dumpster",
     "flow-late-crane",
     "flow-late-mixer",
+    // The blast: staying in the danger zone fails; leaving it as the time runs out wins.
+    "flow-blast-stay",
+    "flow-late-tunnel-blast",
 };
 // Shows the progress that flow-complete-next stores.
 const std::string kAfterRestart = "flow-progress-after-restart";
