@@ -446,9 +446,18 @@ ScriptPlayer::Outcome ScriptPlayer::goTo(Runtime& rt, const script::GoTo& g) {
   Vehicles& vehicles = rt.service<Vehicles>();
   Component* mover = g.walk ? static_cast<Component*>(vehicles.activeCharacter())
                             : static_cast<Component*>(vehicles.active());
-  if (!mover)
-    return fail(g.walk ? "there is no active on-foot character" : "there is no active vehicle");
   GameObject* target = find(rt, g.path);
+  if (!mover) {
+    // The zone may take the mover away in the frame it enters (a worker getting into a vehicle):
+    // it has arrived when it was at the zone's edge at the last look.
+    GameObject* gone = firstTick_ ? nullptr : lastMover_.tryGet();
+    if (gone && arrival_.reached(*gone, target, g.radius)) {
+      release(rt);
+      return Outcome::Done;
+    }
+    return fail(g.walk ? "there is no active on-foot character" : "there is no active vehicle");
+  }
+  lastMover_ = &mover->gameObject();
   PlayerInput& input = rt.service<PlayerInput>();
   if (firstTick_ && !input.shows(g.walk ? PlayerControls::Walking : PlayerControls::Driving))
     return fail(g.walk ? kNoWalkingControls : kNoDrivingControls);

@@ -14,6 +14,7 @@
 #include "app/path_lookup.h"
 #include "app/steering.h"
 #include "platform/math.h"
+#include "platform/ref.h"
 
 namespace gw {
 
@@ -104,6 +105,7 @@ class ScriptPlayer {
   double progressTime_ = 0;
   double reverseUntil_ = -1;
   ZoneArrival arrival_;
+  Ref<GameObject> lastMover_;  // the mover at the last look of a driveTo or walkTo
   std::vector<std::pair<std::size_t, uint64_t>> digests_;
   PathLookup lookup_;
 };

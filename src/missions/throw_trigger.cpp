@@ -99,7 +99,11 @@ gw::Task ThrowTrigger::Entry(mission::Entrant who) {
 }
 
 void ThrowTrigger::onTriggerExit(gw::Collider& other) {
-  if (mission::tagFilter(other, "Player") && rangeTrigger) isNotInRage = true;
+  if (!mission::tagFilter(other, "Player") || !rangeTrigger) return;
+  // Out of the danger zone the character is safe for good: the level's last task is done, so the
+  // time running out during the fuse does not fail it.
+  isNotInRage = true;
+  mission::finalTaskReached();
 }
 
 void ThrowTrigger::fixedUpdate() {

@@ -2,7 +2,8 @@
 // (`throwTrigger`) the on-foot character throws the bomb onto the rocks, the fuse panel and the
 // danger zone (`deathTrigger`) show, and 7.5 s later the rocks are blown away. On the danger zone
 // (`rangeTrigger`) every entry of the character starts a 6.6 s wait; a character still inside
-// when it runs out dies and the level fails, one that has left gets the level completed.
+// when it runs out dies and the level fails, one that has left gets the level completed. Leaving
+// is the level's last task: from then on the time running out does not fail it.
 //
 // Besides its entries the danger zone hears the character leave, and checks on every physics step
 // whether the character is out and the wait is over.

@@ -27,7 +27,8 @@ enum class OnEntry {
   SwitchesItsColliderOff,
   HidesItself,
   DestroysItself,
-  SwitchesOffAndPlacesTheMoverAway
+  SwitchesOffAndPlacesTheMoverAway,
+  SwitchesOffAndHidesTheMover
 };
 
 // Counts the trigger entries of its zone, as a mission zone of the game would see them, and then
@@ -52,6 +53,10 @@ class AppTestZone : public gw::Component {
       case OnEntry::SwitchesOffAndPlacesTheMoverAway:
         gameObject().getComponent<gw::BoxCollider>()->setEnabled(false);
         other.gameObject().transform().setPosition({30, 0, -30});
+        break;
+      case OnEntry::SwitchesOffAndHidesTheMover:
+        gameObject().getComponent<gw::BoxCollider>()->setEnabled(false);
+        other.gameObject().setActive(false);
         break;
     }
   }
@@ -196,6 +201,20 @@ TEST_F(DriveToTest, EndsOnArrivalWhateverAOneShotZoneDoesToItselfOnEntry) {
     EXPECT_LT(took, 15) << "the step ends on arrival, not at its timeout";
     EXPECT_EQ(vehicles().driveInput().throttle, 0) << "the bot lets go on arrival";
   }
+}
+
+TEST_F(DriveToTest, EndsOnArrivalWhenTheZoneTakesTheCharacterAway) {
+  // A worker getting into a vehicle: the zone hides the character in the frame it walks in.
+  build({{0, 0, 8}}, true);
+  walker->addComponent<gw::Rigidbody>().setKinematic(true);
+  walker->addComponent<gw::BoxCollider>().setSize({0.7f, 1.9f, 0.5f});
+  zone->onEntry = OnEntry::SwitchesOffAndHidesTheMover;
+  gw::ScriptPlayer p = player(R"([{"walkTo": "/Zones/Park", "timeout": 10}])");
+  play(p);
+  EXPECT_TRUE(p.finished()) << p.error();
+  EXPECT_EQ(zone->entered, 1);
+  EXPECT_FALSE(walker->activeSelf());
+  EXPECT_EQ(vehicles().footInput().move, 0) << "the bot lets go on arrival";
 }
 
 TEST_F(DriveToTest, FailsAtTheTimeoutSayingHowFarItGot) {

@@ -83,7 +83,7 @@ TEST_F(DrivingControlsTest, AfterOkTheKeysMoveWhatThePlayerControlsInTheShippedL
     const char* stands;  // the object that stays where it was
   };
   const Case cases[] = {
-      {"tunnel", 0, "/Levels/Level0/TpsMan", "/Levels/Level0/Pickup"},
+      {"tunnel", 0, "/Levels/Level0/Site/TpsMan", "/Levels/Level0/Site/Pickup"},
       {"road", 0, "/Levels/Level0/Drill", "/Levels/Level0/Excavator"},
   };
   RuntimeOptions o;

@@ -113,6 +113,7 @@ TEST_F(ThrowTriggerTest, LeavingTheDangerZoneInTimeWinsAndStayingInItFails) {
     enter(*b.throwZone, "Player");
     std::optional<double> failedAt;
     std::optional<double> wonAt;
+    std::optional<double> finalTaskAt;
     std::optional<double> diedAt;
     bool left = false;
     while (now() < t0 + 20) {
@@ -123,16 +124,20 @@ TEST_F(ThrowTriggerTest, LeavingTheDangerZoneInTimeWinsAndStayingInItFails) {
       }
       if (!failedAt && s.failedPanel->activeSelf()) failedAt = now();
       if (!wonAt && levelWon()) wonAt = now();
+      if (!finalTaskAt && s.ui->levelWon()) finalTaskAt = now();
       if (!diedAt && died()) diedAt = now();
     }
 
     if (c.won) {
       EXPECT_TRUE(around(wonAt, t0 + std::max(8.6, c.leaveAt)));
+      // Out of the danger zone the blast can no longer fail the level: its time is up there.
+      EXPECT_TRUE(around(finalTaskAt, t0 + c.leaveAt));
       EXPECT_FALSE(b.dangerZone->gameObject().activeSelf());
       EXPECT_FALSE(diedAt);
       EXPECT_FALSE(failedAt);
       EXPECT_TRUE(s.completePanel->activeSelf());
     } else {
+      EXPECT_FALSE(finalTaskAt);
       EXPECT_TRUE(around(diedAt, t0 + 9.3));
       EXPECT_TRUE(b.man->require<gw::AudioSource>().enabled());
       EXPECT_TRUE(around(failedAt, t0 + 12.8));
