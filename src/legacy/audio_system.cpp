@@ -12,12 +12,24 @@ constexpr int32_t kSoundLive = 2;
 }  // namespace
 
 void AudioSystem::describe(gw::ClassBuilder<AudioSystem>& c) {
-  c.field("volumessss", &AudioSystem::volumessss, gw::kCodeOwned);
-  c.field("Music", &AudioSystem::Music, gw::kRequired);
-  c.field("Sound", &AudioSystem::Sound, gw::kRequired);
-  c.field("MusicClip", &AudioSystem::MusicClip, gw::kRequired);
-  c.field("SoundClip", &AudioSystem::SoundClip, gw::kRequired);
-  c.field("S", &AudioSystem::S, gw::kCodeOwned);
+  c.doc(
+       "Music and sound sliders that store their volumes: the slider made live by Button is "
+       "stored every frame and given to its audio source.")
+      .modes("the legacy scenes (Mainmanu, Gameplay) only")
+      .player("none")
+      .ends("nothing: it runs while its scene does");
+  c.field("volumessss", &AudioSystem::volumessss, gw::kCodeOwned,
+          "the value last taken from the live slider");
+  c.field("Music", &AudioSystem::Music, gw::kRequired,
+          "music volume slider: shows stored \"Music\" at start once \"Music00\" is 1");
+  c.field("Sound", &AudioSystem::Sound, gw::kRequired,
+          "sound volume slider: shows stored \"Sound\" at start once \"Sound00\" is 1");
+  c.field("MusicClip", &AudioSystem::MusicClip, gw::kRequired,
+          "gets the music slider's value every frame while S is 1");
+  c.field("SoundClip", &AudioSystem::SoundClip, gw::kRequired,
+          "gets the sound slider's value every frame while S is 2");
+  c.field("S", &AudioSystem::S, gw::kCodeOwned,
+          "the live slider, set by Button: 1 music, 2 sound, other values none");
   c.op("Button", &AudioSystem::Button);
 }
 GW_REGISTER(AudioSystem)

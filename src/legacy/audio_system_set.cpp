@@ -11,10 +11,22 @@ constexpr std::size_t kLevelMusicSources = 3;
 }
 
 void AudioSystemSet::describe(gw::ClassBuilder<AudioSystemSet>& c) {
-  c.field("MusicClip", &AudioSystemSet::MusicClip, gw::kRequired);
-  c.field("SoundClip", &AudioSystemSet::SoundClip, gw::kRequired);
-  c.field("Gameplay", &AudioSystemSet::Gameplay);
-  c.field("SoundClipS", &AudioSystemSet::SoundClipS);
+  c.doc(
+       "Gives audio sources the volumes an AudioSystem stored, once at start; the master "
+       "volume is left alone.")
+      .modes("the legacy scenes (Mainmanu, Gameplay) only")
+      .player("none")
+      .ends("nothing: its work is done at start");
+  c.field("MusicClip", &AudioSystemSet::MusicClip, gw::kRequired,
+          "gets stored \"Music\" when \"Music00\" is 1");
+  c.field("SoundClip", &AudioSystemSet::SoundClip, gw::kRequired,
+          "gets stored \"Sound\" when \"Sound00\" is 1");
+  c.field("Gameplay", &AudioSystemSet::Gameplay,
+          "whether SoundClipS holds the level scene's three further music sources");
+  c.field("SoundClipS", &AudioSystemSet::SoundClipS,
+          gw::when("Gameplay is true and \"Music00\" is 1"),
+          "further music sources: entries 0 to 2 get stored \"Music\"; at least three when "
+          "Gameplay is true");
 }
 GW_REGISTER(AudioSystemSet)
 

@@ -3,10 +3,20 @@
 #include "platform/physics/collider.h"
 
 void ChangeTexture::describe(gw::ClassBuilder<ChangeTexture>& c) {
-  c.field("objectTohide", &ChangeTexture::objectTohide, gw::kRequired);
-  c.field("objectToShow", &ChangeTexture::objectToShow, gw::kRequired);
-  c.field("endOn", &ChangeTexture::endOn);
-  c.field("finishPoint", &ChangeTexture::finishPoint);
+  c.comparesTag("Player");
+  c.doc(
+       "A zone (with its BoxCollider) that a collider tagged Player passes once: hides one "
+       "object, shows another and, with endOn, reveals a finish point.")
+      .modes("the legacy level scene (Gameplay) only")
+      .player("untouched")
+      .ends("nothing: it switches its own BoxCollider off");
+  c.field("objectTohide", &ChangeTexture::objectTohide, gw::kRequired,
+          "hidden when the zone is passed");
+  c.field("objectToShow", &ChangeTexture::objectToShow, gw::kRequired,
+          "shown when the zone is passed");
+  c.field("endOn", &ChangeTexture::endOn, "whether passing the zone also shows finishPoint");
+  c.field("finishPoint", &ChangeTexture::finishPoint, gw::when("endOn is true"),
+          "finish point shown when the zone is passed");
 }
 GW_REGISTER(ChangeTexture)
 

@@ -5,8 +5,15 @@
 #include "platform/physics/collider.h"
 
 void CheckPoint::describe(gw::ClassBuilder<CheckPoint>& c) {
-  // The last checkpoint leaves it empty.
-  c.field("nextCp", &CheckPoint::nextCp);
+  c.comparesTag("Player");
+  c.doc(
+       "A checkpoint zone: a collider tagged Player shows the next checkpoint, plays "
+       "Gamemanager.cpSound and hides this one.")
+      .modes("the legacy level scene (Gameplay) only")
+      .player("untouched")
+      .ends("nothing: it deactivates its own object");
+  c.field("nextCp", &CheckPoint::nextCp, gw::when("set; the last checkpoint leaves it empty"),
+          "the checkpoint shown when this one is passed");
 }
 GW_REGISTER(CheckPoint)
 

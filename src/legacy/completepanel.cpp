@@ -12,9 +12,18 @@
 #include "platform/ui/text.h"
 
 void completepanel::describe(gw::ClassBuilder<completepanel>& c) {
-  c.field("lvltimetxt", &completepanel::lvltimetxt, gw::kRequired);
-  c.field("coins", &completepanel::coins, gw::kRequired);
-  c.field("lvltimee", &completepanel::lvltimee, gw::kRequired);
+  c.doc(
+       "The level-complete panel: shows the time used (the level's full time less the time "
+       "left) and, every frame, the coin balance.")
+      .modes("the legacy level scene (Gameplay) only")
+      .player("none")
+      .ends("nothing: the panel's buttons lead on through Gamemanager");
+  c.field("lvltimetxt", &completepanel::lvltimetxt, gw::kRequired,
+          "label for the time used, as 00:00");
+  c.field("coins", &completepanel::coins, gw::kRequired,
+          "label for stored \"coins\", written every frame");
+  c.field("lvltimee", &completepanel::lvltimee, gw::kRequired,
+          "seconds, by level index 0 to 9: each level's full countdown (its timeRemaining)");
 }
 GW_REGISTER(completepanel)
 

@@ -36,16 +36,34 @@ void openZone(gw::GameObject& zone, std::size_t markerChild) {
 }  // namespace
 
 void excavator::describe(gw::ClassBuilder<excavator>& c) {
-  c.field("sanddropp1", &excavator::sanddropp1, gw::kCodeOwned);
-  c.field("sanddropp2", &excavator::sanddropp2, gw::kCodeOwned);
-  c.field("movingspeed", &excavator::movingspeed);
-  c.field("bucketmove", &excavator::bucketmove);
-  c.field("upperarm", &excavator::upperarm, gw::kRequired);
-  c.field("lowerarm", &excavator::lowerarm, gw::kRequired);
-  c.field("bucket", &excavator::bucket, gw::kRequired);
-  c.field("body", &excavator::body, gw::kRequired);
-  c.field("excavtorbtns", &excavator::excavtorbtns, gw::kRequired);
-  c.field("gameplaybtns", &excavator::gameplaybtns);
+  c.doc(
+       "The legacy button-driven excavator: eight held motion buttons turn the boom, stick, "
+       "bucket and body at fixed rates within a few limits, and zones named sand1pick to "
+       "sand3drop script a dig-and-dump task in three rounds.")
+      .modes("the legacy scenes (Mainmanu, Gameplay) only")
+      .player("none: it moves its own parts, not a vehicle")
+      .ends(
+          "the third drop (sand3drop) shows the last pile and, 2 s later, hides the buttons "
+          "with every motion stopped; the level's end is the scene's");
+  c.field("sanddropp1", &excavator::sanddropp1, gw::kCodeOwned,
+          "the first drop zone, remembered when the loaded bucket reaches it");
+  c.field("sanddropp2", &excavator::sanddropp2, gw::kCodeOwned,
+          "the second drop zone, remembered likewise");
+  c.field("movingspeed", &excavator::movingspeed,
+          "degrees per second of the boom, the stick and the body");
+  c.field("bucketmove", &excavator::bucketmove, "degrees per second of the bucket");
+  c.field("upperarm", &excavator::upperarm, gw::kRequired,
+          "the boom: turns about its own Y axis; stops lowering at the loaded limit");
+  c.field("lowerarm", &excavator::lowerarm, gw::kRequired,
+          "the stick: turns about its own Y axis, without limits");
+  c.field("bucket", &excavator::bucket, gw::kRequired,
+          "the bucket, with an Animator for dumping: child 1 the load, child 2 the pouring");
+  c.field("body", &excavator::body, gw::kRequired,
+          "the turning upper body: between about 6 and 128 degrees, 90 while loaded");
+  c.field("excavtorbtns", &excavator::excavtorbtns, gw::kRequired,
+          "the excavator's buttons, hidden during the first two dumps");
+  c.field("gameplaybtns", &excavator::gameplaybtns,
+          gw::when("never: the excavator does not read it"), "kept for the scene");
   c.op("Down", &excavator::Down);
   c.op("Up", &excavator::Up);
   c.op("In", &excavator::In);

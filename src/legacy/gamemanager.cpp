@@ -32,57 +32,141 @@ gw::Runtime& rt() {
 }  // namespace
 
 void Gamemanager::describe(gw::ClassBuilder<Gamemanager>& c) {
-  c.field("levels", &Gamemanager::levels, gw::kRequired);
-  c.field("startcam5", &Gamemanager::startcam5);
-  c.field("animationpipes", &Gamemanager::animationpipes);
-  c.field("dummycraneload", &Gamemanager::dummycraneload);
-  c.field("loadertruck4", &Gamemanager::loadertruck4);
-  c.field("loadertruck5", &Gamemanager::loadertruck5, gw::kRequired);
-  c.field("startcam6", &Gamemanager::startcam6);
-  c.field("aniamtiostart6", &Gamemanager::aniamtiostart6);
-  c.field("stones", &Gamemanager::stones);
-  c.field("Truck", &Gamemanager::Truck, gw::kRequired);
-  c.field("Trailr", &Gamemanager::Trailr, gw::kRequired);
-  c.field("crane", &Gamemanager::crane, gw::kRequired);
-  c.field("DumbTruck", &Gamemanager::DumbTruck, gw::kRequired);
-  c.field("loadertruck", &Gamemanager::loadertruck, gw::kRequired);
-  c.field("wheelloader", &Gamemanager::wheelloader, gw::kRequired);
-  c.field("roadroller", &Gamemanager::roadroller, gw::kRequired);
-  c.field("watertanker", &Gamemanager::watertanker, gw::kRequired);
-  c.field("Machine", &Gamemanager::Machine, gw::kRequired);
-  c.field("blkpanrl", &Gamemanager::blkpanrl);
-  c.field("plybtn", &Gamemanager::plybtn);
-  c.field("instrationpanel", &Gamemanager::instrationpanel, gw::kRequired);
-  c.field("startanimation", &Gamemanager::startanimation);
-  c.field("cnstrtionrodptch", &Gamemanager::cnstrtionrodptch);
-  c.field("pipe", &Gamemanager::pipe);
-  c.field("strtcam3", &Gamemanager::strtcam3);
-  c.field("startposDumbTruck3", &Gamemanager::startposDumbTruck3);
-  c.field("loddust", &Gamemanager::loddust);
-  c.field("handbreak", &Gamemanager::handbreak, gw::kRequired);
-  c.field("breakposition", &Gamemanager::breakposition, gw::kRequired);
-  c.field("breakposition1", &Gamemanager::breakposition1, gw::kRequired);
-  c.field("pausepanel", &Gamemanager::pausepanel, gw::kRequired);
-  c.field("failpanel", &Gamemanager::failpanel, gw::kRequired);
-  c.field("startcam7", &Gamemanager::startcam7);
-  c.field("aniamtiostart7", &Gamemanager::aniamtiostart7);
-  c.field("startposroller", &Gamemanager::startposroller);
-  c.field("startpos1Truck", &Gamemanager::startpos1Truck, gw::kRequired);
-  c.field("startpos1Trailer", &Gamemanager::startpos1Trailer, gw::kRequired);
-  c.field("startpos2Truck", &Gamemanager::startpos2Truck);
-  c.field("startpos2Trailer", &Gamemanager::startpos2Trailer);
-  c.field("rcccam", &Gamemanager::rcccam, gw::kRequired);
-  c.field("machinepos", &Gamemanager::machinepos);
-  c.field("levelno", &Gamemanager::levelno, gw::kRequired);
-  c.field("instration", &Gamemanager::instration, gw::kRequired);
-  c.field("sevragelckage", &Gamemanager::sevragelckage);
-  c.field("callingmayor", &Gamemanager::callingmayor);
-  c.field("mayorcoming", &Gamemanager::mayorcoming);
-  c.field("callcompny", &Gamemanager::callcompny);
-  c.field("soundclip", &Gamemanager::soundclip, gw::kRequired);
-  c.field("trafficSpawner", &Gamemanager::trafficSpawner, gw::kRequired);
-  c.field("dust", &Gamemanager::dust);
-  c.field("cpSound", &Gamemanager::cpSound);
+  c.doc(
+       "The legacy level scene's manager: activates the level chosen in the legacy menu, places "
+       "the vehicles, plays the level's intro, shows its first instruction and serves the level's "
+       "buttons (pause, resume, restart, next, home, levels, input mode).")
+      .modes("the legacy level scene (Gameplay) only")
+      .player(
+          "no player in the legacy scenes; at start places Truck, loadertruck and Trailr at their "
+          "markers; pause sets drag 8 on the listed vehicles, resume 0.01 on all but the crane")
+      .ends(
+          "never ends a level itself: fail shows failpanel when the level's countdown runs out; "
+          "restart and next reload Gameplay, home (and next after level index 9) load Mainmanu, "
+          "lavels loads maimanu, the legacy menu too");
+  c.field("levels", &Gamemanager::levels, gw::kRequired | gw::kInactiveAtStart,
+          "the level roots by level index 0 to 9, each with its TimerSeconds; the chosen one is "
+          "activated at start");
+  c.needs({"TimerSeconds"});
+  c.field("startcam5", &Gamemanager::startcam5, gw::when("level index 4"),
+          "level index 4's intro camera, shown for 8 s");
+  c.field("animationpipes", &Gamemanager::animationpipes, gw::when("level index 4"),
+          "level index 4's intro animation, hidden when the intro ends");
+  c.field("dummycraneload", &Gamemanager::dummycraneload, gw::when("level index 4"),
+          "crane load shown when level index 4's intro ends");
+  c.field("loadertruck4", &Gamemanager::loadertruck4, gw::when("level index 3"),
+          "pose marker: loadertruck's start in level index 3");
+  c.field("loadertruck5", &Gamemanager::loadertruck5, gw::kRequired,
+          "pose marker: loadertruck's start in every level");
+  c.field("startcam6", &Gamemanager::startcam6, gw::when("level index 5"),
+          "level index 5's intro camera, shown for 9.5 s");
+  c.field("aniamtiostart6", &Gamemanager::aniamtiostart6, gw::when("level index 5"),
+          "level index 5's intro animation, hidden when the intro ends");
+  c.field("stones", &Gamemanager::stones,
+          gw::when("level index 5, or a Gameplay vehicle enters a zone tagged texturechange6 to "
+                   "texturechange9"),
+          "stone group: children 0 to 2 shown after level index 5's intro, children 4 to 7 "
+          "removed by zones texturechange6 to texturechange9");
+  c.field("Truck", &Gamemanager::Truck, gw::kRequired,
+          "the truck, placed at startpos1Truck at start");
+  c.field("Trailr", &Gamemanager::Trailr, gw::kRequired,
+          "the truck's trailer, placed at startpos1Trailer; children 0 and 1 are level index 1's "
+          "loads");
+  c.field("crane", &Gamemanager::crane, gw::kRequired,
+          "the crane: shown in level index 1; pause gives it drag 8, which resume leaves");
+  c.needs({"Rigidbody"});
+  c.field("DumbTruck", &Gamemanager::DumbTruck, gw::kRequired,
+          "the dump truck: drag 8 on pause, 0.01 on resume; shown after level index 2's intro");
+  c.needs({"Rigidbody"});
+  c.field("loadertruck", &Gamemanager::loadertruck, gw::kRequired,
+          "the loader truck, placed at loadertruck5 at start; drag 8 on pause, 0.01 on resume");
+  c.needs({"Rigidbody"});
+  c.field("wheelloader", &Gamemanager::wheelloader, gw::kRequired,
+          "the wheel loader: drag 8 on pause, 0.01 on resume; shown after the intros of level "
+          "indices 5 and 7");
+  c.needs({"Rigidbody"});
+  c.field("roadroller", &Gamemanager::roadroller, gw::kRequired,
+          "the road roller: drag 8 on pause, 0.01 on resume; shown in level index 8");
+  c.needs({"Rigidbody"});
+  c.field("watertanker", &Gamemanager::watertanker, gw::kRequired,
+          "the water tanker: drag 8 on pause, 0.01 on resume; shown in level index 6");
+  c.needs({"Rigidbody"});
+  c.field("Machine", &Gamemanager::Machine, gw::kRequired,
+          "the road-painting machine: drag 8 on pause, 0.01 on resume; shown in level index 9");
+  c.needs({"Rigidbody"});
+  c.field("blkpanrl", &Gamemanager::blkpanrl,
+          gw::when("a Gameplay vehicle enters a zone tagged dummy2 or animationlvl5, or a finish "
+                   "zone in level index 9"),
+          "full-screen black panel of the cut-scenes; this class never reads it");
+  c.field("plybtn", &Gamemanager::plybtn,
+          gw::when("a Gameplay vehicle enters a zone tagged finish, dummy1, dummy2, "
+                   "animtinpointlvl4 or animationlvl5"),
+          "the driving buttons, hidden by those zones; nothing shows them again");
+  c.field("instrationpanel", &Gamemanager::instrationpanel, gw::kRequired,
+          "the instruction panel, shown at start or when the level's intro ends");
+  c.field("startanimation", &Gamemanager::startanimation, gw::when("level index 0"),
+          "level index 0's intro: child 0 an Animator with bools startcam2 to startcam4, child 1 "
+          "a WaypointFollower, children 2 to 4 props");
+  c.field("cnstrtionrodptch", &Gamemanager::cnstrtionrodptch, gw::when("level index 0 or 1"),
+          "road-patch site, shown in level indices 0 and 1");
+  c.field("pipe", &Gamemanager::pipe, gw::when("level index 2 or 3"),
+          "pipes, shown in level indices 2 and 3");
+  c.field("strtcam3", &Gamemanager::strtcam3, gw::when("level index 2"),
+          "level index 2's intro camera, shown for 25 s");
+  c.field("startposDumbTruck3", &Gamemanager::startposDumbTruck3, gw::when("level index 2"),
+          "pose marker: DumbTruck's start after level index 2's intro");
+  c.field("loddust", &Gamemanager::loddust, gw::when("level index 2"),
+          "dust load shown after level index 2's intro");
+  c.field("handbreak", &Gamemanager::handbreak, gw::kRequired,
+          "the handbrake button, moved every frame by the stored input mode");
+  c.field("breakposition", &Gamemanager::breakposition, gw::kRequired,
+          "pose marker: the handbrake button for touch buttons (\"control\" 0 or unset)");
+  c.field("breakposition1", &Gamemanager::breakposition1, gw::kRequired,
+          "pose marker: the handbrake button for the steering wheel (\"control\" 1)");
+  c.field("pausepanel", &Gamemanager::pausepanel, gw::kRequired,
+          "shown by pause, hidden by resume");
+  c.field("failpanel", &Gamemanager::failpanel, gw::kRequired,
+          "shown when the level's countdown runs out");
+  c.field("startcam7", &Gamemanager::startcam7, gw::when("level index 7"),
+          "level index 7's intro camera, shown for 9 s");
+  c.field("aniamtiostart7", &Gamemanager::aniamtiostart7,
+          gw::when("never: the manager does not read it"), "kept for the scene");
+  c.field("startposroller", &Gamemanager::startposroller, gw::when("level index 8"),
+          "pose marker: roadroller's start in level index 8");
+  c.field("startpos1Truck", &Gamemanager::startpos1Truck, gw::kRequired,
+          "pose marker: Truck's start in every level");
+  c.field("startpos1Trailer", &Gamemanager::startpos1Trailer, gw::kRequired,
+          "pose marker: Trailr's start in every level");
+  c.field("startpos2Truck", &Gamemanager::startpos2Truck, gw::when("level index 1"),
+          "pose marker: Truck's start in level index 1");
+  c.field("startpos2Trailer", &Gamemanager::startpos2Trailer, gw::when("level index 1"),
+          "pose marker: Trailr's start in level index 1");
+  c.field("rcccam", &Gamemanager::rcccam, gw::kRequired,
+          "the chase camera: offset 2 from level index 2 on; hidden during intros");
+  c.needs({"ChaseCamera"});
+  c.field("machinepos", &Gamemanager::machinepos,
+          gw::when("a Gameplay vehicle enters a finish zone in level index 9"),
+          "pose marker: where Machine goes at level index 9's finish; this class never reads it");
+  c.field("levelno", &Gamemanager::levelno, gw::kRequired,
+          "label showing the level number (level index + 1)");
+  c.field("instration", &Gamemanager::instration, gw::kRequired,
+          "the instruction text on instrationpanel");
+  c.field("sevragelckage", &Gamemanager::sevragelckage, gw::when("level index 0"),
+          "first caption of level index 0's intro");
+  c.field("callingmayor", &Gamemanager::callingmayor, gw::when("level index 0"),
+          "second caption of level index 0's intro");
+  c.field("mayorcoming", &Gamemanager::mayorcoming, gw::when("level index 0"),
+          "third caption of level index 0's intro");
+  c.field("callcompny", &Gamemanager::callcompny, gw::when("level index 0"),
+          "fourth caption of level index 0's intro");
+  c.field("soundclip", &Gamemanager::soundclip, gw::kRequired,
+          "the level's sound object, active when the menu's sound is on");
+  c.field("trafficSpawner", &Gamemanager::trafficSpawner, gw::kRequired,
+          "the town's traffic, switched off at start on devices with 4096 MB or less");
+  c.field("dust", &Gamemanager::dust, gw::when("level index 7"),
+          "dust clouds shown when level index 7's intro ends");
+  c.field("cpSound", &Gamemanager::cpSound, gw::when("a CheckPoint is passed"),
+          "the checkpoint sound, played by CheckPoint; this class never reads it");
   c.op("pause", &Gamemanager::pause);
   c.op("resume", &Gamemanager::resume);
   c.op("restart", &Gamemanager::restart);

@@ -31,66 +31,179 @@ Gamemanager& gm() {
 }  // namespace
 
 void Gameplay::describe(gw::ClassBuilder<Gameplay>& c) {
-  c.field("destroy", &Gameplay::destroy, gw::kCodeOwned);
-  c.field("completepanel", &Gameplay::completepanel, gw::kRequired);
-  c.field("finishanimation", &Gameplay::finishanimation);
-  c.field("loadercam", &Gameplay::loadercam);
-  c.field("maparrow2", &Gameplay::maparrow2);
-  c.field("loaderanimation", &Gameplay::loaderanimation);
-  c.field("constrioncompletepnl", &Gameplay::constrioncompletepnl, gw::kRequired);
-  c.field("cube1", &Gameplay::cube1);
-  c.field("cube2", &Gameplay::cube2);
-  c.field("cube3", &Gameplay::cube3);
-  c.field("cube4", &Gameplay::cube4);
-  c.field("cube5", &Gameplay::cube5);
-  c.field("cube6", &Gameplay::cube6);
-  c.field("cube7", &Gameplay::cube7);
-  c.field("cube8", &Gameplay::cube8);
-  c.field("cube9", &Gameplay::cube9);
-  c.field("cube10", &Gameplay::cube10);
-  c.field("finishpoint", &Gameplay::finishpoint);
-  c.field("finishpoint7", &Gameplay::finishpoint7);
-  c.field("cube11", &Gameplay::cube11);
-  c.field("cube22", &Gameplay::cube22);
-  c.field("cube33", &Gameplay::cube33);
-  c.field("cube44", &Gameplay::cube44);
-  c.field("cube55", &Gameplay::cube55);
-  c.field("cube66", &Gameplay::cube66);
-  c.field("cube77", &Gameplay::cube77);
-  c.field("cube88", &Gameplay::cube88);
-  c.field("cube99", &Gameplay::cube99);
-  c.field("cube1010", &Gameplay::cube1010);
-  c.field("watertex1", &Gameplay::watertex1);
-  c.field("watertex2", &Gameplay::watertex2);
-  c.field("watertex3", &Gameplay::watertex3);
-  c.field("watertex4", &Gameplay::watertex4);
-  c.field("watertex5", &Gameplay::watertex5);
-  c.field("waterfall", &Gameplay::waterfall);
-  c.field("roadtex1", &Gameplay::roadtex1);
-  c.field("roadtex2", &Gameplay::roadtex2);
-  c.field("roadtex3", &Gameplay::roadtex3);
-  c.field("roadtex4", &Gameplay::roadtex4);
-  c.field("roadtex5", &Gameplay::roadtex5);
-  c.field("maparrows5", &Gameplay::maparrows5);
-  c.field("maparrow5level", &Gameplay::maparrow5level);
-  c.field("roadcontractionpatch", &Gameplay::roadcontractionpatch);
-  c.field("roadline1", &Gameplay::roadline1);
-  c.field("roadline2", &Gameplay::roadline2);
-  c.field("roadline3", &Gameplay::roadline3);
-  c.field("roadline4", &Gameplay::roadline4);
-  c.field("roadline5", &Gameplay::roadline5);
-  c.field("contractionpatchline", &Gameplay::contractionpatchline);
-  c.field("endingpount", &Gameplay::endingpount);
-  c.field("finishpoint5", &Gameplay::finishpoint5);
-  c.field("finishcam", &Gameplay::finishcam, gw::kRequired);
-  c.field("sliders", &Gameplay::sliders);
-  c.field("dummycrane", &Gameplay::dummycrane);
-  c.field("dummyDumbTruck", &Gameplay::dummyDumbTruck);
-  c.field("startposDumbTruck", &Gameplay::startposDumbTruck);
-  c.field("startposDumbTruck3", &Gameplay::startposDumbTruck3);
-  c.field("strtposloadrTrck4", &Gameplay::strtposloadrTrck4);
-  c.field("strtposloadrTrck5", &Gameplay::strtposloadrTrck5);
-  c.field("victoryPanel", &Gameplay::victoryPanel, gw::kRequired);
+  c.comparesTag("finish");
+  c.comparesTag("slider");
+  c.comparesTag("dummy1");
+  c.comparesTag("dummy2");
+  c.comparesTag("animtinpointlvl4");
+  c.comparesTag("animationlvl5");
+  c.comparesTag("texturechange1");
+  c.comparesTag("texturechange2");
+  c.comparesTag("texturechange3");
+  c.comparesTag("texturechange4");
+  c.comparesTag("texturechange5");
+  c.comparesTag("texturechange6");
+  c.comparesTag("texturechange7");
+  c.comparesTag("texturechange8");
+  c.comparesTag("texturechange9");
+  c.comparesTag("texturechange10");
+  c.comparesTag("wateron");
+  c.comparesTag("roadtex");
+  c.doc(
+       "On a drivable vehicle: reacts to the tag of each trigger zone the vehicle enters, showing "
+       "construction progress, swapping vehicles, running short cut-scenes and, at the finish, "
+       "the victory panels, 1000 coins and the complete panel.")
+      .modes("the legacy level scene (Gameplay) only")
+      .player(
+          "no player in the legacy scenes; sets the drag of the vehicle it sits on (10 at finish "
+          "and animtinpointlvl4, 12 at dummy1 and level index 2's finish, 8 at animationlvl5, "
+          "0.01 when the animtinpointlvl4 and animationlvl5 cut-scenes end) and hides the "
+          "driving buttons")
+      .ends(
+          "a finish zone wins the level unless its countdown ran out: the countdown stops, "
+          "victoryPanel opens 5 s later (level index 2: 5.1 s, level index 9: 7 s) for 2.5 s, "
+          "then completepanel and +1000 \"coins\"");
+  c.field("destroy", &Gameplay::destroy, gw::kCodeOwned,
+          "the dummy1 zone entered, destroyed when camcall ends");
+  c.field("completepanel", &Gameplay::completepanel, gw::kRequired,
+          "the level-complete panel (with completepanel), shown at the end of the finish");
+  c.field("finishanimation", &Gameplay::finishanimation,
+          gw::when("the vehicle enters a finish zone in level index 2"),
+          "finish animation of level index 2");
+  c.field("loadercam", &Gameplay::loadercam, gw::when("a zone tagged animtinpointlvl4 is entered"),
+          "camera of the loader cut-scene");
+  c.field("maparrow2", &Gameplay::maparrow2, gw::when("a zone tagged animtinpointlvl4 is entered"),
+          "guide arrows shown when the loader cut-scene starts");
+  c.field("loaderanimation", &Gameplay::loaderanimation,
+          gw::when("a zone tagged animtinpointlvl4 is entered"),
+          "the loader cut-scene, its Animator enabled 2.2 s in");
+  c.needs({"Animator"});
+  c.field(
+      "constrioncompletepnl", &Gameplay::constrioncompletepnl, gw::kRequired,
+      "construction-complete panel: shown in level index 9's finish, hidden at every finish's end");
+  c.field("cube1", &Gameplay::cube1, gw::when("a zone tagged texturechange1 is entered"),
+          "progress piece: child 0 shown by zone texturechange1");
+  c.field("cube2", &Gameplay::cube2, gw::when("a zone tagged texturechange2 is entered"),
+          "progress piece: child 0 shown by zone texturechange2");
+  c.field("cube3", &Gameplay::cube3, gw::when("a zone tagged texturechange3 is entered"),
+          "progress piece: child 0 shown by zone texturechange3");
+  c.field("cube4", &Gameplay::cube4, gw::when("a zone tagged texturechange4 is entered"),
+          "progress piece: child 0 shown by zone texturechange4");
+  c.field("cube5", &Gameplay::cube5, gw::when("a zone tagged texturechange5 is entered"),
+          "progress piece: child 0 shown by zone texturechange5");
+  c.field("cube6", &Gameplay::cube6, gw::when("a zone tagged texturechange6 is entered"),
+          "progress piece: child 0 shown by zone texturechange6");
+  c.field("cube7", &Gameplay::cube7, gw::when("a zone tagged texturechange7 is entered"),
+          "progress piece: child 0 shown by zone texturechange7");
+  c.field("cube8", &Gameplay::cube8, gw::when("a zone tagged texturechange8 is entered"),
+          "progress piece: child 0 shown by zone texturechange8");
+  c.field("cube9", &Gameplay::cube9, gw::when("a zone tagged texturechange9 is entered"),
+          "progress piece: child 0 shown by zone texturechange9");
+  c.field("cube10", &Gameplay::cube10, gw::when("a zone tagged texturechange10 is entered"),
+          "progress piece: child 0 shown and child 1 hidden by zone texturechange10");
+  c.field("finishpoint", &Gameplay::finishpoint,
+          gw::when("a zone tagged texturechange7 is entered"),
+          "finish point shown by zone texturechange7");
+  c.field("finishpoint7", &Gameplay::finishpoint7,
+          gw::when("a zone tagged texturechange7 is entered"),
+          "second finish point shown by zone texturechange7");
+  c.field("cube11", &Gameplay::cube11, gw::when("a zone tagged texturechange1 is entered"),
+          "second progress piece: child 0 shown by zone texturechange1");
+  c.field("cube22", &Gameplay::cube22, gw::when("a zone tagged texturechange2 is entered"),
+          "second progress piece: child 0 shown by zone texturechange2");
+  c.field("cube33", &Gameplay::cube33, gw::when("a zone tagged texturechange3 is entered"),
+          "second progress piece: child 0 shown by zone texturechange3");
+  c.field("cube44", &Gameplay::cube44, gw::when("a zone tagged texturechange4 is entered"),
+          "second progress piece: child 0 shown by zone texturechange4");
+  c.field("cube55", &Gameplay::cube55, gw::when("a zone tagged texturechange5 is entered"),
+          "second progress piece: child 0 shown by zone texturechange5");
+  c.field("cube66", &Gameplay::cube66, gw::when("a zone tagged texturechange6 is entered"),
+          "second progress piece: child 0 shown by zone texturechange6");
+  c.field("cube77", &Gameplay::cube77, gw::when("a zone tagged texturechange7 is entered"),
+          "second progress piece: child 0 shown by zone texturechange7");
+  c.field("cube88", &Gameplay::cube88, gw::when("a zone tagged texturechange8 is entered"),
+          "second progress piece: child 0 shown by zone texturechange8");
+  c.field("cube99", &Gameplay::cube99, gw::when("a zone tagged texturechange9 is entered"),
+          "second progress piece: child 0 shown by zone texturechange9");
+  c.field("cube1010", &Gameplay::cube1010, gw::when("a zone tagged texturechange10 is entered"),
+          "second progress piece: child 0 shown by zone texturechange10");
+  c.field("watertex1", &Gameplay::watertex1, gw::when("a zone tagged texturechange1 is entered"),
+          "water piece: child 0 shown by zone texturechange1");
+  c.field("watertex2", &Gameplay::watertex2, gw::when("a zone tagged texturechange2 is entered"),
+          "water piece: child 0 shown by zone texturechange2");
+  c.field("watertex3", &Gameplay::watertex3, gw::when("a zone tagged texturechange3 is entered"),
+          "water piece: child 0 shown by zone texturechange3");
+  c.field("watertex4", &Gameplay::watertex4, gw::when("a zone tagged texturechange4 is entered"),
+          "water piece: child 0 shown by zone texturechange4");
+  c.field("watertex5", &Gameplay::watertex5, gw::when("a zone tagged texturechange5 is entered"),
+          "water piece: child 0 shown by zone texturechange5");
+  c.field("waterfall", &Gameplay::waterfall, gw::when("a zone tagged wateron is entered or left"),
+          "water spray, shown while the vehicle is inside a wateron zone");
+  c.field("roadtex1", &Gameplay::roadtex1,
+          gw::when("a zone tagged texturechange1 or roadtex is entered"),
+          "road piece: child 0 shown by zone texturechange1, hidden by a roadtex zone");
+  c.field("roadtex2", &Gameplay::roadtex2,
+          gw::when("a zone tagged texturechange2 or roadtex is entered"),
+          "road piece: child 0 shown by zone texturechange2, hidden by a roadtex zone");
+  c.field("roadtex3", &Gameplay::roadtex3,
+          gw::when("a zone tagged texturechange3 or roadtex is entered"),
+          "road piece: child 0 shown by zone texturechange3, hidden by a roadtex zone");
+  c.field("roadtex4", &Gameplay::roadtex4,
+          gw::when("a zone tagged texturechange4 or roadtex is entered"),
+          "road piece: child 0 shown by zone texturechange4, hidden by a roadtex zone");
+  c.field("roadtex5", &Gameplay::roadtex5,
+          gw::when("a zone tagged texturechange5 or roadtex is entered"),
+          "road piece: child 0 shown by zone texturechange5, hidden by a roadtex zone");
+  c.field("maparrows5", &Gameplay::maparrows5, gw::when("a zone tagged animationlvl5 is entered"),
+          "guide arrows shown at the end of the animationlvl5 cut-scene");
+  c.field("maparrow5level", &Gameplay::maparrow5level,
+          gw::when("a zone tagged animationlvl5 is entered"),
+          "guide arrows hidden when the animationlvl5 cut-scene starts");
+  c.field("roadcontractionpatch", &Gameplay::roadcontractionpatch,
+          gw::when("a zone tagged texturechange5 is entered in level index 9"),
+          "road patch shown by zone texturechange5 in level index 9");
+  c.field("roadline1", &Gameplay::roadline1, gw::when("a zone tagged texturechange1 is entered"),
+          "road line piece: child 0 shown by zone texturechange1");
+  c.field("roadline2", &Gameplay::roadline2, gw::when("a zone tagged texturechange2 is entered"),
+          "road line piece: child 0 shown by zone texturechange2");
+  c.field("roadline3", &Gameplay::roadline3, gw::when("a zone tagged texturechange3 is entered"),
+          "road line piece: child 0 shown by zone texturechange3");
+  c.field("roadline4", &Gameplay::roadline4, gw::when("a zone tagged texturechange4 is entered"),
+          "road line piece: child 0 shown by zone texturechange4");
+  c.field("roadline5", &Gameplay::roadline5, gw::when("a zone tagged texturechange5 is entered"),
+          "road line piece: child 0 shown by zone texturechange5");
+  c.field("contractionpatchline", &Gameplay::contractionpatchline,
+          gw::when("a zone tagged texturechange5 is entered in level index 8"),
+          "patch line shown by zone texturechange5 in level index 8");
+  c.field("endingpount", &Gameplay::endingpount,
+          gw::when("the vehicle enters a finish zone in level index 9"),
+          "ending point shown at level index 9's finish");
+  c.field("finishpoint5", &Gameplay::finishpoint5,
+          gw::when("a zone tagged animationlvl5 is entered"),
+          "finish point shown by the animationlvl5 zone");
+  c.field("finishcam", &Gameplay::finishcam, gw::kRequired,
+          "finish camera by level index 0 to 9, shown at the finish");
+  c.field("sliders", &Gameplay::sliders, gw::when("a zone tagged slider is entered"),
+          "its Animator is enabled by a slider zone");
+  c.needs({"Animator"});
+  c.field("dummycrane", &Gameplay::dummycrane, gw::when("never: no step reads it"),
+          "kept for the scene");
+  c.field("dummyDumbTruck", &Gameplay::dummyDumbTruck, gw::when("never: no step reads it"),
+          "kept for the scene");
+  c.field("startposDumbTruck", &Gameplay::startposDumbTruck,
+          gw::when("a zone tagged dummy1 is entered"),
+          "pose marker: where the dummy1 zone puts the dump truck");
+  c.field("startposDumbTruck3", &Gameplay::startposDumbTruck3,
+          gw::when("the vehicle enters a finish zone in level index 2"),
+          "pose marker: the dump truck's pose at level index 2's finish");
+  c.field("strtposloadrTrck4", &Gameplay::strtposloadrTrck4,
+          gw::when("a zone tagged animtinpointlvl4 is entered"),
+          "pose marker: the loader truck's pose in the loader cut-scene");
+  c.field("strtposloadrTrck5", &Gameplay::strtposloadrTrck5,
+          gw::when("a zone tagged animationlvl5 is entered"),
+          "pose marker: the loader truck's pose in the animationlvl5 cut-scene");
+  c.field("victoryPanel", &Gameplay::victoryPanel, gw::kRequired,
+          "victory panel, shown for 2.5 s before the complete panel");
   c.sequence("finishcall", &Gameplay::finishcall);
   c.sequence("blkpanelcall", &Gameplay::blkpanelcall);
   c.sequence("camcall", &Gameplay::camcall);

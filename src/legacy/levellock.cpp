@@ -5,7 +5,14 @@
 #include "platform/prefs.h"
 #include "platform/runtime.h"
 
-void levellock::describe(gw::ClassBuilder<levellock>&) {}
+void levellock::describe(gw::ClassBuilder<levellock>& c) {
+  c.doc(
+       "Records progress each time its object becomes active: \"lockN\" = 1 for the level after "
+       "the one played (nothing after level index 9).")
+      .modes("the legacy scenes (Mainmanu, Gameplay) only")
+      .player("none")
+      .ends("nothing");
+}
 GW_REGISTER(levellock)
 
 void levellock::onEnable() {

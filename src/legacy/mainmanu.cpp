@@ -24,13 +24,29 @@ gw::Ads& ads() {
 }  // namespace
 
 void Mainmanu::describe(gw::ClassBuilder<Mainmanu>& c) {
-  c.field("loadingpanel", &Mainmanu::loadingpanel, gw::kRequired);
-  c.field("levelpanel", &Mainmanu::levelpanel);
-  c.field("manupanel", &Mainmanu::manupanel);
-  c.field("locklevels", &Mainmanu::locklevels);
-  c.field("musicSlider", &Mainmanu::musicSlider, gw::kRequired);
-  c.field("soundSlider", &Mainmanu::soundSlider, gw::kRequired);
-  c.field("musicSound", &Mainmanu::musicSound, gw::kRequired);
+  c.doc(
+       "The legacy menu: a level button stores the level index and loads the legacy level "
+       "scene behind a loading panel; also the input-mode buttons, the music and sound sliders, "
+       "the sound switch for the level scene, quit and an external link.")
+      .modes("the legacy menu scene (Mainmanu) only")
+      .player("none in this scene")
+      .ends(
+          "with the legacy level scene (Gameplay) loading 2 s after a level button; yes quits "
+          "the app");
+  c.field("loadingpanel", &Mainmanu::loadingpanel, gw::kRequired, "shown once a level is chosen");
+  c.field("levelpanel", &Mainmanu::levelpanel, gw::when("never: the menu does not read it"),
+          "the level selection panel, kept for the scene");
+  c.field("manupanel", &Mainmanu::manupanel, gw::when("never: the menu does not read it"),
+          "the main panel, kept for the scene");
+  c.field("locklevels", &Mainmanu::locklevels, gw::kRequired,
+          "lock markers by level index, shown at start for levels not reached yet (no "
+          "\"lockN\"); the buttons stay playable");
+  c.field("musicSlider", &Mainmanu::musicSlider, gw::kRequired,
+          "music volume: shows stored \"Music\" (1 when none) and stores it when moved");
+  c.field("soundSlider", &Mainmanu::soundSlider, gw::kRequired,
+          "master volume: shows stored \"Sound\" (1 when none) and stores it when moved");
+  c.field("musicSound", &Mainmanu::musicSound, gw::kRequired,
+          "the menu music, at the music slider's volume");
   c.op("LevelFunction1", &Mainmanu::LevelFunction1);
   c.op("btncontrol", &Mainmanu::btncontrol);
   c.op("steeringcntrl", &Mainmanu::steeringcntrl);

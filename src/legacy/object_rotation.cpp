@@ -3,10 +3,14 @@
 #include "platform/runtime.h"
 
 void ObjectRotation::describe(gw::ClassBuilder<ObjectRotation>& c) {
-  c.field("speed", &ObjectRotation::speed);
-  c.field("x", &ObjectRotation::x);
-  c.field("y", &ObjectRotation::y);
-  c.field("z", &ObjectRotation::z);
+  c.doc("Spins its object at a constant rate about the chosen local axes.")
+      .modes("the legacy scenes (Mainmanu, Gameplay) only")
+      .player("untouched")
+      .ends("nothing: it spins while active");
+  c.field("speed", &ObjectRotation::speed, "degrees per second");
+  c.field("x", &ObjectRotation::x, "turn about the object's own X axis");
+  c.field("y", &ObjectRotation::y, "turn about the object's own Y axis");
+  c.field("z", &ObjectRotation::z, "turn about the object's own Z axis");
 }
 GW_REGISTER(ObjectRotation)
 
