@@ -70,8 +70,9 @@
 //                                                lifted on it, clicked if it is still shown.
 //                                                Hidden while held, it is let go at once and the
 //                                                step holds on to its end
-//     {"holdButton": "/Levels/Level6/ExcavatorButtons/Down", "until": {"expect": "/Zone",
-//      "active": false}, "timeout": 5}
+//     {"holdButton": "/Levels/Level6/Site/DigSite/Work/Controls/ExcavatorButtons/BoomDown",
+//      "until": {"expect": "/Levels/Level6/Site/DigSite/sand1pick", "active": false},
+//      "timeout": 4}
 //   {"slider": "/path", "value": X}              sets a slider as a player would
 //   {"scrollbar": "/path", "value": X}           sets a scrollbar (0..1)
 //   {"joystick": "/path" | "Name", "x": H, "y": V, HOLD}
