@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/input_script.h"
 #include "app/script_player.h"
-#include "app_test_json.h"
+#include "app_test_script.h"
 #include "platform/sequence.h"
 #include "platform/ui/button.h"
 #include "support/runtime_fixture.h"
@@ -85,16 +84,8 @@ class HoldButtonTest : public gw::test::RuntimeTest {
     RuntimeTest::SetUp();
     start(buildScene);
   }
-  gw::ScriptPlayer player(const std::string& steps) {
-    gw::script::ReadResult r =
-        gw::script::parseScript(gw::test::jsonOf("{\"steps\": " + steps + "}"), "test.json");
-    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.errors.front().toString());
-    return gw::ScriptPlayer(std::move(r.script));
-  }
-  void play(gw::ScriptPlayer& p) {
-    for (int i = 0; i < 10000 && p.tick(rt()); ++i)
-      rt().frame();
-  }
+  gw::ScriptPlayer player(const std::string& steps) { return gw::test::scriptPlayer(steps); }
+  void play(gw::ScriptPlayer& p) { gw::test::playToEnd(rt(), p); }
   AppTestHoldControl& control() {
     return *scene().find("/Control")->getComponent<AppTestHoldControl>();
   }
