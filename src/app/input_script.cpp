@@ -468,6 +468,26 @@ Action readDrive(StepReader& r, std::string& describe) {
   return d;
 }
 
+// Let go after "seconds" or "frames" (as other holds are), or once the check "until" holds.
+Action readHoldButton(StepReader& r, std::string& describe) {
+  HoldButton h;
+  h.path = r.path("holdButton");
+  describe = "holdButton " + h.path;
+  if (r.has("seconds") + r.has("frames") + r.has("until") != 1) {
+    r.fail(r.pointer(), "needs one of \"seconds\", \"frames\" and \"until\": a check");
+    return h;
+  }
+  if (!r.has("until")) {
+    if (r.has("timeout")) r.fail(r.at("timeout"), "goes with \"until\"");
+    h.hold = readHold(r, describe);
+    return h;
+  }
+  h.until = readNestedCheck(r, "until");
+  h.timeout = r.seconds("timeout", kDefaultTimeout, false);
+  if (h.until) describe += " until " + h.until->describe;
+  return h;
+}
+
 const std::map<std::string, ActionFormat>& actions() {
   static const std::map<std::string, ActionFormat> table = {
       {"wait",
@@ -529,6 +549,9 @@ const std::map<std::string, ActionFormat>& actions() {
           d = "press " + p.path;
           return p;
         }}},
+      {"holdButton",
+       {{"seconds", "frames", "until", "timeout"},
+        [](StepReader& r, const std::string&, std::string& d) { return readHoldButton(r, d); }}},
       {"slider",
        {{"value"},
         [](StepReader& r, const std::string& name, std::string& d) -> Action {

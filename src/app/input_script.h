@@ -60,6 +60,19 @@
 //                                                the object's component of that class; "arg"
 //                                                as the operation takes (int, float, text, none)
 //   {"press": "/path"}                           clicks a button as a player would
+//   {"holdButton": "/path", "seconds": S | "frames": N | "until": {"expect": ...}, "timeout": S}
+//                                                holds a button down as a finger does: pressed
+//                                                (onPointerDown) when the step starts, refused
+//                                                as a press is when the button is hidden or not
+//                                                clickable; let go (onPointerUp) after S seconds,
+//                                                N frames, or once the check holds (timeout: 60 s
+//                                                when left out; fails then), and, as a finger
+//                                                lifted on it, clicked if it is still shown.
+//                                                Hidden while held, it is let go at once and the
+//                                                step holds on to its end
+//     {"holdButton": "/Levels/Level6/Site/DigSite/Work/Controls/ExcavatorButtons/BoomDown",
+//      "until": {"expect": "/Levels/Level6/Site/DigSite/sand1pick", "active": false},
+//      "timeout": 4}
 //   {"slider": "/path", "value": X}              sets a slider as a player would
 //   {"scrollbar": "/path", "value": X}           sets a scrollbar (0..1)
 //   {"joystick": "/path" | "Name", "x": H, "y": V, HOLD}
@@ -99,9 +112,9 @@
 //                                                the same for the on-foot character
 //   {"log": "text"}                              prints the text
 //
-// A step that acts on the game (call, press, slider, scrollbar) lets one frame run before the
-// next step starts, so the next step sees what the action caused, unless the next step is a frame
-// step, which keeps the time itself; checks, logs, digests and releases take no frame.
+// A step that acts on the game (call, press, holdButton, slider, scrollbar) lets one frame run
+// before the next step starts, so the next step sees what the action caused, unless the next step
+// is a frame step, which keeps the time itself; checks, logs, digests and releases take no frame.
 // Every fault in a script (an unknown action or key, a value of the wrong kind, an unknown class
 // or operation) is found when the script is read, each reported with its JSON pointer.
 #pragma once
@@ -188,6 +201,12 @@ struct HoldFor {
   std::optional<uint64_t> frames;  // counted in frames instead
   bool untilChanged = false;       // "hold": true
 };
+struct HoldButton {
+  std::string path;
+  HoldFor hold;  // seconds or frames, unless `until` is given
+  std::optional<Expect> until;
+  double timeout = kDefaultTimeout;  // for `until`
+};
 struct HoldJoystick {
   std::string target;  // a path (starts with '/') or a joystick name
   float x = 0, y = 0;
@@ -220,8 +239,8 @@ struct Print {
 };
 
 using Action =
-    std::variant<Wait, WaitActive, Expect, WaitUntil, Never, ExpectPref, Call, Press, SetValue,
-                 HoldJoystick, ReleaseJoystick, Drive, Walk, GoTo, Print, Frame, Digest>;
+    std::variant<Wait, WaitActive, Expect, WaitUntil, Never, ExpectPref, Call, Press, HoldButton,
+                 SetValue, HoldJoystick, ReleaseJoystick, Drive, Walk, GoTo, Print, Frame, Digest>;
 
 struct Step {
   std::string pointer;   // "/steps/3", for messages

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "app/state_digest.h"
 #include "app/steering.h"
@@ -10,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/runtime.h"
+#include "platform/ui/button.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/ui_input.h"
 #include "platform/vehicles/character_controller.h"
@@ -194,7 +196,16 @@ void ScriptPlayer::releaseJoystick(Runtime& rt, const std::string& target) {
   if (GameObject* obj = findJoystick(rt, target)) (void)UiInput::releaseJoystick(*obj);
 }
 
+std::string ScriptPlayer::releaseButton(Runtime& rt) {
+  std::string path = std::exchange(heldButton_, {});
+  GameObject* obj = path.empty() ? nullptr : find(rt, path);
+  if (!obj) return {};
+  UiResult r = UiInput::pointerUp(*obj);
+  return r.error;
+}
+
 void ScriptPlayer::release(Runtime& rt) {
+  (void)releaseButton(rt);
   while (!heldJoysticks_.empty())
     releaseJoystick(rt, heldJoysticks_.back());
   if (holdingDrive_) rt.service<PlayerInput>().drive({});
@@ -220,6 +231,7 @@ ScriptPlayer::Outcome ScriptPlayer::run(Runtime& rt, const script::Step& step) {
           [&](const script::ExpectPref& e) { return expectPref(rt, e); },
           [&](const script::Call& c) { return call(rt, c); },
           [&](const script::Press& p) { return press(rt, p); },
+          [&](const script::HoldButton& h) { return holdButton(rt, h); },
           [&](const script::SetValue& s) { return setValue(rt, s); },
           [&](const script::HoldJoystick& j) { return joystick(rt, j); },
           [&](const script::ReleaseJoystick& j) { return releaseStep(rt, j); },
@@ -369,6 +381,37 @@ ScriptPlayer::Outcome ScriptPlayer::call(Runtime& rt, const script::Call& c) {
 ScriptPlayer::Outcome ScriptPlayer::press(Runtime& rt, const script::Press& p) {
   GameObject* obj = find(rt, p.path);
   if (!obj) return fail("there is no object " + p.path);
+  if (UiResult r = UiInput::press(*obj); !r) return fail(r.error);
+  return Outcome::DoneAfterFrame;
+}
+
+// The same path as a finger on the window: held down, let go, and a click when the finger lifts
+// over the button it pressed.
+ScriptPlayer::Outcome ScriptPlayer::holdButton(Runtime& rt, const script::HoldButton& h) {
+  if (firstTick_) {
+    GameObject* obj = find(rt, h.path);
+    if (!obj) return fail("there is no object " + h.path);
+    if (UiResult r = UiInput::pointerDown(*obj); !r) return fail(r.error);
+    heldButton_ = h.path;
+  }
+  if (h.until) {
+    Finding f = check(rt, *h.until, false);
+    if (f.state == Finding::State::Fault) return fail(check(rt, *h.until, true).reason);
+    if (f.state == Finding::State::Differs) {
+      if (elapsed(rt) + kTimeEpsilon < h.timeout) return Outcome::Waiting;
+      return fail("timed out after " + seconds(h.timeout) + " holding " + h.path + ": " +
+                  check(rt, *h.until, true).reason);
+    }
+  } else if (!holdOver(rt, h.hold)) {
+    return Outcome::Waiting;
+  }
+  if (std::string why = releaseButton(rt); !why.empty()) return fail(why);
+  GameObject* obj = find(rt, h.path);
+  auto* button = obj ? obj->getComponent<Button>() : nullptr;
+  if (!button || !button->reachable()) {
+    Log::info("script: " + h.path + " is no longer shown and clickable: let go without a click");
+    return Outcome::DoneAfterFrame;
+  }
   if (UiResult r = UiInput::press(*obj); !r) return fail(r.error);
   return Outcome::DoneAfterFrame;
 }

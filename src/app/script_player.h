@@ -40,7 +40,7 @@ class ScriptPlayer {
   std::size_t stepsDone() const { return index_; }
   // The running step: "step 3 of 12 (waitActive /Canvas/Complete)".
   std::string position() const;
-  // Lets go of any held input (joystick, driving) and ends the script early, unfinished.
+  // Lets go of any held input (button, joystick, driving) and ends the script early, unfinished.
   void stop(Runtime& rt);
   // The digests its digest steps printed: (step number, digest).
   const std::vector<std::pair<std::size_t, uint64_t>>& digests() const { return digests_; }
@@ -63,6 +63,7 @@ class ScriptPlayer {
   Outcome expectPref(Runtime& rt, const script::ExpectPref& e);
   Outcome call(Runtime& rt, const script::Call& c);
   Outcome press(Runtime& rt, const script::Press& p);
+  Outcome holdButton(Runtime& rt, const script::HoldButton& h);
   Outcome setValue(Runtime& rt, const script::SetValue& s);
   Outcome joystick(Runtime& rt, const script::HoldJoystick& j);
   Outcome releaseStep(Runtime& rt, const script::ReleaseJoystick& j);
@@ -79,6 +80,8 @@ class ScriptPlayer {
   bool holdOver(Runtime& rt, const script::HoldFor& h) const;
   bool nextIsFrame() const;
   void releaseJoystick(Runtime& rt, const std::string& target);
+  // Lifts the finger off the held button: "" when it let go, else why it failed.
+  std::string releaseButton(Runtime& rt);
   void release(Runtime& rt);
 
   script::Script script_;
@@ -97,6 +100,7 @@ class ScriptPlayer {
 
   // Held input, let go at the end of its step, on failure and on stop.
   std::vector<std::string> heldJoysticks_;
+  std::string heldButton_;  // its path, while a holdButton step holds it
   bool holdingDrive_ = false;
   bool holdingWalk_ = false;
 

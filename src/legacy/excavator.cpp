@@ -78,6 +78,10 @@ void excavator::describe(gw::ClassBuilder<excavator>& c) {
 }
 GW_REGISTER(excavator)
 
+void excavator::start() {
+  clearAllFlags();
+}
+
 void excavator::update() {
   applyLimits();
   move();

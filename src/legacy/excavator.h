@@ -33,6 +33,9 @@ class excavator : public gw::Component {
   static inline bool bucketout = false;
 
   static void describe(gw::ClassBuilder<excavator>& c);
+  // Starts at rest: a button held as the last scene ended was taken away without being let go,
+  // and would leave its shared flag set.
+  void start() override;
   void update() override;
   void onTriggerEnter(gw::Collider& other) override;
 

@@ -77,8 +77,8 @@ TEST(InputScript, FaultsAreFoundWhenReadWithTheirPointers) {
       {R"({"steps": [3]})", {"s.json:/steps/0: a step is an object such as {\"wait\": 1}"}},
       {R"({"steps": [{"wait": 1}, {"presss": "/A"}]})",
        {"s.json:/steps/1: a step needs one action: call, digest, drive, driveTo, expect, "
-        "expectPref, frame, joystick, log, never, press, release, scrollbar, slider, wait, "
-        "waitActive, waitInactive, waitUntil, walk, walkTo",
+        "expectPref, frame, holdButton, joystick, log, never, press, release, scrollbar, slider, "
+        "wait, waitActive, waitInactive, waitUntil, walk, walkTo",
         "s.json:/steps/1/presss: unknown step key \"presss\""}},
       {R"({"steps": [{"wait": 1, "press": "/A"}]})",
        {"s.json:/steps/0: a step has one action, found \"press\" and \"wait\""}},
@@ -122,6 +122,16 @@ TEST(InputScript, FaultsAreFoundWhenReadWithTheirPointers) {
       {R"({"steps": [{"joystick": "Base", "x": 2}]})",
        {"s.json:/steps/0/x: expected a number from -1 to 1",
         "s.json:/steps/0: needs one of \"seconds\", \"frames\" and \"hold\": true"}},
+      {R"({"steps": [{"holdButton": "/B"}, {"holdButton": "/B", "seconds": 1, "frames": 2},
+                     {"holdButton": "/B", "seconds": 1, "timeout": 2},
+                     {"holdButton": "/B", "until": {"expect": "/A", "activ": true}},
+                     {"holdButton": "/B", "hold": true}]})",
+       {"s.json:/steps/0: needs one of \"seconds\", \"frames\" and \"until\": a check",
+        "s.json:/steps/1: needs one of \"seconds\", \"frames\" and \"until\": a check",
+        "s.json:/steps/2/timeout: goes with \"until\"",
+        "s.json:/steps/3/until/activ: unknown key \"activ\" for a check",
+        "s.json:/steps/4/hold: unknown key \"hold\" for a holdButton step",
+        "s.json:/steps/4: needs one of \"seconds\", \"frames\" and \"until\": a check"}},
       {R"({"steps": [{"joystick": "Base", "x": 1, "frames": 1.5}]})",
        {"s.json:/steps/0/frames: expected a whole number of frames"}},
       {R"({"steps": [{"drive": {"throttle": 1}, "seconds": 1, "frames": 60}]})",

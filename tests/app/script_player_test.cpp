@@ -9,6 +9,7 @@
 #include "app/script_player.h"
 #include "app_test_components.h"
 #include "app_test_json.h"
+#include "app_test_script.h"
 #include "platform/media/animator.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/particle_system.h"
@@ -111,12 +112,7 @@ void buildObserved(gw::Scene& s) {
 
 class ScriptPlayerTest : public gw::test::RuntimeTest {
  protected:
-  gw::ScriptPlayer player(const std::string& steps) {
-    gw::script::ReadResult r =
-        gw::script::parseScript(gw::test::jsonOf("{\"steps\": " + steps + "}"), "test.json");
-    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.errors.front().toString());
-    return gw::ScriptPlayer(std::move(r.script));
-  }
+  gw::ScriptPlayer player(const std::string& steps) { return gw::test::scriptPlayer(steps); }
   // The next table case gets a runtime of its own.
   void fresh() {
     TearDown();
@@ -124,9 +120,7 @@ class ScriptPlayerTest : public gw::test::RuntimeTest {
   }
   // Ticks and frames until the script ends; the unscaled time it ended at.
   double play(gw::ScriptPlayer& p, int maxFrames = 100000) {
-    for (int i = 0; i < maxFrames && p.tick(rt()); ++i)
-      rt().frame();
-    return rt().clock().unscaledTime();
+    return gw::test::playToEnd(rt(), p, maxFrames);
   }
 };
 

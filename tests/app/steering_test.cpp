@@ -9,6 +9,7 @@
 #include "app/script_player.h"
 #include "app/steering.h"
 #include "app_test_json.h"
+#include "app_test_script.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicles/character_controller.h"
@@ -136,17 +137,8 @@ class DriveToTest : public gw::test::RuntimeTest {
     }
     start(std::move(scenes));
   }
-  gw::ScriptPlayer player(const std::string& steps) {
-    gw::script::ReadResult r =
-        gw::script::parseScript(gw::test::jsonOf("{\"steps\": " + steps + "}"), "test.json");
-    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.errors.front().toString());
-    return gw::ScriptPlayer(std::move(r.script));
-  }
-  double play(gw::ScriptPlayer& p) {
-    for (int i = 0; i < 100000 && p.tick(rt()); ++i)
-      rt().frame();
-    return rt().clock().unscaledTime();
-  }
+  gw::ScriptPlayer player(const std::string& steps) { return gw::test::scriptPlayer(steps); }
+  double play(gw::ScriptPlayer& p) { return gw::test::playToEnd(rt(), p); }
   gw::Vehicles& vehicles() { return rt().service<gw::Vehicles>(); }
 };
 

@@ -136,8 +136,8 @@ TEST_F(WalkthroughRunTest, OneLinePerWalkthroughAndTheStatusOfAll) {
       {"walkthroughs/broken.json", false,
        "FAIL broken (0.0 s): " + broken +
            ":/steps/0: a step needs one action: call, digest, drive, driveTo, expect, "
-           "expectPref, frame, joystick, log, never, press, release, scrollbar, slider, wait, "
-           "waitActive, waitInactive, waitUntil, walk, walkTo (and 1 more)"},
+           "expectPref, frame, holdButton, joystick, log, never, press, release, scrollbar, "
+           "slider, wait, waitActive, waitInactive, waitUntil, walk, walkTo (and 1 more)"},
       {"walkthroughs/nowhere.json", false,
        "FAIL nowhere (0.0 s of 2 s): no scene \"Third\" in the build list (2 scenes)"},
       {"walkthroughs/missing.json", false,

@@ -201,6 +201,20 @@ TEST_F(LegacyExcavator, ButtonsHoldTheirFlag) {
   EXPECT_TRUE(excavator::bucketin);
 }
 
+// A button held as its scene ended was never let go (the scene took it away), so its shared flag
+// outlives the scene: the next excavator starts at rest all the same.
+TEST_F(LegacyExcavator, AFlagLeftSetByTheLastSceneDoesNotMoveTheNextExcavator) {
+  excavator::right = excavator::up = true;
+  RuntimeTest::TearDown();
+  RuntimeTest::SetUp();
+  start([this](gw::Scene& s) { build(s); });
+  const gw::Quat boom = ex_->upperarm->localRotation();
+  rt().runFrames(10);
+  EXPECT_FALSE(excavator::right || excavator::up);
+  EXPECT_NEAR(bodyTurn(), 45, 1e-3f);
+  EXPECT_EQ(ex_->upperarm->localRotation(), boom);
+}
+
 class Rotation : public gw::test::RuntimeTest {};
 
 TEST_F(Rotation, TurnsAboutEachChosenAxisAndNotAtAllWithNone) {
