@@ -131,6 +131,12 @@ TEST(CheckScenesOnTheShippedAssets, AMistakeThatStopsALevelInPlayIsOneFault) {
            j["playerVehicle"] = "/Levels/Level1/Truk";
        },
        "dangling reference: no object at \"/Levels/Level1/Truk\""},
+      {"a work camera on what nobody drives", "prefabs/levels/road/level-8.json",
+       [](nlohmann::json& j) {
+         if (j.is_object() && j.contains("WorkCamera") && j["WorkCamera"].is_object())
+           j["WorkCamera"]["machine"] = "/Site";
+       },
+       "WorkCamera.machine points at /Levels/Level8/Site, which has no VehicleController"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -405,17 +405,34 @@ void DesktopClient::drawHelp() {
   ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always,
                           ImVec2(0.5f, 0.5f));
   ImGui::SetNextWindowBgAlpha(0.9f);
+  // As wide as its longest lines, but never wider than the window: in a narrow (portrait) window
+  // the descriptions wrap instead of running off its edge. The width is measured rather than
+  // auto-fitted, since wrapped text would let an auto-fitted window shrink onto it.
+  const ImVec2 cellPadding(14, 2);
+  float keysWidth = 0, whatWidth = 0;
+  for (const HelpLine& line : kHelpLines) {
+    keysWidth = std::max(keysWidth, ImGui::CalcTextSize(line.keys).x);
+    whatWidth = std::max(whatWidth, ImGui::CalcTextSize(line.what).x);
+  }
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float natural = keysWidth + whatWidth + 4 * cellPadding.x + 2 * style.WindowPadding.x +
+                        2 * style.WindowBorderSize + ImGui::GetFontSize();
+  const float margin = 8;
+  ImGui::SetNextWindowSize(ImVec2(std::min(natural, io.DisplaySize.x - 2 * margin), 0),
+                           ImGuiCond_Always);
   ImGui::Begin("Keys (F1 or Esc closes)", &help_,
-               ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+               ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings);
   // A table, so the descriptions line up whatever the font's letter widths.
-  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(14, 2));
-  if (ImGui::BeginTable("keys", 2, ImGuiTableFlags_SizingFixedFit)) {
+  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, cellPadding);
+  if (ImGui::BeginTable("keys", 2)) {
+    ImGui::TableSetupColumn("keys", ImGuiTableColumnFlags_WidthFixed, keysWidth);
+    ImGui::TableSetupColumn("what", ImGuiTableColumnFlags_WidthStretch);
     for (const HelpLine& line : kHelpLines) {
       ImGui::TableNextRow();
       ImGui::TableNextColumn();
       ImGui::TextUnformatted(line.keys);
       ImGui::TableNextColumn();
-      ImGui::TextUnformatted(line.what);
+      ImGui::TextWrapped("%s", line.what);
     }
     ImGui::EndTable();
   }

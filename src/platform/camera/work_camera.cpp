@@ -14,14 +14,18 @@ namespace gw {
 
 void WorkCamera::describe(ClassBuilder<WorkCamera>& c) {
   c.doc(
-      "A side view of a machine at work: its Camera is on while machine is the active vehicle, "
-      "off otherwise; give that Camera a depth above the chase camera's.");
+      "A side view of a machine at work: while machine is the driven vehicle, the Camera beside "
+      "it is the picture, following from offset and looking at lookAt, both in the machine's "
+      "space.");
   c.field("machine", &WorkCamera::machine_, kRequired,
-          "the machine watched: the object with its VehicleController");
-  c.field("offset", &WorkCamera::offset_, "where the camera sits, in the machine's own space");
-  c.field("lookAt", &WorkCamera::lookAt_, "the point looked at, in the machine's own space");
+          "the machine whose work it shows, shown while it is the driven vehicle");
+  c.needs({"VehicleController"});
+  c.field("offset", &WorkCamera::offset_,
+          "where it stands, in the machine's space (x right, y up, z forward); default 4.5, 4, -4");
+  c.field("lookAt", &WorkCamera::lookAt_,
+          "the point it looks at, in the machine's space; default 0, 0.8, 2");
   c.field("followSpeed", &WorkCamera::followSpeed_,
-          "how fast it catches up, per second (at least 0)");
+          "how fast it catches up, per second, at least 0; default 5");
 }
 
 void WorkCamera::onEnable() {
