@@ -15,7 +15,8 @@ void LevelInfo::describe(gw::ClassBuilder<LevelInfo>& c) {
 void LevelInfos::describe(gw::ClassBuilder<LevelInfos>& c) {
   c.field("level", &LevelInfos::level, gw::kRequired);
   c.field("playerVehicle", &LevelInfos::playerVehicle, gw::kRequired);
-  c.field("startAnimation", &LevelInfos::startAnimation, gw::kRequired);
+  // Read only by the levels with an intro cut-scene and by road level 9's ending.
+  c.field("startAnimation", &LevelInfos::startAnimation);
   c.field("victoryEffect", &LevelInfos::victoryEffect, gw::kRequired);
   c.field("endCamera", &LevelInfos::endCamera, gw::kRequired);
   c.field("instructionFirst", &LevelInfos::instructionFirst);

@@ -70,5 +70,20 @@ TEST_F(TextFitTest, TextThatOutgrowsItsRectIsDrawnSmallerInsideIt) {
   }
 }
 
+TEST_F(TextFitTest, AWordTooWideForItsRectIsDrawnSmallerRatherThanBroken) {
+  ImDrawList dl(ImGui::GetDrawListSharedData());
+  dl._ResetForNewFrame();
+  dl.PushClipRectFullScreen();
+  dl.PushTextureID(ImGui::GetIO().Fonts->TexID);
+  const float size = UiPainter::kMinTextPixels;
+  const ScreenRect rect{10, 10, 70, 80};
+  ASSERT_GT(font_->CalcTextSizeA(size, FLT_MAX, 0, "PLACEHOLDER").x, rect.width);
+  drawTextIn(dl, font_, size, rect, IM_COL32_WHITE, "AD PLACEHOLDER", 0.5f);
+  ScreenRect ink = inkOf(dl);
+  EXPECT_LE(ink.right(), rect.right() + 0.5f);
+  // Two lines, "AD" and "PLACEHOLDER": broken mid-word it would take three.
+  EXPECT_LT(ink.height, 2 * size + 1);
+}
+
 }  // namespace
 }  // namespace gw::client

@@ -818,6 +818,59 @@ TEST_F(LoaderPrefabs, PrefabsInsidePrefabs) {
   }
 }
 
+TEST_F(LoaderPrefabs, AssetsComeFromTheFileThenItsPalettesInOrder) {
+  write("prefabs/palettes/site.json", R"({
+      "assets": [{"type": "LtTexture", "name": "Grit", "size": 4},
+                 {"type": "LtMaterial", "name": "Paint", "color": [0, 0, 1, 1]},
+                 {"type": "LtMaterial", "name": "Gravel", "mainTexture": "Grit"}],
+      "root": {"name": "Site"}})");
+  write("prefabs/palettes/extra.json", R"({
+      "assets": [{"type": "LtMaterial", "name": "Gravel", "color": [1, 0, 0, 1]},
+                 {"type": "LtMaterial", "name": "Chalk"}],
+      "root": {"name": "Extra"}})");
+  write("prefabs/cone.json", R"({"palettes": ["palettes/site"],
+      "root": {"name": "Cone", "components": [{"type": "LtAll", "material": "Gravel"}]}})");
+  auto scene = loadGood(R"({"palettes": ["palettes/site", "palettes/extra"],
+      "assets": [{"type": "LtMaterial", "name": "Paint", "color": [1, 1, 1, 1]}],
+      "objects": [{"name": "Own", "components": [{"type": "LtAll", "material": "Paint"}]},
+                  {"name": "First", "components": [{"type": "LtAll", "material": "Gravel"}]},
+                  {"name": "Second", "components": [{"type": "LtAll", "material": "Chalk"}]},
+                  {"prefab": "cone"}]})");
+  ASSERT_TRUE(scene);
+  EXPECT_EQ(at(*scene, "/Own").require<LtAll>().material.get(), scene->findAsset("Paint"));
+  auto* gravel = at(*scene, "/First").require<LtAll>().material.get();
+  EXPECT_EQ(gravel, scene->findAsset("palettes/site:Gravel"));
+  EXPECT_EQ(at(*scene, "/Second").require<LtAll>().material.get(),
+            scene->findAsset("palettes/extra:Chalk"));
+  // A prefab naming the same palette shares its asset, and the palette's own references hold.
+  EXPECT_EQ(at(*scene, "/Cone").require<LtAll>().material.get(), gravel);
+  ASSERT_TRUE(gravel);
+  EXPECT_EQ(static_cast<LtMaterial*>(gravel)->mainTexture.get(),
+            scene->findAsset("palettes/site:Grit"));
+  // The palette's root is not instanced.
+  EXPECT_EQ(scene->root().childCount(), 4u);
+}
+
+TEST_F(LoaderPrefabs, PaletteFaultsAreToldOnce) {
+  write("prefabs/palettes/bad.json",
+        R"({"assets": [{"type": "LtMaterial", "name": "M", "colour": 1}],
+      "root": {"name": "Bad"}})");
+  LoadResult r = load(R"({"palettes": ["palettes/bad", "palettes/none", 3],
+      "objects": [{"name": "A", "components": [{"type": "LtAll", "material": "Missing"}]},
+                  {"prefab": "vehicles/dumper", "name": "D"}]})");
+  EXPECT_FALSE(r.scene);
+  ASSERT_EQ(r.errors.size(), 4u) << joined(r.errors);
+  EXPECT_EQ(r.errors[0].file, prefabFile("palettes/bad"));
+  EXPECT_EQ(r.errors[0].pointer, "/assets/0/colour");
+  EXPECT_EQ(r.errors[0].where, "scene.json:/palettes/0");
+  std::string all = joined(r.errors);
+  EXPECT_NE(all.find("/palettes/1: unknown prefab \"palettes/none\""), std::string::npos) << all;
+  EXPECT_NE(all.find("/palettes/2: wrong kind: expected a string"), std::string::npos) << all;
+  EXPECT_NE(all.find("unknown asset \"Missing\" (not in this scene's \"assets\" or its palettes)"),
+            std::string::npos)
+      << all;
+}
+
 TEST_F(LoaderPrefabs, AFaultInsideAPrefabNamesItsFileAndInstanceOnce) {
   write("prefabs/hook.json", R"({"root": {"name": "Hook",
       "components": [{"type": "LtAll", "count": "x", "target": "/Nope"}]}})");

@@ -40,8 +40,8 @@ struct HelpLine {
 constexpr HelpLine kHelpLines[] = {
     {"W A S D or arrows", "drive or walk"},
     {"Space", "handbrake"},
-    {"I J K L", "first machine stick (BaseController)"},
-    {"T F G H", "second machine stick (HingeController)"},
+    {"I J K L", "left machine stick, \"Turn and boom\""},
+    {"T F G H", "right machine stick, \"Arm and bucket\""},
     {"Tab", "move the focus between buttons"},
     {"Enter", "press the focused button, or the panel's OK"},
     {"Esc", "back or pause (closes this help first)"},
@@ -66,6 +66,7 @@ DesktopClient::DesktopClient(Runtime& rt, const ClientOptions& options)
     : rt_(rt), options_(options), pacer_(rt.clock().frameDt()), fullscreen_(options.fullscreen) {
   frameTimes_.reserve(1 << 16);
   keepClear_.reserve(64);
+  reminderClear_.reserve(128);
 }
 
 std::unique_ptr<DesktopClient> DesktopClient::open(Runtime& rt, const ClientOptions& options,
@@ -422,13 +423,16 @@ void DesktopClient::drawHelp() {
 }
 
 // A small line at the bottom that tells a desktop player where the keys are, kept off the
-// controls.
+// controls and off the texts the scene shows.
 void DesktopClient::drawHelpReminder(ImDrawList& dl) {
   if (help_) return;
   const ScreenSize s = screen();
   const float size = UiPainter::kMinTextPixels;
   const float w = font_->CalcTextSizeA(size, FLT_MAX, 0, kHelpReminder).x + size, h = size * 1.6f;
-  auto spot = placeAd({(s.width - w) / 2, s.height - h - 4, w, h}, s, keepClear_);
+  reminderClear_.assign(keepClear_.begin(), keepClear_.end());
+  reminderClear_.insert(reminderClear_.end(), painter_.textRects().begin(),
+                        painter_.textRects().end());
+  auto spot = placeAd({(s.width - w) / 2, s.height - h - 4, w, h}, s, reminderClear_);
   if (!spot) return;
   dl.AddRectFilled(ImVec2(spot->x, spot->y), ImVec2(spot->right(), spot->bottom()),
                    IM_COL32(10, 12, 16, 190), h * 0.3f);

@@ -128,6 +128,7 @@ class DesktopClient {
   JoystickKeys joystickKeys_;
   ButtonFocus focus_;
   std::vector<ScreenRect> keepClear_;
+  std::vector<ScreenRect> reminderClear_;  // keepClear_ and the shown texts
 
   ScriptPlayer* player_ = nullptr;
   const script::Script* steps_ = nullptr;

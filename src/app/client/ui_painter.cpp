@@ -80,6 +80,20 @@ void canvasesInOrder(const Scene& scene, std::vector<Canvas*>& out) {
   });
 }
 
+// The width of the text's widest word at `size`: the narrowest a wrap between words can make it.
+float widestWord(ImFont* font, float size, const char* text, const char* end) {
+  float widest = 0;
+  for (const char* word = text; word < end;) {
+    const char* wordEnd = word;
+    while (wordEnd < end && *wordEnd != ' ' && *wordEnd != '\n')
+      ++wordEnd;
+    if (wordEnd > word)
+      widest = std::max(widest, font->CalcTextSizeA(size, FLT_MAX, 0, word, wordEnd).x);
+    word = wordEnd + 1;
+  }
+  return widest;
+}
+
 }  // namespace
 
 ImU32 toImColor(Color c, float alphaScale) {
@@ -93,9 +107,12 @@ void drawTextIn(ImDrawList& dl, ImFont* font, float size, const ScreenRect& r, I
   const char* end = text + std::strlen(text);
   ImVec2 block = font->CalcTextSizeA(size, FLT_MAX, r.width, text, end);
   // On a small screen (a portrait phone) the minimum size can outgrow the rect: the text then
-  // shrinks until it fits rather than spill over its panel.
+  // shrinks until it fits rather than spill over its panel or break a word in two. Widths grow
+  // with the size, so the widest word is measured once.
   if (r.width > 0 && r.height > 0) {
-    while ((block.y > r.height || block.x > r.width) && size * kShrinkStep >= kSmallestText) {
+    const float wordPerPixel = widestWord(font, size, text, end) / size;
+    while ((block.y > r.height || block.x > r.width || wordPerPixel * size > r.width) &&
+           size * kShrinkStep >= kSmallestText) {
       size *= kShrinkStep;
       block = font->CalcTextSizeA(size, FLT_MAX, r.width, text, end);
     }
@@ -143,6 +160,7 @@ UiPainter::~UiPainter() {
 void UiPainter::draw(Scene& scene, ScreenSize screen, ImDrawList& dl, ImFont* font,
                      const PointerInput& pointer, const GameObject* focused) {
   reachable_.clear();
+  texts_.clear();
   canvasesInOrder(scene, canvases_);
   findCover(screen);
   bool covered = cover_ != nullptr;
@@ -151,7 +169,10 @@ void UiPainter::draw(Scene& scene, ScreenSize screen, ImDrawList& dl, ImFont* fo
     forEachWidget(*canvas, screen, [&](GameObject& obj, const ScreenRect& rect) {
       noteReachable(obj, rect);
       if (&obj == cover_) covered = false;
-      if (!covered) drawObject(obj, rect, scale, dl, font, pointer, focused);
+      if (covered) return;
+      drawObject(obj, rect, scale, dl, font, pointer, focused);
+      const Text* text = obj.getComponent<Text>();
+      if (text && text->enabled() && !text->text().empty()) texts_.push_back(rect);
     });
   }
 }

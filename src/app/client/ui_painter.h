@@ -37,6 +37,8 @@ class UiPainter {
 
   // The rects of the controls a player can reach, from the last draw.
   const std::vector<ScreenRect>& reachableRects() const { return reachable_; }
+  // The rects of the texts shown in the last draw.
+  const std::vector<ScreenRect>& textRects() const { return texts_; }
 
  private:
   void findCover(ScreenSize screen);
@@ -46,13 +48,15 @@ class UiPainter {
 
   std::vector<Canvas*> canvases_;
   std::vector<ScreenRect> reachable_;
+  std::vector<ScreenRect> texts_;
   const GameObject* cover_ = nullptr;
   std::optional<Color> coverColor_;
   GLuint patternTextures_[8] = {};
 };
 
 // Text in a rect: each line aligned (0 left, 0.5 centre, 1 right) and the block centred
-// vertically; lines too wide for the rect wrap, and a block too big for it is drawn smaller.
+// vertically; lines too wide for the rect wrap between words, and a block too big for it, or a
+// word too wide for it, is drawn smaller.
 void drawTextIn(ImDrawList& dl, ImFont* font, float size, const ScreenRect& r, ImU32 color,
                 const char* text, float align);
 

@@ -96,6 +96,7 @@ struct FileInfo {
   std::shared_ptr<const nlohmann::json> doc;  // shared with later loads of the same text
   std::vector<AssetDecl> assets;
   std::unordered_map<std::string, std::size_t> assetIndex;
+  std::vector<uint32_t> palettes;  // files whose assets this file's asset names may also name
 };
 
 // A file a load looked for besides the scene's own text, as it found it: what a later load

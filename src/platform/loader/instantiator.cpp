@@ -38,17 +38,27 @@ const GameObject& Instantiator::built(int32_t index) const {
 
 const Asset* Instantiator::asset(std::string_view name, const JsonPath& at, int32_t& file,
                                  int32_t& place) {
-  file = static_cast<int32_t>(t_.scopes[scope_].file);
-  const FileInfo& f = run_.files[static_cast<std::size_t>(file)];
-  auto it = f.assetIndex.find(std::string(name));
-  if (it == f.assetIndex.end()) {
-    fault(at, "unknown asset \"" + std::string(name) + "\"" +
-                  (f.prefab.empty() ? std::string(" (not in this scene's \"assets\")")
-                                    : " (not in the \"assets\" of prefab " + f.prefab + ")"));
-    return nullptr;
-  }
-  place = static_cast<int32_t>(it->second);
-  return assets_[static_cast<std::size_t>(file)][it->second];
+  const uint32_t own = t_.scopes[scope_].file;
+  const FileInfo& f = run_.files[own];
+  const std::string key(name);
+  auto found = [&](uint32_t candidate) {
+    const FileInfo& c = run_.files[candidate];
+    auto it = c.assetIndex.find(key);
+    if (it == c.assetIndex.end()) return false;
+    file = static_cast<int32_t>(candidate);
+    place = static_cast<int32_t>(it->second);
+    return true;
+  };
+  // The file's own assets first, then its palettes in the order it lists them.
+  bool hit = found(own);
+  for (std::size_t p = 0; !hit && p < f.palettes.size(); ++p)
+    hit = found(f.palettes[p]);
+  if (hit) return assets_[static_cast<std::size_t>(file)][static_cast<std::size_t>(place)];
+  std::string where = f.prefab.empty() ? std::string("this scene's \"assets\"")
+                                       : "the \"assets\" of prefab " + f.prefab;
+  if (!f.palettes.empty()) where += " or its palettes";
+  fault(at, "unknown asset \"" + key + "\" (not in " + where + ")");
+  return nullptr;
 }
 
 Handle Instantiator::object(int32_t index) const {

@@ -89,6 +89,8 @@ void TemplateReader::readScene(const json& doc) {
     JsonPath kp(at, it.key());
     if (it.key() == "assets") {
       readAssets(it.value(), kp);
+    } else if (it.key() == "palettes") {
+      readPalettes(it.value(), kp);
     } else if (it.key() == "objects") {
       sawObjects = true;
       if (!expectArray(it.value(), kp)) continue;
@@ -96,7 +98,8 @@ void TemplateReader::readScene(const json& doc) {
         readObject(it.value()[i], JsonPath(kp, i), -1);
       }
     } else {
-      fault(kp, "unknown key " + quote(it.key()) + ": a scene file has \"assets\" and \"objects\"");
+      fault(kp, "unknown key " + quote(it.key()) +
+                    ": a scene file has \"assets\", \"palettes\" and \"objects\"");
     }
   }
   if (!sawObjects) fault(at, "missing \"objects\"");
@@ -110,11 +113,14 @@ void TemplateReader::readPrefab(const json& doc) {
     JsonPath kp(at, it.key());
     if (it.key() == "assets") {
       readAssets(it.value(), kp);
+    } else if (it.key() == "palettes") {
+      readPalettes(it.value(), kp);
     } else if (it.key() == "root") {
       sawRoot = true;
       readObject(it.value(), kp, -1);
     } else {
-      fault(kp, "unknown key " + quote(it.key()) + ": a prefab file has \"assets\" and \"root\"");
+      fault(kp, "unknown key " + quote(it.key()) +
+                    ": a prefab file has \"assets\", \"palettes\" and \"root\"");
     }
   }
   if (!sawRoot) fault(at, "missing \"root\"");
@@ -168,6 +174,20 @@ void TemplateReader::readAssets(const json& list, const JsonPath& at) {
     decl.sceneName = file_.prefab.empty() ? decl.name : file_.prefab + ":" + decl.name;
     file_.assetIndex.emplace(decl.name, file_.assets.size());
     file_.assets.push_back(std::move(decl));
+  }
+}
+
+void TemplateReader::readPalettes(const json& list, const JsonPath& at) {
+  if (!expectArray(list, at)) return;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    JsonPath ep(at, i);
+    std::string name;
+    if (!readString(list[i], ep, name)) continue;
+    Template* palette = prefabs_.get(name, t_, ep);
+    if (!palette) continue;
+    // A palette is never instanced: its own faults are told through the first file naming it.
+    passOnIssues(*palette, run_.keep(ep.str()));
+    file_.palettes.push_back(palette->file);
   }
 }
 

@@ -18,13 +18,14 @@ class TemplateReader {
   // `out` is the description of file out.file; its scopes[0] already names that file.
   TemplateReader(LoadRun& run, PrefabLibrary& prefabs, Template& out);
 
-  // {"assets": [...], "objects": [...]}
+  // {"assets": [...], "palettes": [...], "objects": [...]}
   void readScene(const nlohmann::json& doc);
-  // {"assets": [...], "root": {...}}
+  // {"assets": [...], "palettes": [...], "root": {...}}
   void readPrefab(const nlohmann::json& doc);
 
  private:
   void readAssets(const nlohmann::json& list, const JsonPath& at);
+  void readPalettes(const nlohmann::json& list, const JsonPath& at);
   void readObject(const nlohmann::json& j, const JsonPath& at, int32_t parent);
   void readInstance(const nlohmann::json& j, const JsonPath& at, int32_t parent);
   void readComponents(const nlohmann::json& list, const JsonPath& at, int32_t object);
