@@ -175,8 +175,7 @@ void GameMaster::update() {
 }
 
 void GameMaster::disableInstructionSound() {
-  UiManager::instance->instructionPanel->child(0).child(0).require<gw::AudioSource>().setEnabled(
-      false);
+  level::instructionSound().setEnabled(false);
 }
 
 void GameMaster::showFirstInstruction(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include "level/game_master.h"
 #include "platform/camera/chase_camera.h"
+#include "platform/media/audio_source.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "ui/ui_manager.h"
@@ -21,6 +22,9 @@ void setChaseCamera(ChaseSetting setting) {
   auto& chase = rccCamera().require<gw::ChaseCamera>();
   chase.setTpsDistance(setting.distance);
   chase.setTpsHeight(setting.height);
+}
+gw::AudioSource& instructionSound() {
+  return UiManager::instance->instructionPanel->child(0).child(0).require<gw::AudioSource>();
 }
 
 void killEngine(gw::GameObject& vehicle) {

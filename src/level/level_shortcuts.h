@@ -6,8 +6,9 @@
 #include "level/chase_settings.h"
 
 namespace gw {
+class AudioSource;
 class GameObject;
-}
+}  // namespace gw
 struct LevelInfo;
 struct LevelInfos;
 
@@ -18,6 +19,8 @@ gw::GameObject& rccCanvas();
 gw::GameObject& rccCamera();
 // Distance and height of the chase camera on rccCamera, without a reset.
 void setChaseCamera(ChaseSetting setting);
+// The instruction's sound: the audio source on child 0 of child 0 of the instruction panel.
+gw::AudioSource& instructionSound();
 
 void killEngine(gw::GameObject& vehicle);
 void startEngine(gw::GameObject& vehicle);

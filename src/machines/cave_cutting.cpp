@@ -12,12 +12,12 @@ GW_REGISTER(CaveCutting)
 gw::Task CaveCutting::Cutting(gw::Ref<gw::GameObject> piece) {
   if (!isPiece(*piece)) co_return;
   effect->setActive(true);
-  co_await gw::wait(1.5);
+  co_await gw::wait(kCutWait);
 
   piece->setActive(false);
   effect->setActive(false);
   setCuttingSound(false);
-  co_await gw::wait(0.5);
+  co_await gw::wait(kCheckWait);
 
   if (!piece->compareTag("Complete")) co_return;
   setCuttingSound(false);

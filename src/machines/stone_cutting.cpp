@@ -15,7 +15,7 @@ GW_REGISTER(StoneCutting)
 gw::Task StoneCutting::Cutting(gw::Ref<gw::GameObject> piece) {
   if (!isPiece(*piece)) co_return;
   effect->setActive(true);
-  co_await gw::wait(1.5);
+  co_await gw::wait(kCutWait);
 
   gw::GameObject& stone = *piece;
   stone.require<gw::MeshRenderer>().setEnabled(false);
@@ -23,7 +23,7 @@ gw::Task StoneCutting::Cutting(gw::Ref<gw::GameObject> piece) {
   stone.child(0).setActive(true);
   effect->setActive(false);
   setCuttingSound(false);
-  co_await gw::wait(0.5);
+  co_await gw::wait(kCheckWait);
 
   if (!piece->compareTag("Complete")) co_return;
   gw::GameObject& machine = level::player();

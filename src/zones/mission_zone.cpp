@@ -133,10 +133,14 @@ void showCelebration(const LevelInfos& record) {
   record.endCamera->setActive(true);
 }
 
-gw::WaitSeconds levelFinish(const LevelInfos& record, double wait) {
+gw::WaitSeconds levelFinish(double wait) {
   finalTaskReached();
-  showCelebration(record);
   return gw::wait(wait);
+}
+
+gw::WaitSeconds levelFinish(const LevelInfos& record, double wait) {
+  showCelebration(record);
+  return levelFinish(wait);
 }
 
 void completeLevel() {

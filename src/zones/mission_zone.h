@@ -86,13 +86,14 @@ void retireFinished(gw::GameObject& done);
 void writeSecondInstruction();
 void showInstructionPanel();
 
-// 12. Level finish: the record's celebration and end camera; co_await the returned wait, then
-// completeLevel(). An ending calls finalTaskReached() the moment the player has done the level's
-// last task, before anything of the ending plays: the level is won from there, so a countdown
-// running out during the ending cannot show it as failed. A level finish reaches it itself. An
-// ending timed by delayed calls shows the celebration on its own.
+// 12. Level finish: the level's final task is reached, so the level is won from here and a
+// countdown running out during the ending cannot show it as failed; co_await the returned wait (the
+// ending the player watches), then completeLevel(). The record's variant shows its celebration and
+// end camera first. An ending that plays before its finish calls finalTaskReached() the moment the
+// player has done the level's last task; one timed by delayed calls shows the celebration itself.
 void finalTaskReached();
 void showCelebration(const LevelInfos& record);
+gw::WaitSeconds levelFinish(double wait);
 gw::WaitSeconds levelFinish(const LevelInfos& record, double wait = kLevelFinishWait);
 void completeLevel();
 

@@ -9,6 +9,8 @@
 #include "platform/media/animator.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/renderer.h"
+#include "platform/sanitizer.h"
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -194,6 +196,51 @@ TEST_F(CuttingTest, CuttingTheCompleteStoneEndsTheLevelSevenSecondsAfterTheFirst
   EXPECT_FALSE(cuttingSound());
   EXPECT_FALSE(shown("/RoadVictoryEffect"));
   EXPECT_EQ(sceneErrors(), 0u);
+}
+
+// The first contact keeps a sequence alive for each of its last hundred physics steps; their
+// frames come from the pool the cutter filled when it started, not from the heap step by step.
+TEST_F(CuttingTest, AFirstLongContactAllocatesInAFewFramesOnly) {
+  if (gw::kAddressSanitizer)
+    GTEST_SKIP() << "sanitizer builds hand every sequence frame back to the heap";
+  for (const CutterCase& c : kCutters) {
+    SCOPED_TRACE(c.name);
+    loadCuttingLevel(c.cutter, "Untagged");
+    vehicleBody().setKinematic(true);
+    vehicle().transform().setPosition(kTouching);
+    int allocatingFrames = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+      if (gw::test::allocationsDuring([&] { rt().frame(); }) != 0) ++allocatingFrames;
+    }
+    ASSERT_TRUE(pieceCut());
+    // One-offs: the first sound, the sequencer's tables growing, the cut piece leaving the physics.
+    EXPECT_LE(allocatingFrames, 5);
+  }
+}
+
+TEST_F(CuttingTest, ACutterThatIsNotOnThePlayerVehicleIsReportedOnceAsASceneError) {
+  for (const CutterCase& c : kCutters) {
+    SCOPED_TRACE(c.name);
+    loadCuttingLevel(c.cutter, "Untagged");
+    const std::size_t before = sceneErrors();
+    gw::GameObject& cutter = vehicle();
+    cutter.require<gw::Rigidbody>().setKinematic(true);
+
+    // The player vehicle is another machine: the cutter sounds that one's engine.
+    gw::GameObject& truck = scene().createObject("Truck");
+    truck.transform().setPosition({0, 0, -50});
+    truck.addComponent<gw::Rigidbody>().setUseGravity(false);
+    auto& truckSound = truck.addComponent<gw::AudioSource>();
+    GameMaster::instance->player = &truck;
+    for (int contact = 0; contact < 2; ++contact) {
+      cutter.transform().setPosition(kTouching);
+      rt().frame();
+      EXPECT_EQ(sceneErrors(), before + 1);
+      EXPECT_TRUE(truckSound.enabled()) << "the rule itself is kept";
+      cutter.transform().setPosition(kClear);
+      rt().frame();
+    }
+  }
 }
 
 TEST_F(CuttingTest, DrivingTheCutterIntoTheWallCutsTheSlice) {

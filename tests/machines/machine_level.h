@@ -256,41 +256,6 @@ class MachineLevelTest : public LevelTest {
     scene().send(zone, "onTriggerEnter", [&](Component& target) { target.onTriggerEnter(c); });
   }
 
-  // Runs the game for `seconds` and returns, for each predicate, the times at which it changed
-  // its value, each seen on the first frame at or after the change.
-  std::vector<std::vector<double>> changesOver(const std::vector<std::function<bool()>>& preds,
-                                               double seconds) {
-    std::vector<std::vector<double>> times(preds.size());
-    std::vector<bool> last;
-    for (const auto& p : preds)
-      last.push_back(p());
-    const double end = now() + seconds;
-    while (now() < end - 1e-9) {
-      rt().frame();
-      for (std::size_t i = 0; i < preds.size(); ++i) {
-        if (preds[i]() == last[i]) continue;
-        last[i] = !last[i];
-        times[i].push_back(now());
-      }
-    }
-    return times;
-  }
-  // The changes happened on the frames of the due times.
-  static ::testing::AssertionResult changedAt(const std::vector<double>& seen,
-                                              const std::vector<double>& due) {
-    if (seen.size() != due.size()) {
-      auto failure = ::testing::AssertionFailure() << seen.size() << " changes, at";
-      for (double t : seen)
-        failure << " " << t;
-      return failure << "; due " << due.size();
-    }
-    for (std::size_t i = 0; i < due.size(); ++i) {
-      auto r = seenAt(seen[i], due[i]);
-      if (!r) return r << " (change " << i << ")";
-    }
-    return ::testing::AssertionSuccess();
-  }
-
  private:
   std::filesystem::path sceneFile() const {
     return std::filesystem::temp_directory_path() /

@@ -83,6 +83,19 @@ class MissionTest : public LevelTest {
     return zone.gameObject().require<BoxCollider>().enabled();
   }
   static bool markerShown(const Component& zone) { return zone.gameObject().child(0).activeSelf(); }
+  // A one-shot zone fired with a parking stop: disarmed, its marker hidden, the player's engine
+  // off at the parking drag, the driving controls hidden.
+  ::testing::AssertionResult firedAndParked(const Component& zone, float drag = 10) {
+    if (zoneArmed(zone) || markerShown(zone)) {
+      return ::testing::AssertionFailure() << "the zone is still armed or marked";
+    }
+    if (playerController().engineRunning()) return ::testing::AssertionFailure() << "engine on";
+    if (playerDrag() != drag) return ::testing::AssertionFailure() << "drag " << playerDrag();
+    if (level().rccCanvas->activeSelf()) {
+      return ::testing::AssertionFailure() << "the driving controls show";
+    }
+    return ::testing::AssertionSuccess();
+  }
 
   GameObject& player() { return *GameMaster::instance->player; }
   VehicleController& playerController() { return player().require<VehicleController>(); }

@@ -1,6 +1,9 @@
 // Scene data names the scripts and their fields: every script is known by its class name, with
-// its scene fields in declaration order, and TunnelBlocks can be called by name.
+// its fields in declaration order (those its code keeps to itself closed to scene data), and
+// TunnelBlocks and FinishSnowLvl's Sound can be started by name.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@ TEST(ScriptFields, EveryScriptIsKnownByNameWithItsFieldsInOrder) {
   struct Case {
     const char* script;
     std::vector<std::string> fields;
+    std::vector<std::string> codeOwned = {};
   };
   const Case cases[] = {
       {"DriveTrigger", {"drive", "tps", "nextTrigger"}},
@@ -44,6 +48,20 @@ TEST(ScriptFields, EveryScriptIsKnownByNameWithItsFieldsInOrder) {
       {"RoadPark", {"instruction", "vehicalPosition"}},
       {"TruckPark", {"truck", "dummyTruck", "slider", "endCam"}},
       {"Trigger", {"vehicalPosition", "instructions"}},
+      {"StonePick",
+       {"excevator", "stones", "stonesInDumpster", "stonesInDumpster1", "particals", "pickCube",
+        "dropCube", "pick", "dropSecond"},
+       {"dropSecond"}},
+      {"StoneTrigger", {}},
+      {"StoneWasteTrigger", {"endCamera", "dumpster", "upInstruction", "stoneWaste"}},
+      {"TunnelBlocksTrigger", {"endAnimation", "CongratsPanel"}},
+      {"ThrowTrigger",
+       {"man", "stones", "bombOnStone", "bombInHand", "blastEffects", "timerPanel", "deathTrigger",
+        "throwTrigger", "rangeTrigger", "isNotInRage", "isWon"},
+       {"isNotInRage", "isWon"}},
+      {"WoodPickTrigger", {"vehicalPosition", "pickWoods", "pickPoint", "dropPoint"}},
+      {"WoodAnimationTrigger", {"woodAnimation", "endCamera"}},
+      {"FinishSnowLvl", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -52,7 +70,9 @@ TEST(ScriptFields, EveryScriptIsKnownByNameWithItsFieldsInOrder) {
     ASSERT_NE(info->createComponent, nullptr);
     std::vector<std::string> fields;
     for (const gw::FieldDesc& f : info->type.fields) {
-      EXPECT_TRUE(f.configurable()) << f.name;
+      const bool codeOwned =
+          std::find(c.codeOwned.begin(), c.codeOwned.end(), f.name) != c.codeOwned.end();
+      EXPECT_EQ(f.configurable(), !codeOwned) << f.name;
       fields.push_back(f.name);
     }
     EXPECT_EQ(fields, c.fields);
@@ -61,6 +81,9 @@ TEST(ScriptFields, EveryScriptIsKnownByNameWithItsFieldsInOrder) {
   ASSERT_NE(box, nullptr);
   ASSERT_NE(box->findOperation("TunnelBlocks"), nullptr);
   EXPECT_EQ(box->findOperation("TunnelBlocks")->arg, gw::ArgKind::None);
+  const gw::ClassInfo* finish = gw::ClassRegistry::find("FinishSnowLvl");
+  ASSERT_NE(finish, nullptr);
+  EXPECT_NE(finish->findSequence("Sound"), nullptr);
 }
 
 }  // namespace
