@@ -30,7 +30,6 @@ const std::vector<std::string> kSelfContained = {
     "flow-drive-road",
     "flow-drive-snow",
     "flow-walk-tunnel",
-    "flow-intro-snow",
     "flow-pause-on-foot",
     "flow-progress-after-restart",
     // A late finish of each kind of road ending: the time runs out during the ending, and the
@@ -69,6 +68,28 @@ TEST_P(FlowWalkthrough, PassesAtTheLongestAcceptedFrameTime) {
   EXPECT_TRUE(r.passed) << r.line();
 }
 
+// The first snow level's intro depends on the device: snowfall only above 3072 MB.
+struct DeviceCase {
+  const char* walkthrough;
+  int memoryMb;
+};
+const DeviceCase kDeviceDependent[] = {
+    {"flow-intro-snow", 4096},
+    {"flow-intro-snow-3072", 3072},
+};
+
+TEST(FlowOnADevice, PassesWithTheDevicesMemory) {
+  for (const DeviceCase& c : kDeviceDependent) {
+    SCOPED_TRACE(c.walkthrough);
+    freshProcessState();
+    gw::AppOptions o;
+    o.deviceMemoryMb = c.memoryMb;
+    gw::WalkthroughOutcome r =
+        gw::runWalkthrough(gw::e2e::walkthroughsDir() / (std::string(c.walkthrough) + ".json"), o);
+    EXPECT_TRUE(r.passed) << r.line();
+  }
+}
+
 TEST(FlowAcrossRestart, TheMenuShowsTheProgressStoredBeforeTheRestart) {
   gw::e2e::SharedDataDir data("restart");
   freshProcessState();
@@ -89,6 +110,8 @@ TEST(FlowAcrossRestart, AFreshInstallHasNoProgressToShow) {
 
 TEST(FlowWalkthroughs, EveryFlowWalkthroughIsPlayedHere) {
   std::set<std::string> covered(kSelfContained.begin(), kSelfContained.end());
+  for (const DeviceCase& c : kDeviceDependent)
+    covered.insert(c.walkthrough);
   std::set<std::string> shipped;
   for (const auto& entry : std::filesystem::directory_iterator(gw::e2e::walkthroughsDir())) {
     std::string stem = entry.path().stem().string();
