@@ -39,6 +39,7 @@ const std::vector<std::string> kSelfContained = {
     "flow-late-dumpster",
     "flow-late-crane",
     "flow-late-mixer",
+    "flow-late-snow",
 };
 // Shows the progress that flow-complete-next stores.
 const std::string kAfterRestart = "flow-progress-after-restart";
