@@ -121,7 +121,7 @@ WalkthroughRead parseWalkthrough(const json& doc, const std::string& file) {
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const std::string& k = it.key();
     if (k != "name" && k != "start" && k != "timeLimit" && k != "expect" && k != "prefs" &&
-        k != "steps" && k != "comment") {
+        k != "deviceMemoryMb" && k != "steps" && k != "comment") {
       r.fail("/" + script::escapeKey(k), "unknown walkthrough key \"" + k + "\"");
     }
   }
@@ -155,6 +155,14 @@ WalkthroughRead parseWalkthrough(const json& doc, const std::string& file) {
     }
   }
   if (doc.contains("prefs")) w.prefs = r.prefs(doc.at("prefs"));
+  if (doc.contains("deviceMemoryMb")) {
+    const json& m = doc.at("deviceMemoryMb");
+    if (!m.is_number_integer() || m.get<int64_t>() <= 0 || m.get<int64_t>() > INT32_MAX) {
+      r.fail("/deviceMemoryMb", "expected a whole number of megabytes, more than 0");
+    } else {
+      w.deviceMemoryMb = static_cast<int>(m.get<int64_t>());
+    }
+  }
   if (!doc.contains("steps")) {
     r.fail("", "needs \"steps\"");
   } else {

@@ -12,6 +12,9 @@
 //                                               optional: the stored preferences it starts
 //                                               from (a whole number is stored as an integer,
 //                                               any other number as a float)
+//    "deviceMemoryMb": 3072,                    optional: the device's memory it plays on, for
+//                                               what the game chooses by it (as
+//                                               --device-memory-mb, which it overrides)
 //    "steps": [...]}
 // A walkthrough passes when every step passes within the time limit and no scene error occurs.
 // Each run starts from a fresh preference store holding only the declared preferences, so a
@@ -37,8 +40,9 @@ struct Walkthrough {
   std::string name;
   StartPoint start;
   double timeLimit = 0;
-  std::string expect;  // "complete", "failed" or empty
-  Prefs::Map prefs;    // the stored preferences it starts from
+  std::string expect;      // "complete", "failed" or empty
+  Prefs::Map prefs;        // the stored preferences it starts from
+  int deviceMemoryMb = 0;  // the device it plays on; 0: as the options say
   script::Script script;
 };
 

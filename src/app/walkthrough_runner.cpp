@@ -86,6 +86,7 @@ WalkthroughOutcome runWalkthroughOn(Walkthrough w, const AppOptions& o,
   RuntimeOptions ro = runtimeOptionsFor(o);
   ro.dataDir = dataDir;
   ro.scratchStore = true;
+  if (w.deviceMemoryMb > 0) ro.deviceMemoryMb = w.deviceMemoryMb;
   Runtime rt(ro);
   if (auto error = storeDeclaredPrefs(rt.prefs(), w.prefs)) {
     out.reason = *error;

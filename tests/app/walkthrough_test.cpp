@@ -81,6 +81,12 @@ TEST(Walkthrough, HeaderFaultsHaveTheirPointers) {
       {R"({"name": "x", "start": {"scene": "Menu"}, "timeLimit": 5, "author": "me", )" + steps +
            "}",
        {"w.json:/author: unknown walkthrough key \"author\""}},
+      {R"({"name": "x", "start": {"scene": "Menu"}, "timeLimit": 5, "deviceMemoryMb": 0, )" +
+           steps + "}",
+       {"w.json:/deviceMemoryMb: expected a whole number of megabytes, more than 0"}},
+      {R"({"name": "x", "start": {"scene": "Menu"}, "timeLimit": 5, "deviceMemoryMb": 3072.5, )" +
+           steps + "}",
+       {"w.json:/deviceMemoryMb: expected a whole number of megabytes, more than 0"}},
       {R"({"name": "x", "start": {"scene": "Menu"}, "timeLimit": 5, "steps": [{"wait": 1, "x": 2}]})",
        {"w.json:/steps/0/x: unknown key \"x\" for a wait step"}},
       {R"({"name": "x", "start": {"scene": "Menu"}, "timeLimit": 5, "prefs": [1], )" + steps + "}",

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/client/draw_list.h"
 #include "platform/media/particle_system.h"
@@ -106,6 +107,34 @@ TEST_F(DrawListTest, ParticlesShowWhilePlayingAndStayBounded) {
   EXPECT_LE(list.particles.size(), static_cast<std::size_t>(client::kMaxParticlesPerEffect));
   ps->stop();
   EXPECT_TRUE(gather({rt().clock().time(), false}).particles.empty());
+}
+
+// Snowfall is an emitter turned over and widened: its particles fall below it and spread wide.
+TEST_F(DrawListTest, AnEmittersRotationAndScaleShapeItsParticles) {
+  GameObject* upright = nullptr;
+  GameObject* turned = nullptr;
+  start([&](Scene& s) {
+    upright = &s.createObject("Dust");
+    upright->addComponent<ParticleSystem>();
+    turned = &s.createObject("Snowfall");
+    turned->addComponent<ParticleSystem>();
+    turned->transform().setLocalPosition({100, 20, 0});
+    turned->transform().setLocalEulerAngles({180, 0, 0});
+    turned->transform().setLocalScale({20, 1, 20});
+  });
+  rt().runFor(1.5);
+  client::DrawList list = gather({rt().clock().time(), false});
+  float uprightSpread = 0, turnedSpread = 0;
+  for (const client::ParticleSprite& p : list.particles) {
+    if (p.x < 50) {
+      EXPECT_GE(p.y, 0) << "an upright emitter's particles rise";
+      uprightSpread = std::max(uprightSpread, std::abs(p.x));
+    } else {
+      EXPECT_LE(p.y, 20) << "a turned-over emitter's particles fall";
+      turnedSpread = std::max(turnedSpread, std::abs(p.x - 100));
+    }
+  }
+  EXPECT_GT(turnedSpread, 5 * uprightSpread);
 }
 
 TEST_F(DrawListTest, AStartingEffectsParticlesFitTheListAllocatedForItsFirst) {

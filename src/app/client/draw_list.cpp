@@ -71,8 +71,10 @@ float unitHash(uint32_t i, uint32_t salt) {
   return static_cast<float>(h & 0xffffu) / 65535.f;
 }
 
-// Particles rise and spread from the emitter; particle i is born at start + i / rate, so the
-// picture depends on time alone and needs no particle state between frames.
+// Particles rise and spread from the emitter, along its own axes: an emitter turned over lets
+// them fall, and a widened one spreads them over its width (snowfall over a whole field).
+// Particle i is born at start + i / rate, so the picture depends on time alone and needs no
+// particle state between frames.
 void addParticles(const ParticleSystem& ps, const Mat4& world, double time, DrawList& out) {
   float rate = ps.rate(), life = ps.lifetime();
   if (!(rate > 0) || !(life > 0)) return;
@@ -94,7 +96,7 @@ void addParticles(const ParticleSystem& ps, const Mat4& world, double time, Draw
     auto a = static_cast<float>(age);
     auto idx = static_cast<uint32_t>(i);
     Vec3 v{unitHash(idx, 1) - 0.5f, 0.8f + 0.6f * unitHash(idx, 2), unitHash(idx, 3) - 0.5f};
-    Vec3 p = origin + v * (a * 1.5f);
+    Vec3 p = origin + (world.transformPoint(v) - origin) * (a * 1.5f);
     float fade = 1 - a / life;
     sprites.push_back({p.x, p.y, p.z, ps.size() * (0.6f + a / life), {c.r, c.g, c.b, c.a * fade}});
   }
