@@ -40,9 +40,11 @@ const std::vector<std::string> kSelfContained = {
     "flow-late-dumpster",
     "flow-late-crane",
     "flow-late-mixer",
-    // The blast: staying in the danger zone fails; leaving it as the time runs out wins.
+    // The blast: staying in the danger zone fails; leaving it as the time runs out wins. The
+    // tunnel-blocks ending is won all the same when the time runs out during it.
     "flow-blast-stay",
     "flow-late-tunnel-blast",
+    "flow-late-tunnel-blocks",
 };
 // Shows the progress that flow-complete-next stores.
 const std::string kAfterRestart = "flow-progress-after-restart";
