@@ -131,7 +131,12 @@ void Instantiator::writeFields(void* owner, const std::vector<FieldValue>& field
     }
     scope_ = f.scope;
     JsonPath base(*f.base);
-    ResolvedValue v = resolveValue(*f.value, *f.field->type, JsonPath(base, f.field->name), *this);
+    JsonPath at(base, f.field->name);
+    ResolvedValue v = resolveValue(*f.value, *f.field->type, at, *this);
+    if (checks_.files && f.field->checkFile && v.op == ResolvedValue::Op::String) {
+      std::string why = f.field->checkFile(run_.assetsDir, v.text);
+      if (!why.empty()) fault(at, std::move(why));
+    }
     writeValue(v, *f.field->type, storage, *this);
     resolving_->push_back(std::move(v));
   }
