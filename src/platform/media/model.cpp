@@ -377,7 +377,8 @@ const Model* ModelLibrary::find(const std::string& name, std::string* error) {
         e.model->name = name;
         e.model->index = nextIndex_++;
       } else {
-        Log::warning("model " + name + " is drawn as its renderer's shape: " + e.error);
+        Log::warning("model " + name +
+                     " cannot be read, renderers naming it draw their shape: " + e.error);
       }
     }
     it = entries_.emplace(name, std::move(e)).first;
