@@ -106,8 +106,25 @@ def stamp(glb, script):
         f.write(out)
 
 
-def export(name, script):
-    """Exports the scene to assets/models/<name>.glb, optimised by gltfpack where it is installed."""
+def fit(scale):
+    """Bakes the modifiers and divides the parts by the scale of the prefab object that carries the
+    model (game axes x, y, z), so parts built in metres come out their size under that scale."""
+    sx, sy, sz = scale
+    for obj in list(bpy.context.scene.objects):
+        bpy.context.view_layer.objects.active = obj
+        for mod in list(obj.modifiers):
+            bpy.ops.object.modifier_apply(modifier=mod.name)
+        obj.location = (obj.location[0] / sx, obj.location[1] / sz, obj.location[2] / sy)
+        obj.scale = (1 / sx, 1 / sz, 1 / sy)
+        obj.select_set(True)
+    bpy.ops.object.transform_apply(location=False, scale=True)
+
+
+def export(name, script, scale=None):
+    """Exports the scene to assets/models/<name>.glb, optimised by gltfpack where it is installed;
+    with a scale, fitted to the prefab object of that scale first."""
+    if scale:
+        fit(scale)
     os.makedirs(MODELS, exist_ok=True)
     out = os.path.join(MODELS, name + ".glb")
     raw = out + ".raw.glb"

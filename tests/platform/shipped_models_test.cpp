@@ -1,6 +1,6 @@
-// The shipped models: each is made by the script of its name under art/, reads as a model, and
-// carries the hash of the scripts that made it, so a script changed without `./run models`
-// fails here rather than ship an old model.
+// The shipped models: each reads as a model and names the script under art/ that made it, with
+// the hash of that script and art/common.py, so a script changed without `./run models` fails
+// here rather than ship an old model.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,26 +61,23 @@ std::vector<fs::path> filesIn(const fs::path& dir, const char* extension) {
 TEST(ShippedModels, EachReadsAndIsNoOlderThanItsScript) {
   const std::vector<fs::path> models = filesIn(kRoot / "assets" / "models", ".glb");
   ASSERT_FALSE(models.empty());
+  std::set<fs::path> scripts;
   for (const fs::path& glb : models) {
     std::string error;
     EXPECT_TRUE(gw::readModel(glb, error)) << error;
     const nlohmann::json doc = jsonChunk(glb);
     const nlohmann::json extras =
         doc.is_object() ? doc["asset"].value("extras", nlohmann::json()) : nlohmann::json();
-    const fs::path script = kRoot / "art" / glb.filename().replace_extension(".py");
-    ASSERT_TRUE(fs::exists(script)) << glb << " has no script " << script;
-    ASSERT_TRUE(extras.is_object()) << glb << " carries no script hash";
-    EXPECT_EQ(extras.value("script", ""), "art/" + script.filename().string()) << glb;
+    ASSERT_TRUE(extras.is_object() && extras.contains("script")) << glb << " names no script";
+    const fs::path script = kRoot / extras.value("script", "");
+    ASSERT_TRUE(fs::is_regular_file(script)) << glb << ": no script " << script;
     EXPECT_EQ(extras.value("scriptHash", ""), scriptHash(script))
         << glb << " is older than " << script << " or art/common.py: run ./run models";
+    scripts.insert(script);
   }
-}
-
-TEST(ShippedModels, EachScriptHasItsModel) {
   for (const fs::path& script : filesIn(kRoot / "art", ".py")) {
     if (script.filename() == "common.py") continue;
-    const fs::path glb = kRoot / "assets" / "models" / script.filename().replace_extension(".glb");
-    EXPECT_TRUE(fs::exists(glb)) << script << " has no model: run ./run models";
+    EXPECT_TRUE(scripts.count(script)) << script << " made no model: run ./run models";
   }
 }
 
