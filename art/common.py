@@ -110,14 +110,18 @@ def fit(scale):
     """Bakes the modifiers and divides the parts by the scale of the prefab object that carries the
     model (game axes x, y, z), so parts built in metres come out their size under that scale."""
     sx, sy, sz = scale
-    for obj in list(bpy.context.scene.objects):
+    objects = list(bpy.context.scene.objects)
+    for obj in objects:
         bpy.context.view_layer.objects.active = obj
         for mod in list(obj.modifiers):
             bpy.ops.object.modifier_apply(modifier=mod.name)
+        obj.select_set(True)
+    # Turned parts first: their scale must divide the scene's axes, not their own.
+    bpy.ops.object.transform_apply(location=False, rotation=True, scale=True)
+    for obj in objects:
         obj.location = (obj.location[0] / sx, obj.location[1] / sz, obj.location[2] / sy)
         obj.scale = (1 / sx, 1 / sz, 1 / sy)
-        obj.select_set(True)
-    bpy.ops.object.transform_apply(location=False, scale=True)
+    bpy.ops.object.transform_apply(location=False, rotation=False, scale=True)
 
 
 def export(name, script, scale=None):

@@ -13,6 +13,7 @@ SCRIPT = os.path.abspath(__file__)
 
 
 def track():
+    # Shared by every crawler: fitted to the excavator's track, sized by each prefab's scale.
     # 0.7 wide, 0.9 tall, 4.2 long: a rubber loop round a sprocket and an idler, rollers between.
     w, h, length = 0.7, 0.9, 4.2
     r = h / 2
@@ -27,7 +28,7 @@ def track():
     for i in range(9):
         y = -1.6 + i * 0.4
         common.box("dark", (w + 0.02, 0.08, 0.06), at=(0, y, r - 0.01), bevel=0)
-    common.export("excavator_track", SCRIPT, (w, h, length))
+    common.export("crawler_track", SCRIPT, (w, h, length))
 
 
 def housing():
