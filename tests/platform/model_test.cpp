@@ -1,7 +1,6 @@
 // Models read from glTF binaries the tests write: the baked triangles and colours, the faults of
 // broken files, one read per process, and the loader's check of a renderer's model name.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -14,6 +13,7 @@
 
 #include "platform/media/model.h"
 #include "platform/scene_loader.h"
+#include "support/runtime_fixture.h"
 
 namespace {
 
@@ -82,16 +82,14 @@ struct Triangle {
   }
 };
 
-class ModelTest : public ::testing::Test {
+// A scratch assets folder with a models/ of its own, gone with the test.
+class ModelTest : public gw::test::RuntimeTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("gw-models-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    RuntimeTest::SetUp();
+    dir_ = dataDir();
     fs::create_directories(dir_ / "models");
   }
-  void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
 };
 
