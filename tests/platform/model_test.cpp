@@ -182,20 +182,21 @@ TEST_F(ModelTest, CheckedLoadReportsAMissingOrBrokenModelAtItsValue) {
       {"name": "Bad", "components": [{"type": "MeshRenderer", "mesh": "cylinder",
                                        "model": "broken"}]}]})";
 
+  // Played first, the scene loads: the client draws those two as their shapes.
+  gw::LoadResult played = gw::SceneLoader(dir_).loadText(scene, "s.json", "s", -1);
+  EXPECT_TRUE(played.errors.empty());
+  EXPECT_TRUE(played.scene);
+
+  // Checked, the same text (built again from the scene kept by the play) has both faults.
   gw::LoadChecks checks;
   checks.files = true;
-  gw::LoadResult checked = gw::SceneLoader(dir_, checks).loadText(scene, "checked.json", "s", -1);
+  gw::LoadResult checked = gw::SceneLoader(dir_, checks).loadText(scene, "s.json", "s", -1);
   ASSERT_EQ(checked.errors.size(), 2u);
-  EXPECT_EQ(checked.errors[0].file, "checked.json");
+  EXPECT_EQ(checked.errors[0].file, "s.json");
   EXPECT_EQ(checked.errors[0].pointer, "/objects/1/components/0/model");
   EXPECT_NE(checked.errors[0].message.find("no such model file"), std::string::npos);
   EXPECT_EQ(checked.errors[1].pointer, "/objects/2/components/0/model");
   EXPECT_NE(checked.errors[1].message.find("reaches past its buffer"), std::string::npos);
-
-  // Played, the scene loads: the client draws those two as their shapes.
-  gw::LoadResult played = gw::SceneLoader(dir_).loadText(scene, "played.json", "s", -1);
-  EXPECT_TRUE(played.errors.empty());
-  EXPECT_TRUE(played.scene);
 }
 
 }  // namespace
