@@ -1,6 +1,6 @@
 # The excavator's parts, one model for each object of machines/excavator that the game moves or
-# that shows the machine for what it is: tracks, housing, cab, boom, stick and bucket with
-# teeth. Each is built in metres about its object's origin and fitted to the object's scale in
+# that shows the machine for what it is: tracks, housing, cab, boom, stick, bucket with teeth
+# and the hydraulic rams. Each is built in metres about its object's origin and fitted to the object's scale in
 # the prefab, which stays as it is: the prefab's joints hold and the parts follow them.
 # Blender axes: x across, -y forward, z up.
 import os
@@ -88,6 +88,22 @@ def bucket():
     common.export("excavator_bucket", SCRIPT, (w, h, d))
 
 
-for make in (track, housing, cab, boom, stick, bucket):
+def ram():
+    # 0.22 across, 1.6 long, forward: a hydraulic cylinder's barrel with an eye at its foot.
+    d, length = 0.22, 1.6
+    common.cylinder("dark", d / 2, length * 0.92, at=(0, 0.04 * length, 0), axis="y", sides=12)
+    common.cylinder("steel", d / 2 + 0.015, 0.08, at=(0, -length * 0.42, 0), axis="y", sides=12)
+    common.cylinder("steel", d * 0.35, d, at=(0, length / 2 - 0.05, 0), axis="x", sides=10)
+    common.export("hydraulic_ram", SCRIPT, (d, d, length))
+
+
+def rod():
+    # 0.1 across, 0.9 long, forward: the ram's bright piston rod.
+    d, length = 0.1, 0.9
+    common.cylinder("steel", d * 0.4, length, axis="y", sides=10, bevel=0.005)
+    common.export("hydraulic_rod", SCRIPT, (d, d, length))
+
+
+for make in (track, housing, cab, boom, stick, bucket, ram, rod):
     common.reset()
     make()
