@@ -26,6 +26,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -99,6 +100,10 @@ struct FieldDesc {
   // For a reference: the classes of the components the code takes from the object it points to,
   // which check-scenes looks for there.
   std::vector<std::string> needs;
+  // For a string naming a file of the assets folder: the fault of a value ("" when it is good),
+  // reported by the loader at the value.
+  std::string (*checkFile)(const std::filesystem::path& assetsDir,
+                           const std::string& value) = nullptr;
   bool configurable() const { return (flags & kConfigurable) != 0; }
   bool required() const { return (flags & kRequired) == kRequired; }
   bool wallClock() const { return (flags & kWallClock) != 0; }
@@ -247,9 +252,14 @@ class ClassBuilder {
                                                        uint32_t flags = kConfigurable,
                                                        const char* doc = "") {
     info_.type.fields.push_back(
-        FieldDesc{name, &typeOf<M>(),
+        FieldDesc{name,
+                  &typeOf<M>(),
                   [member](void* p) -> void* { return &(static_cast<C*>(unerase<T>(p))->*member); },
-                  flags, "", doc, {}});
+                  flags,
+                  "",
+                  doc,
+                  {},
+                  nullptr});
     return *this;
   }
   template <class M, class C>
@@ -269,6 +279,11 @@ class ClassBuilder {
   ClassBuilder& needs(std::initializer_list<const char*> classes) {
     for (const char* c : classes)
       info_.type.fields.back().needs.emplace_back(c);
+    return *this;
+  }
+  // The check of the last field's value against the assets folder (FieldDesc::checkFile).
+  ClassBuilder& checkedBy(std::string (*check)(const std::filesystem::path&, const std::string&)) {
+    info_.type.fields.back().checkFile = check;
     return *this;
   }
   ClassBuilder& comparesTag(const char* tag) {

@@ -90,13 +90,13 @@ std::vector<LoadError> checkScenes(const fs::path& assetsDir,
         errors.push_back(e);
     }
   };
-  SceneLoader placed(assetsDir, LoadChecks{LoadChecks::Required::Placed});
+  SceneLoader placed(assetsDir, LoadChecks{LoadChecks::Required::Placed, true});
   for (const fs::path& file : jsonFiles(scenes, errors)) {
     if (file == buildList) continue;
     add(checkPlacedScene(placed, file));
   }
   // Each prefab placed alone, so that one no scene uses yet is checked too.
-  SceneLoader alone(assetsDir, LoadChecks{LoadChecks::Required::PrefabOnItsOwn});
+  SceneLoader alone(assetsDir, LoadChecks{LoadChecks::Required::PrefabOnItsOwn, true});
   for (const fs::path& file : jsonFiles(assetsDir / "prefabs", errors)) {
     std::string name =
         file.lexically_relative(assetsDir / "prefabs").replace_extension().generic_string();

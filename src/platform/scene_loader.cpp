@@ -117,6 +117,7 @@ std::shared_ptr<loader::CompiledScene> readScene(std::string_view json, std::str
   auto fresh = std::make_shared<loader::CompiledScene>();
   fresh->text = json;
   loader::LoadRun& run = fresh->run;
+  run.assetsDir = assetsDir;
   loader::FileInfo& file = run.files.emplace_back();
   file.label = std::move(label);
   loader::JsonFault fault;

@@ -106,6 +106,10 @@ struct LoadChecks {
     PrefabOnItsOwn,
   };
   Required required = Required::Off;
+  // Whether the files that values name (a MeshRenderer's model) are read, each that is missing or
+  // broken a fault at its value. A load for play leaves this off: the client then draws the
+  // renderer's shape in place of a model it cannot read, and says so once.
+  bool files = false;
 };
 
 // A scene read without faults is kept for the life of the process with the values it resolved,

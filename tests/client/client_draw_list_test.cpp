@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "app/client/draw_list.h"
+#include "platform/media/model.h"
 #include "platform/media/particle_system.h"
 #include "platform/media/renderer.h"
 #include "platform/ui/canvas.h"
@@ -156,6 +158,29 @@ TEST_F(DrawListTest, AStartingEffectsParticlesFitTheListAllocatedForItsFirst) {
   }
   EXPECT_GT(most, 20u) << "the effect never filled up";
   EXPECT_EQ(allocations, 0u);
+}
+
+TEST_F(DrawListTest, AModelIsBatchedByModelAndOneItCannotReadDrawsAsItsShape) {
+  start([&](Scene& s) {
+    mesh(s, "Drum1", MeshPrimitive::Cylinder).setModel("road_roller_drum");
+    mesh(s, "Drum2", MeshPrimitive::Cylinder).setModel("road_roller_drum");
+    mesh(s, "Gone", MeshPrimitive::Sphere).setModel("no_such_model");
+  });
+  ModelLibrary& models = ModelLibrary::ofAssets(std::filesystem::path(GW_SOURCE_DIR) / "assets");
+  client::GatherOptions o;
+  o.models = &models;
+  client::DrawList list = gather(o);
+  const Model* drum = models.find("road_roller_drum");
+  ASSERT_TRUE(drum);
+  ASSERT_GT(list.models.size(), drum->index);
+  EXPECT_EQ(list.models[drum->index], drum);
+  EXPECT_EQ(list.modelOpaque[drum->index].size(), 2u);
+  EXPECT_TRUE(list.opaque[at(MeshPrimitive::Cylinder)].empty());
+  EXPECT_EQ(list.opaque[at(MeshPrimitive::Sphere)].size(), 1u);
+  // Without a library every renderer draws its shape.
+  EXPECT_EQ(gather().opaque[at(MeshPrimitive::Cylinder)].size(), 2u);
+  // Once seen, a model's batch keeps its storage: a steady frame gathers without allocating.
+  EXPECT_EQ(allocationsDuring([&] { client::gatherScene(scene(), o, list); }), 0u);
 }
 
 TEST_F(DrawListTest, ShadowBlobsOnlyAtHighQualityForRaisedCasters) {

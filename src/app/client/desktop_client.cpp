@@ -63,7 +63,11 @@ bool displayNamed() {
 }
 
 DesktopClient::DesktopClient(Runtime& rt, const ClientOptions& options)
-    : rt_(rt), options_(options), pacer_(rt.clock().frameDt()), fullscreen_(options.fullscreen) {
+    : rt_(rt),
+      options_(options),
+      pacer_(rt.clock().frameDt()),
+      models_(ModelLibrary::ofAssets(rt.options().assetsDir)),
+      fullscreen_(options.fullscreen) {
   frameTimes_.reserve(1 << 16);
   keepClear_.reserve(64);
   reminderClear_.reserve(128);
@@ -493,6 +497,7 @@ void DesktopClient::draw() {
     GatherOptions go;
     go.time = rt_.clock().time();
     go.shadowBlobs = rs.qualityLevel() >= 2;
+    go.models = &models_;
     gatherScene(*scene, go, drawList_);
     camera = currentCamera(*scene);
     SkyLook sky;

@@ -128,6 +128,7 @@ class DesktopClient {
   SceneRenderer renderer_;
   UiPainter painter_;
   DrawList drawList_;
+  ModelLibrary& models_;  // of the runtime's assets folder
   PointerInput pointer_;
   DrivingControls driving_;
   JoystickKeys joystickKeys_;

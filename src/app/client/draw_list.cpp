@@ -47,16 +47,31 @@ void addMesh(const MeshRenderer& r, const Mat4& world, const GatherOptions& o, D
   copyColor(inst.color2, c2);
   inst.uv[0] = tiling.x, inst.uv[1] = tiling.y, inst.uv[2] = offset.x, inst.uv[3] = offset.y;
   inst.layer[0] = layer, inst.layer[1] = inst.layer[2] = inst.layer[3] = 0;
-  auto mesh = static_cast<std::size_t>(r.mesh());
-  if (mesh >= static_cast<std::size_t>(kPrimitiveCount)) return;
   bool seeThrough = std::min(c1.a, c2.a) < 0.99f;
-  (seeThrough ? out.transparent : out.opaque)[mesh].push_back(inst);
+  const Model* model = o.models && !r.model().empty() ? o.models->find(r.model()) : nullptr;
+  // The shape's bounds, or the model's: a unit box centred on the origin for every primitive.
+  Vec3 lo{-0.5f, -0.5f, -0.5f}, hi{0.5f, 0.5f, 0.5f};
+  if (model) {
+    const std::size_t i = model->index;
+    if (out.models.size() <= i) {
+      out.models.resize(i + 1);
+      out.modelOpaque.resize(i + 1);
+      out.modelTransparent.resize(i + 1);
+    }
+    out.models[i] = model;
+    (seeThrough ? out.modelTransparent : out.modelOpaque)[i].push_back(inst);
+    lo = model->boundsMin, hi = model->boundsMax;
+  } else {
+    auto mesh = static_cast<std::size_t>(r.mesh());
+    if (mesh >= static_cast<std::size_t>(kPrimitiveCount)) return;
+    (seeThrough ? out.transparent : out.opaque)[mesh].push_back(inst);
+    if (r.mesh() == MeshPrimitive::Plane || r.mesh() == MeshPrimitive::Quad) return;
+  }
 
   if (!o.shadowBlobs || seeThrough || !r.castShadow()) return;
-  MeshPrimitive p = r.mesh();
-  if (p == MeshPrimitive::Plane || p == MeshPrimitive::Quad) return;
-  Vec3 centre = world.transformPoint({0, 0, 0});
-  float radius = 0.5f * std::max(world.column(0).length(), world.column(2).length());
+  Vec3 centre = world.transformPoint((lo + hi) * 0.5f);
+  float radius = 0.5f * std::max(world.column(0).length() * (hi.x - lo.x),
+                                 world.column(2).length() * (hi.z - lo.z));
   if (centre.y <= 0.05f || radius > kMaxBlobRadius) return;
   float alpha = 0.5f * std::clamp(1 - centre.y / kBlobFadeHeight, 0.f, 1.f);
   if (alpha <= 0) return;
@@ -127,6 +142,10 @@ void DrawList::clear() {
     v.clear();
   for (auto& v : transparent)
     v.clear();
+  for (auto& v : modelOpaque)
+    v.clear();
+  for (auto& v : modelTransparent)
+    v.clear();
   blobs.clear();
   particles.clear();
 }
@@ -136,6 +155,10 @@ std::size_t DrawList::instanceCount() const {
   for (const auto& v : opaque)
     n += v.size();
   for (const auto& v : transparent)
+    n += v.size();
+  for (const auto& v : modelOpaque)
+    n += v.size();
+  for (const auto& v : modelTransparent)
     n += v.size();
   return n;
 }

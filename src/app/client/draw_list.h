@@ -1,7 +1,7 @@
-// What one frame draws of a scene, gathered on the CPU: mesh instances batched by primitive
-// (opaque and see-through apart), shadow blobs and particle sprites. Gathering walks the active
-// objects once, composing world matrices down the tree; the lists keep their storage from frame
-// to frame, so a steady scene gathers without allocating.
+// What one frame draws of a scene, gathered on the CPU: mesh instances batched by primitive and
+// by model (opaque and see-through apart), shadow blobs and particle sprites. Gathering walks the
+// active objects once, composing world matrices down the tree; the lists keep their storage from
+// frame to frame, so a steady scene gathers without allocating.
 #pragma once
 
 #include <array>
@@ -38,6 +38,9 @@ inline constexpr int kMaxParticlesPerEffect = 256;
 struct DrawList {
   std::array<std::vector<MeshInstance>, kPrimitiveCount> opaque;
   std::array<std::vector<MeshInstance>, kPrimitiveCount> transparent;
+  // By Model::index of the library gathered from; models[i] null until model i is first drawn.
+  std::vector<const Model*> models;
+  std::vector<std::vector<MeshInstance>> modelOpaque, modelTransparent;
   std::vector<ShadowBlob> blobs;
   std::vector<ParticleSprite> particles;
 
@@ -48,6 +51,8 @@ struct DrawList {
 struct GatherOptions {
   double time = 0;           // scaled game time, for particle emission
   bool shadowBlobs = false;  // graphics quality 2 and above
+  // Where renderers' models are found; without it every renderer draws its shape.
+  ModelLibrary* models = nullptr;
 };
 
 void gatherScene(const Scene& scene, const GatherOptions& options, DrawList& out);

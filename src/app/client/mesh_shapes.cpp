@@ -1,6 +1,8 @@
 #include "app/client/mesh_shapes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace gw::client {
 namespace {
@@ -9,7 +11,7 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr int kSegments = 24;
 
 void vertex(MeshData& m, Vec3 p, Vec3 n, float u, float v) {
-  m.vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {u, v}});
+  m.vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {u, v}, {1, 1, 1, 1}});
 }
 
 // A quad from four corners in order around it; both triangles share the winding.
@@ -157,6 +159,20 @@ MeshData buildPrimitive(MeshPrimitive primitive) {
       return cone();
   }
   return box();
+}
+
+MeshData buildModel(const Model& model) {
+  MeshData m;
+  m.vertices.reserve(model.vertices.size());
+  for (const ModelVertex& v : model.vertices) {
+    MeshVertex out{};
+    std::copy(std::begin(v.position), std::end(v.position), out.position);
+    std::copy(std::begin(v.normal), std::end(v.normal), out.normal);
+    std::copy(std::begin(v.color), std::end(v.color), out.color);
+    m.vertices.push_back(out);
+  }
+  m.indices = model.indices;
+  return m;
 }
 
 }  // namespace gw::client

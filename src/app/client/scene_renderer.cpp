@@ -21,6 +21,7 @@ layout(location = 7) in vec4 iColor1;
 layout(location = 8) in vec4 iColor2;
 layout(location = 9) in vec4 iUv;
 layout(location = 10) in vec4 iLayer;
+layout(location = 11) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform vec3 uLightDir;
@@ -31,6 +32,7 @@ out vec2 vUv;
 flat out vec4 vColor1;
 flat out vec4 vColor2;
 flat out float vLayer;
+out vec4 vTint;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
@@ -47,6 +49,7 @@ void main() {
   vColor1 = iColor1;
   vColor2 = iColor2;
   vLayer = iLayer.x;
+  vTint = aColor;
   gl_Position = uViewProj * w;
 }
 )";
@@ -58,13 +61,14 @@ in vec2 vUv;
 flat in vec4 vColor1;
 flat in vec4 vColor2;
 flat in float vLayer;
+in vec4 vTint;
 uniform sampler2DArray uPatterns;
 uniform vec3 uFogColor;
 uniform float uFogScale;  // -(density^2) / ln 2, so the fog is one exp2 of the squared distance
 out vec4 outColor;
 void main() {
   float mask = texture(uPatterns, vec3(vUv, vLayer)).r;
-  vec4 albedo = mix(vColor2, vColor1, mask);
+  vec4 albedo = mix(vColor2, vColor1, mask) * vTint;
   // Fog stays per pixel: the ground and long road pieces span hundreds of metres per triangle.
   float fog = 1.0 - exp2(dot(vToEye, vToEye) * uFogScale);
   outColor = vec4(mix(albedo.rgb * vLight, uFogColor, fog), albedo.a);
@@ -220,6 +224,10 @@ void SceneRenderer::release() {
     release(m);
   for (Mesh& m : seeThrough_)
     release(m);
+  for (Mesh& m : modelMeshes_)
+    release(m);
+  for (Mesh& m : modelSeeThrough_)
+    release(m);
   release(ground_);
   gl::DeleteBuffers(1, &blobBuffer_);
   gl::DeleteBuffers(1, &particleBuffer_);
@@ -243,37 +251,6 @@ bool SceneRenderer::init(std::string& error) {
       blobProgram_ ? buildProgram("particle", kParticleVertex, kParticleFragment, error) : 0;
   if (!particleProgram_) return false;
 
-  auto makeMesh = [](Mesh& mesh, const MeshData& data) {
-    gl::GenVertexArrays(1, &mesh.vao);
-    gl::BindVertexArray(mesh.vao);
-    gl::GenBuffers(1, &mesh.vertices);
-    gl::BindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
-    gl::BufferData(GL_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                   data.vertices.data(), GL_STATIC_DRAW);
-    const auto vs = static_cast<GLsizei>(sizeof(MeshVertex));
-    floatAttribute(0, 3, vs, offsetof(MeshVertex, position), false);
-    floatAttribute(1, 3, vs, offsetof(MeshVertex, normal), false);
-    floatAttribute(2, 2, vs, offsetof(MeshVertex, uv), false);
-    gl::GenBuffers(1, &mesh.indices);
-    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                   data.indices.data(), GL_STATIC_DRAW);
-    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
-    gl::GenBuffers(1, &mesh.instances);
-    gl::BindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-    const auto is = static_cast<GLsizei>(sizeof(MeshInstance));
-    for (int c = 0; c < 4; ++c) {
-      floatAttribute(static_cast<GLuint>(3 + c), 4, is, offsetof(MeshInstance, model) + c * 16,
-                     true);
-    }
-    floatAttribute(7, 4, is, offsetof(MeshInstance, color1), true);
-    floatAttribute(8, 4, is, offsetof(MeshInstance, color2), true);
-    floatAttribute(9, 4, is, offsetof(MeshInstance, uv), true);
-    floatAttribute(10, 4, is, offsetof(MeshInstance, layer), true);
-    gl::BindVertexArray(0);
-  };
   for (int p = 0; p < kPrimitiveCount; ++p) {
     const MeshData data = buildPrimitive(static_cast<MeshPrimitive>(p));
     makeMesh(meshes_[static_cast<std::size_t>(p)], data);
@@ -329,6 +306,38 @@ bool SceneRenderer::init(std::string& error) {
   return true;
 }
 
+void SceneRenderer::makeMesh(Mesh& mesh, const MeshData& data) {
+  gl::GenVertexArrays(1, &mesh.vao);
+  gl::BindVertexArray(mesh.vao);
+  gl::GenBuffers(1, &mesh.vertices);
+  gl::BindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+  gl::BufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+  const auto vs = static_cast<GLsizei>(sizeof(MeshVertex));
+  floatAttribute(0, 3, vs, offsetof(MeshVertex, position), false);
+  floatAttribute(1, 3, vs, offsetof(MeshVertex, normal), false);
+  floatAttribute(2, 2, vs, offsetof(MeshVertex, uv), false);
+  floatAttribute(11, 4, vs, offsetof(MeshVertex, color), false);
+  gl::GenBuffers(1, &mesh.indices);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+  mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+  gl::GenBuffers(1, &mesh.instances);
+  gl::BindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+  const auto is = static_cast<GLsizei>(sizeof(MeshInstance));
+  for (int c = 0; c < 4; ++c) {
+    floatAttribute(static_cast<GLuint>(3 + c), 4, is, offsetof(MeshInstance, model) + c * 16, true);
+  }
+  floatAttribute(7, 4, is, offsetof(MeshInstance, color1), true);
+  floatAttribute(8, 4, is, offsetof(MeshInstance, color2), true);
+  floatAttribute(9, 4, is, offsetof(MeshInstance, uv), true);
+  floatAttribute(10, 4, is, offsetof(MeshInstance, layer), true);
+  gl::BindVertexArray(0);
+}
+
 void SceneRenderer::uploadInstances(Mesh& mesh, const std::vector<MeshInstance>& list) {
   gl::BindBuffer(GL_ARRAY_BUFFER, mesh.instances);
   std::size_t bytes = list.size() * sizeof(MeshInstance);
@@ -347,6 +356,18 @@ void SceneRenderer::drawBatch(Mesh& mesh, const std::vector<MeshInstance>& list)
   gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(list.size()));
   ++drawCalls_;
+}
+
+void SceneRenderer::drawModels(const DrawList& list,
+                               const std::vector<std::vector<MeshInstance>>& batches,
+                               std::vector<Mesh>& meshes) {
+  for (std::size_t i = 0; i < batches.size(); ++i) {
+    if (batches[i].empty()) continue;
+    // A model's buffers are made the first frame it is drawn and kept for the process.
+    if (meshes.size() <= i) meshes.resize(i + 1);
+    if (!meshes[i].vao) makeMesh(meshes[i], buildModel(*list.models[i]));
+    drawBatch(meshes[i], batches[i]);
+  }
 }
 
 template <class T>
@@ -443,6 +464,7 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
   gl::BindTexture(GL_TEXTURE_2D_ARRAY, patterns_);
   for (std::size_t m = 0; m < meshes_.size(); ++m)
     drawBatch(meshes_[m], list.opaque[m]);
+  drawModels(list, list.modelOpaque, modelMeshes_);
   gl::BindVertexArray(ground_.vao);
   gl::DrawElementsInstanced(GL_TRIANGLES, ground_.indexCount, GL_UNSIGNED_INT, nullptr, 1);
   ++drawCalls_;
@@ -482,6 +504,7 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
   gl::UseProgram(meshProgram_);
   for (std::size_t m = 0; m < meshes_.size(); ++m)
     drawBatch(seeThrough_[m], list.transparent[m]);
+  drawModels(list, list.modelTransparent, modelSeeThrough_);
   if (!list.particles.empty()) {
     uploadSprites(particleBuffer_, particleCapacity_, list.particles);
     gl::UseProgram(particleProgram_);

@@ -1,5 +1,5 @@
 // SceneRenderer: draws a gathered frame with OpenGL 3.3: every mesh instance batched by
-// primitive in one instanced call per batch, lit by one directional light with the scene's
+// primitive or model in one instanced call per batch, lit by one directional light with the scene's
 // ambient colour and fogged with distance, then the ground, the sky (a gradient with clouds and
 // a sun, turned by the sky material's "_Rotation") where nothing else is, then shadow blobs, see-
 // through meshes and particle sprites. GPU buffers grow to the largest frame seen and are
@@ -58,7 +58,10 @@ class SceneRenderer {
     std::size_t capacity = 0;  // instances the buffer holds
   };
 
+  static void makeMesh(Mesh& mesh, const MeshData& data);
   void uploadInstances(Mesh& mesh, const std::vector<MeshInstance>& list);
+  void drawModels(const DrawList& list, const std::vector<std::vector<MeshInstance>>& batches,
+                  std::vector<Mesh>& meshes);
   void drawBatch(Mesh& mesh, const std::vector<MeshInstance>& list);
   void makeSkyDome();
   template <class T>
@@ -68,6 +71,7 @@ class SceneRenderer {
   // The see-through batches fill instance buffers of their own: refilling one that an opaque
   // draw of the same frame reads would make the driver finish that draw first.
   std::array<Mesh, kPrimitiveCount> seeThrough_;
+  std::vector<Mesh> modelMeshes_, modelSeeThrough_;  // by Model::index
   Mesh ground_;
   Mesh skyDome_;
   GLuint meshProgram_ = 0, skyProgram_ = 0, blobProgram_ = 0, particleProgram_ = 0;

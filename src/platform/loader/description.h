@@ -109,6 +109,7 @@ struct SourceText {
 
 // Everything one load reads. Files stay at fixed addresses: descriptions point into their JSON.
 struct LoadRun {
+  std::filesystem::path assetsDir;  // where the files that values name are looked for
   std::deque<FileInfo> files;
   std::deque<std::string> strings;  // pointers kept for error messages
   std::vector<SourceText> sources;

@@ -126,15 +126,28 @@ void Instantiator::writeFields(void* owner, const std::vector<FieldValue>& field
     void* storage = f.field->access(owner);
     if (resolved_) {
       if (next_ == resolved_->size()) throw std::logic_error("its values do not match its objects");
-      writeValue((*resolved_)[next_++], *f.field->type, storage, *this);
+      const ResolvedValue& v = (*resolved_)[next_++];
+      checkFile(f, v);
+      writeValue(v, *f.field->type, storage, *this);
       continue;
     }
     scope_ = f.scope;
     JsonPath base(*f.base);
     ResolvedValue v = resolveValue(*f.value, *f.field->type, JsonPath(base, f.field->name), *this);
+    checkFile(f, v);
     writeValue(v, *f.field->type, storage, *this);
     resolving_->push_back(std::move(v));
   }
+}
+
+// On a rebuild too: a scene kept from a load for play is checked when a checking load builds it.
+void Instantiator::checkFile(const FieldValue& f, const ResolvedValue& v) {
+  if (!checks_.files || !f.field->checkFile || v.op != ResolvedValue::Op::String) return;
+  std::string why = f.field->checkFile(run_.assetsDir, v.text);
+  if (why.empty()) return;
+  scope_ = f.scope;
+  JsonPath base(*f.base);
+  fault(JsonPath(base, f.field->name), std::move(why));
 }
 
 void Instantiator::writeAllFields() {

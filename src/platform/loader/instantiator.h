@@ -43,6 +43,7 @@ class Instantiator : private ValueResolver, private ValueTargets {
   void createAssets(Scene& scene);
   void createObjects(Scene& scene);
   void writeFields(void* owner, const std::vector<FieldValue>& fields);
+  void checkFile(const FieldValue& f, const ResolvedValue& v);
   void writeAllFields();
   void checkRequired(const ComponentDesc& desc, Component& c);
   void checkRequired(const TypeDesc& type, void* owner, const std::string& where,

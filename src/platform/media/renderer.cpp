@@ -1,5 +1,7 @@
 #include "platform/media/renderer.h"
 
+#include "platform/media/model.h"
+
 namespace gw {
 
 void Renderer::describe(ClassBuilder<Renderer>& c) {
@@ -10,9 +12,13 @@ void Renderer::describe(ClassBuilder<Renderer>& c) {
 }
 
 void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
-  c.doc("Draws a mesh shape (box, cylinder, cone...) with a material.");
+  c.doc("Draws a mesh shape (box, cylinder, cone...) or a model with a material.");
   c.inherit<Renderer>();
   c.field("mesh", &MeshRenderer::mesh_, "the mesh shape");
+  c.field("model", &MeshRenderer::model_,
+          "a model of assets/models drawn in place of the shape, named without \".glb\"; its "
+          "colours times the material's")
+      .checkedBy(checkModelName);
 }
 
 GW_REGISTER(Renderer)

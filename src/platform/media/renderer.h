@@ -1,8 +1,10 @@
 // Renderers: what the client draws for a scene object. A renderer draws while it is enabled and
-// its object active; its material is a shared scene asset. MeshRenderer draws a primitive shape.
+// its object active; its material is a shared scene asset. MeshRenderer draws a primitive shape,
+// or a model of assets/models in its place.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "platform/component.h"
@@ -54,9 +56,14 @@ class MeshRenderer : public Renderer {
 
   MeshPrimitive mesh() const { return mesh_; }
   void setMesh(MeshPrimitive m) { mesh_ = m; }
+  // The model drawn in place of the shape: a file of assets/models, named without ".glb"; ""
+  // for the shape.
+  const std::string& model() const { return model_; }
+  void setModel(std::string name) { model_ = std::move(name); }
 
  private:
   MeshPrimitive mesh_ = MeshPrimitive::Box;
+  std::string model_;
 };
 
 }  // namespace gw

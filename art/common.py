@@ -1,0 +1,153 @@
+# Shared by every model script: the palette, bevelled low-poly parts, and the export that writes
+# assets/models/<name>.glb with the hash of the scripts that made it (asset.extras), so a test
+# can tell a model older than its script. Run by Blender: blender -b -P art/<model>.py
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+
+import bpy
+
+ART = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(ART)
+MODELS = os.path.join(ROOT, "assets", "models")
+
+# One palette for every machine: safety yellow paint, black rubber, bare steel, dark glass.
+PALETTE = {
+    "paint": (0.98, 0.74, 0.08, 1),
+    "rubber": (0.06, 0.06, 0.06, 1),
+    "steel": (0.52, 0.54, 0.57, 1),
+    "dark": (0.2, 0.21, 0.23, 1),
+    "glass": (0.3, 0.42, 0.5, 1),
+    "concrete": (0.64, 0.62, 0.58, 1),
+}
+
+
+def script_hash(script):
+    """FNV-1a, 64 bits, over this file and then the model's script, as the model test counts it."""
+    h = 0xCBF29CE484222325
+    for path in (os.path.join(ART, "common.py"), script):
+        with open(path, "rb") as f:
+            for byte in f.read():
+                h ^= byte
+                h = (h * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+    return "%016x" % h
+
+
+def reset():
+    bpy.ops.wm.read_factory_settings(use_empty=True)
+
+
+def material(colour):
+    name = colour
+    mat = bpy.data.materials.get(name)
+    if mat is None:
+        mat = bpy.data.materials.new(name)
+        mat.use_nodes = True
+        bsdf = mat.node_tree.nodes["Principled BSDF"]
+        bsdf.inputs["Base Color"].default_value = PALETTE[colour]
+        bsdf.inputs["Roughness"].default_value = 0.8
+    return mat
+
+
+def finish(obj, colour, bevel, smooth_angle=None):
+    obj.data.materials.append(material(colour))
+    if bevel > 0:
+        mod = obj.modifiers.new("Bevel", "BEVEL")
+        mod.width = bevel
+        mod.segments = 1
+        mod.limit_method = "ANGLE"
+    if smooth_angle is not None:
+        bpy.ops.object.shade_smooth()
+        obj.data.use_auto_smooth = True
+        obj.data.auto_smooth_angle = smooth_angle
+    return obj
+
+
+# Blender is z-up and the game y-up: the exporter turns (x, y, z) into the game's (x, z, -y), so
+# the parts below are placed with z as the game's height and -y as its forward.
+def box(colour, size, at=(0, 0, 0), bevel=0.02):
+    bpy.ops.mesh.primitive_cube_add(size=1, location=at)
+    obj = bpy.context.active_object
+    obj.scale = size
+    bpy.ops.object.transform_apply(scale=True)
+    return finish(obj, colour, bevel)
+
+
+def cylinder(colour, radius, depth, at=(0, 0, 0), axis="z", bevel=0.02, sides=20):
+    rotation = {"x": (0, 1.5708, 0), "y": (1.5708, 0, 0), "z": (0, 0, 0)}[axis]
+    bpy.ops.mesh.primitive_cylinder_add(
+        vertices=sides, radius=radius, depth=depth, location=at, rotation=rotation
+    )
+    obj = bpy.context.active_object
+    bpy.ops.object.transform_apply(rotation=True)
+    return finish(obj, colour, bevel, smooth_angle=0.7)
+
+
+def stamp(glb, script):
+    """Writes the script and its hash into the file's asset.extras, rewriting the JSON chunk."""
+    with open(glb, "rb") as f:
+        data = f.read()
+    magic, version, _ = struct.unpack_from("<III", data, 0)
+    length, kind = struct.unpack_from("<II", data, 12)
+    assert magic == 0x46546C67 and kind == 0x4E4F534A, glb
+    doc = json.loads(data[20 : 20 + length])
+    rest = data[20 + length :]
+    doc.setdefault("asset", {})["extras"] = {
+        "script": os.path.relpath(script, ROOT),
+        "scriptHash": script_hash(script),
+    }
+    text = json.dumps(doc, separators=(",", ":")).encode()
+    text += b" " * (-len(text) % 4)
+    out = struct.pack("<III", magic, version, 12 + 8 + len(text) + len(rest))
+    out += struct.pack("<II", len(text), kind) + text + rest
+    with open(glb, "wb") as f:
+        f.write(out)
+
+
+def fit(scale):
+    """Bakes the modifiers and divides the parts by the scale of the prefab object that carries the
+    model (game axes x, y, z), so parts built in metres come out their size under that scale."""
+    sx, sy, sz = scale
+    objects = list(bpy.context.scene.objects)
+    for obj in objects:
+        bpy.context.view_layer.objects.active = obj
+        for mod in list(obj.modifiers):
+            bpy.ops.object.modifier_apply(modifier=mod.name)
+        obj.select_set(True)
+    # Turned parts first: their scale must divide the scene's axes, not their own.
+    bpy.ops.object.transform_apply(location=False, rotation=True, scale=True)
+    for obj in objects:
+        obj.location = (obj.location[0] / sx, obj.location[1] / sz, obj.location[2] / sy)
+        obj.scale = (1 / sx, 1 / sz, 1 / sy)
+    bpy.ops.object.transform_apply(location=False, rotation=False, scale=True)
+
+
+def export(name, script, scale=None):
+    """Exports the scene to assets/models/<name>.glb, optimised by gltfpack where it is installed;
+    with a scale, fitted to the prefab object of that scale first."""
+    if scale:
+        fit(scale)
+    os.makedirs(MODELS, exist_ok=True)
+    out = os.path.join(MODELS, name + ".glb")
+    raw = out + ".raw.glb"
+    bpy.ops.export_scene.gltf(
+        filepath=raw,
+        export_format="GLB",
+        export_apply=True,
+        export_yup=True,
+        export_texcoords=False,
+        export_materials="EXPORT",
+    )
+    pack = shutil.which("gltfpack")
+    if pack:
+        # No quantisation: the runtime reads plain floats; merging and vertex-cache order pay.
+        subprocess.run([pack, "-noq", "-i", raw, "-o", out], check=True)
+        os.remove(raw)
+    else:
+        print("gltfpack is not installed: %s is written unoptimised" % out, file=sys.stderr)
+        os.replace(raw, out)
+    stamp(out, script)
+    print("wrote " + os.path.relpath(out, ROOT))

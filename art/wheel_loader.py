@@ -1,0 +1,60 @@
+# The wheel loader's engine hood, lift arms and bucket, one model for each object of
+# machines/wheel_loader that shows the machine for what it is, each built in metres and fitted
+# to its object's scale in the prefab. Blender axes: x across, -y forward, z up.
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import common  # noqa: E402
+
+SCRIPT = os.path.abspath(__file__)
+
+
+def engine():
+    # 1.8 wide, 0.8 tall, 1.6 long at the back: a rounded hood, a dark grille aft, an exhaust.
+    w, h, length = 1.8, 0.8, 1.6
+    common.box("paint", (w, length, h), bevel=0.12)
+    common.box("dark", (w * 0.7, 0.04, h * 0.55), at=(0, length / 2, 0), bevel=0)
+    for x in (-w / 2 + 0.15, w / 2 - 0.15):
+        common.box("dark", (0.12, 0.05, 0.12), at=(x, length / 2, h * 0.3), bevel=0)
+    common.cylinder("dark", 0.07, 0.45, at=(-0.5, -0.3, h / 2 + 0.2), sides=8, bevel=0)
+    common.export("loader_engine", SCRIPT, (w, h, length))
+
+
+def arm():
+    # 0.22 wide, 0.3 tall, 2.4 long, forward: a lift arm with its pins.
+    w, h, length = 0.22, 0.3, 2.4
+    common.box("paint", (w, length, h), bevel=0.05)
+    for y in (-length / 2 + 0.12, length / 2 - 0.12):
+        common.cylinder("steel", 0.09, w + 0.1, at=(0, y, 0), axis="x", sides=10)
+    common.export("loader_arm", SCRIPT, (w, h, length))
+
+
+def bucket_back():
+    # 2.7 wide, 0.9 tall: the bucket's back, curved forward at the top and the bottom.
+    w, h, d = 2.7, 0.9, 0.1
+    rows = 5
+    for i in range(rows):
+        a = -0.7 + 1.4 * (i + 0.5) / rows
+        z = math.sin(a) * h * 0.55
+        y = -(1 - math.cos(a)) * 0.35
+        slat = common.box("paint", (w, d, h / rows + 0.05), at=(0, y, z), bevel=0.01)
+        slat.rotation_euler = (a, 0, 0)
+    common.export("loader_bucket_back", SCRIPT, (w, h, d))
+
+
+def bucket_lip():
+    # 2.7 wide, 0.9 deep: the bucket's floor with a steel cutting edge and teeth ahead.
+    w, h, d = 2.7, 0.1, 0.9
+    common.box("paint", (w, d, h), bevel=0.02)
+    common.box("steel", (w, 0.1, h * 1.2), at=(0, -d / 2 + 0.05, 0), bevel=0.01)
+    for i in range(7):
+        x = -1.2 + i * 0.4
+        common.box("steel", (0.12, 0.22, 0.06), at=(x, -d / 2 - 0.1, 0), bevel=0.02)
+    common.export("loader_bucket_lip", SCRIPT, (w, h, d))
+
+
+for make in (engine, arm, bucket_back, bucket_lip):
+    common.reset()
+    make()
