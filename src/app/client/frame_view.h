@@ -1,0 +1,56 @@
+// FrameView: what one drawn frame shows, the same in a desktop window and on a browser page: the
+// active scene through the scene renderer, its canvases through the interface painter, the
+// host's own overlays, the ads and the store notice, all in one Dear ImGui frame. The host owns
+// the window, the GL context and the ImGui context; it starts the ImGui frame, calls draw, and
+// presents.
+#pragma once
+
+#include <imgui.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/client/draw_list.h"
+#include "app/client/pointer_input.h"
+#include "app/client/scene_renderer.h"
+#include "app/client/ui_painter.h"
+#include "platform/runtime.h"
+
+namespace gw::client {
+
+// Adds the interface font to the current ImGui context, built large and drawn scaled down so
+// text stays sharp at phone sizes; the default font where no font file is found.
+ImFont* loadInterfaceFont();
+
+class FrameView {
+ public:
+  // After the interface, before the ads: the host's own controls, which add their rects to
+  // keepClear so that no banner covers them.
+  using Overlay = std::function<void(ImDrawList& dl, std::vector<ScreenRect>& keepClear)>;
+
+  // Needs a current GL context.
+  bool init(std::string& error);
+  void release();
+
+  // Draws the frame into the current ImGui frame and the framebuffer of fbWidth x fbHeight
+  // pixels, for a screen of `screen` points; returns the camera it was seen from. Without a
+  // scene it only clears, then runs emptyFrame.
+  CameraPose draw(Runtime& rt, ScreenSize screen, int fbWidth, int fbHeight,
+                  const PointerInput& pointer, const GameObject* marked,
+                  const std::string& storeProblem, const Overlay& overlay,
+                  const std::function<void(int, int)>& emptyFrame = {});
+
+  ImFont* font() const { return font_; }
+  void setFont(ImFont* font) { font_ = font; }
+  const SceneRenderer& renderer() const { return renderer_; }
+
+ private:
+  ImFont* font_ = nullptr;
+  SceneRenderer renderer_;
+  UiPainter painter_;
+  DrawList drawList_;
+  std::vector<ScreenRect> keepClear_;
+};
+
+}  // namespace gw::client
