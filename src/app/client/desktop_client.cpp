@@ -189,22 +189,16 @@ void DesktopClient::keyDown(const SDL_KeyboardEvent& key) {
   }
   Scene* scene = rt_.activeScene();
   if (!scene || rt_.service<Ads>().interstitialShowing()) return;
-  const ScreenSize s = screen();
-  auto pressNow = [&](GameObject* button) {
-    if (!button) return;
-    if (UiResult r = UiInput::press(*button); !r) Log::warning(r.error);
-  };
   if (k == SDLK_ESCAPE) {
     if (help_) {
       help_ = false;
     } else {
-      pressNow(focus_.topmost(*scene, s, ButtonRole::Back));
+      focus_.key(*scene, screen(), InterfaceKey::Back);
     }
   } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
-    GameObject* f = focus_.focused(*scene, s);
-    pressNow(f ? f : focus_.topmost(*scene, s, ButtonRole::Confirm));
+    focus_.key(*scene, screen(), InterfaceKey::Confirm);
   } else if (k == SDLK_TAB) {
-    focus_.next(*scene, s);
+    focus_.key(*scene, screen(), InterfaceKey::NextFocus);
   }
 }
 
