@@ -30,12 +30,15 @@ add_library(gw_imgui STATIC
             ${GW_IMGUI_SOURCE_DIR}/imgui_tables.cpp ${GW_IMGUI_SOURCE_DIR}/imgui_widgets.cpp
             ${GW_IMGUI_SOURCE_DIR}/backends/imgui_impl_opengl3.cpp)
 target_include_directories(gw_imgui SYSTEM PUBLIC ${GW_IMGUI_SOURCE_DIR})
-target_compile_definitions(gw_imgui PUBLIC IMGUI_IMPL_OPENGL_ES3)
+# 32-bit indices: ES 3 has no base vertex, so a draw list past 64k vertices needs them.
+target_compile_definitions(gw_imgui PUBLIC IMGUI_IMPL_OPENGL_ES3 "ImDrawIdx=unsigned int")
 target_compile_options(gw_imgui PRIVATE -w)
 
 # The client's host-free parts: the renderer, the interface painter, pointer and key reach, the
-# frame pacer, ads and the store notice. The SDL host stays on the desktop.
-set(GW_CLIENT_SHARED ad_placeholders button_focus camera_source draw_list frame_pacer frame_view
+# on-screen driving controls, the frame pacer, ads and the store notice. The SDL host stays on
+# the desktop.
+set(GW_CLIENT_SHARED ad_placeholders button_focus camera_source draw_list driving_controls
+                     frame_pacer frame_view
                      gl_api gl_program mesh_shapes pattern_images pointer_input scene_renderer
                      store_notice ui_painter)
 list(TRANSFORM GW_CLIENT_SHARED PREPEND ${CMAKE_SOURCE_DIR}/src/app/client/)

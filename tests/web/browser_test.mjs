@@ -50,6 +50,9 @@ function serve() {
 const scene = (page) => page.evaluate(() => Module.ccall('gw_scene', 'string', [], []));
 const active = (page, path) =>
   page.evaluate((p) => Module.ccall('gw_active', 'number', ['string'], [p]), path);
+const position = async (page, path) =>
+  (await page.evaluate((p) => Module.ccall('gw_position', 'string', ['string'], [p]), path))
+      .split(' ').map(Number);
 const pref = (page, key) =>
   page.evaluate((k) => Module.ccall('gw_pref', 'number', ['string', 'number'], [k, -1]), key);
 
@@ -160,6 +163,22 @@ async function main() {
     check(await waitFor(page, 'the driving controls', async () => (await active(page, controls)) === 1, 10),
           'the OK tap brings the driving controls');
     await page.screenshot({ path: join(outDir, 'driving.png') });
+
+    // A finger held on the accelerator pedal drives the drill off.
+    const pedal = await page.evaluate(() => Module.ccall('gw_driving_rect', 'string', ['number'], [0]));
+    if (check(pedal !== '', 'the accelerator pedal is shown')) {
+      const [x, y, w, h] = pedal.split(' ').map(Number);
+      const drill = '/Levels/Level0/Drill';
+      const from = await position(page, drill);
+      await page.touchscreen.touchStart(x + w / 2, y + h / 2);
+      await new Promise((r) => setTimeout(r, 800));
+      await page.screenshot({ path: join(outDir, 'pedal.png') });
+      await new Promise((r) => setTimeout(r, 1700));
+      await page.touchscreen.touchEnd();
+      const to = await position(page, drill);
+      const moved = Math.hypot(to[0] - from[0], to[2] - from[2]);
+      check(moved > 1, 'holding the pedal drives the drill', `${moved.toFixed(1)} m`);
+    }
     const before = await pref(page, 'control');
     const flushes = await page.evaluate(() => Module.storeFlushes);
     await tap(page, controls);

@@ -11,6 +11,7 @@
 
 #include "app/client/ad_placeholders.h"
 #include "app/client/gl_api.h"
+#include "app/client/sdl_drive_keys.h"
 #include "platform/log.h"
 #include "platform/services/ads.h"
 #include "platform/services/device.h"
@@ -344,7 +345,8 @@ void DesktopClient::runFrame() {
   const bool typing = ImGui::GetIO().WantCaptureKeyboard;
   driving_.layout(rt_, screen());
   if (!typing) {
-    driving_.apply(rt_, keys, static_cast<float>(rt_.clock().frameDt()));
+    driving_.setDeviceTilt(accelerometer_.tilt());
+    driving_.apply(rt_, driveKeysOf(keys), static_cast<float>(rt_.clock().frameDt()));
     joystickKeys_.apply(keys);
   }
   if (player_ && player_->running()) {
@@ -423,9 +425,7 @@ void DesktopClient::draw() {
   const CameraPose camera = view_.draw(
       rt_, s, fbw, fbh, pointer_, focus_.marked(), options_.storeProblem,
       [this](ImDrawList& dl, std::vector<ScreenRect>& keepClear) {
-        driving_.draw(dl, view_.font());
-        for (int i = 0; i < driving_.rectCount(); ++i)
-          keepClear.push_back(driving_.rect(i));
+        driving_.drawKeepingClear(dl, view_.font(), keepClear);
         drawHelpReminder(dl, keepClear);
       },
       emptyFramePass_);

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/client/accelerometer_tilt.h"
 #include "app/client/audio_output.h"
 #include "app/client/button_focus.h"
 #include "app/client/driving_controls.h"
@@ -120,6 +121,7 @@ class DesktopClient {
   FrameView view_;
   PointerInput pointer_;
   DrivingControls driving_;
+  AccelerometerTilt accelerometer_;
   JoystickKeys joystickKeys_;
   ButtonFocus focus_;
 

@@ -1,6 +1,6 @@
 // What the page's script can ask the game, for a test driving the page as a player would: where
-// a widget is drawn (to tap it), whether an object is active, the active scene and a stored
-// preference. They read the game's own state and change nothing.
+// a widget is drawn (to tap it), whether an object is active and where it is, the active scene
+// and a stored preference. They read the game's own state and change nothing.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -55,6 +55,20 @@ EMSCRIPTEN_KEEPALIVE const char* gw_rect(const char* path, double width, double 
   if (std::optional<gw::ScreenRect> r = gw::screenRect(*obj, screen)) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "%g %g %g %g", r->x, r->y, r->width, r->height);
+    text = buf;
+  }
+  return text.c_str();
+}
+
+// "x y z" of the object at `path` in the world; empty when there is none.
+EMSCRIPTEN_KEEPALIVE const char* gw_position(const char* path) {
+  static std::string text;
+  text.clear();
+  gw::Scene* scene = activeScene();
+  if (gw::GameObject* obj = scene ? scene->find(path) : nullptr) {
+    const gw::Vec3 p = obj->transform().position();
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%g %g %g", p.x, p.y, p.z);
     text = buf;
   }
   return text.c_str();

@@ -12,6 +12,10 @@
 namespace gw::web {
 namespace {
 
+// How far the device leans sideways, in degrees, for a full turn: as far as the desktop's
+// accelerometer takes for its full turn.
+constexpr double kFullTiltDegrees = 30;
+
 Vec2 at(long x, long y) {
   return {static_cast<float>(x), static_cast<float>(y)};
 }
@@ -87,26 +91,45 @@ void WebClient::listen() {
   emscripten_set_touchend_callback(kCanvas, this, true, onTouch);
   emscripten_set_touchcancel_callback(kCanvas, this, true, onTouch);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKey);
+  emscripten_set_deviceorientation_callback(this, true, onOrientation);
   emscripten_set_visibilitychange_callback(this, true, onVisibility);
 }
 
 void WebClient::pointerDown(int64_t id, Vec2 point) {
   Scene* scene = rt_.activeScene();
   if (!scene || rt_.service<Ads>().interstitialShowing()) return;
-  pointer_.down(*scene, screen_, id, point);
+  if (!pointer_.down(*scene, screen_, id, point)) driving_.down(id, point);
 }
 
 void WebClient::pointerMove(int64_t id, Vec2 point) {
   if (Scene* scene = rt_.activeScene()) pointer_.move(*scene, screen_, id, point);
+  driving_.move(id, point);
 }
 
 void WebClient::pointerUp(int64_t id, Vec2 point) {
   if (Scene* scene = rt_.activeScene()) pointer_.up(*scene, screen_, id, point);
+  driving_.up(id);
 }
 
 void WebClient::releaseHeld() {
   pointer_.releaseAll();
+  driving_.releaseAll();
+  keysHeld_.clear();
   focus_.clear();
+}
+
+client::DriveKeys WebClient::driveKeys() const {
+  auto held = [&](const char* a, const char* b) {
+    return keysHeld_.count(a) > 0 || keysHeld_.count(b) > 0;
+  };
+  client::DriveKeys k;
+  k.forward = held("KeyW", "ArrowUp");
+  k.back = held("KeyS", "ArrowDown");
+  k.left = held("KeyA", "ArrowLeft");
+  k.right = held("KeyD", "ArrowRight");
+  k.handbrake = keysHeld_.count("Space") > 0;
+  return k;
 }
 
 EM_BOOL WebClient::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
@@ -135,9 +158,14 @@ EM_BOOL WebClient::onTouch(int type, const EmscriptenTouchEvent* e, void* self) 
   return true;
 }
 
-EM_BOOL WebClient::onKey(int, const EmscriptenKeyboardEvent* e, void* self) {
+EM_BOOL WebClient::onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
   auto& c = *static_cast<WebClient*>(self);
+  if (type == EMSCRIPTEN_EVENT_KEYUP) {
+    c.keysHeld_.erase(e->code);
+    return false;
+  }
   if (e->repeat) return false;
+  c.keysHeld_.insert(e->code);
   Scene* scene = c.rt_.activeScene();
   if (!scene || c.rt_.service<Ads>().interstitialShowing()) return false;
   if (std::strcmp(e->key, "Escape") == 0) {
@@ -150,6 +178,19 @@ EM_BOOL WebClient::onKey(int, const EmscriptenKeyboardEvent* e, void* self) {
     return false;  // the browser's own keys keep working
   }
   return true;
+}
+
+// The sideways lean of the device as the player holds it: gamma upright, beta on its side, by
+// the screen's orientation angle.
+EM_BOOL WebClient::onOrientation(int, const EmscriptenDeviceOrientationEvent* e, void* self) {
+  const int angle = EM_ASM_INT(
+      { return (screen.orientation && screen.orientation.angle) || window.orientation || 0; });
+  double lean = e->gamma;
+  if (angle == 90) lean = e->beta;
+  if (angle == -90 || angle == 270) lean = -e->beta;
+  if (angle == 180) lean = -e->gamma;
+  static_cast<WebClient*>(self)->deviceTilt_ = static_cast<float>(lean / kFullTiltDegrees);
+  return false;
 }
 
 EM_BOOL WebClient::onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
@@ -202,6 +243,9 @@ void WebClient::runFrame() {
     lastScene_ = scene;
     lastSwitches_ = rt_.scenes().switches();
   }
+  driving_.layout(rt_, screen_);
+  driving_.setDeviceTilt(deviceTilt_);
+  driving_.apply(rt_, driveKeys(), static_cast<float>(rt_.clock().frameDt()));
   rt_.frame();
 }
 
@@ -214,7 +258,10 @@ void WebClient::draw() {
   io.DeltaTime = static_cast<float>(rt_.clock().frameDt());
   ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
-  view_.draw(rt_, screen_, fbWidth_, fbHeight_, pointer_, focus_.marked(), storeProblem_, {});
+  view_.draw(rt_, screen_, fbWidth_, fbHeight_, pointer_, focus_.marked(), storeProblem_,
+             [this](ImDrawList& dl, std::vector<ScreenRect>& keepClear) {
+               driving_.drawKeepingClear(dl, view_.font(), keepClear);
+             });
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

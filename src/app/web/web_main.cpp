@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/options.h"
 #include "app/startup.h"
@@ -47,6 +48,20 @@ int start() {
 }
 
 }  // namespace
+
+// "x y width height" of on-screen driving control `control` (0 the accelerator pedal, then
+// brake, left, right, handbrake, wheel) in CSS pixels; empty while it is not shown.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* gw_driving_rect(int control) {
+  static std::string text;
+  text.clear();
+  if (!gClient || control < 0 || control >= gClient->driving().rectCount()) return text.c_str();
+  const gw::ScreenRect r = gClient->driving().rect(control);
+  if (r.width > 0) {
+    text = std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " +
+           std::to_string(r.height);
+  }
+  return text.c_str();
+}
 
 int main() {
   gw::Log::setEcho(true);
