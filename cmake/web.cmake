@@ -68,3 +68,11 @@ add_custom_command(TARGET groundworks POST_BUILD
 file(GLOB_RECURSE GW_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET groundworks APPEND PROPERTY LINK_DEPENDS ${GW_WEB_PAGE} ${GW_WEB_PRE_JS}
                                                 ${GW_WEB_ASSETS})
+
+# The headless game on node's WebAssembly engine (V8, as in chromium), reading the source tree's
+# files, so that the benchmark times the same logic frames as the native build.
+add_executable(groundworks_node src/app/main.cpp)
+target_link_libraries(groundworks_node PRIVATE gw_platform gw_game gw_app)
+target_link_options(groundworks_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
+                    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/app/web/node_env.js"
+                    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
