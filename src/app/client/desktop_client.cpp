@@ -94,18 +94,8 @@ bool DesktopClient::init(std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  if (!gl::load(SDL_GL_GetProcAddress, gl::Dialect::kCore33, error)) return false;
-  Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(gl::GetString(GL_VERSION)) +
-            " on " + reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
-  if (!view_.init(error)) return false;
-
-  IMGUI_CHECKVERSION();
-  imgui_ = ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;  // the window remembers nothing between runs
-  io.LogFilename = nullptr;
-  view_.setFont(loadInterfaceFont());
-  ImGui::StyleColorsDark();
+  if (!view_.init(SDL_GL_GetProcAddress, gl::Dialect::kCore33, error)) return false;
+  imgui_ = view_.startInterface();
   if (!ImGui_ImplSDL2_InitForOpenGL(window_, context_) ||
       !ImGui_ImplOpenGL3_Init("#version 330 core")) {
     error = "Dear ImGui could not start on this window";

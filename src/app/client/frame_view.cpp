@@ -5,6 +5,7 @@
 #include "app/client/ad_placeholders.h"
 #include "app/client/camera_source.h"
 #include "app/client/store_notice.h"
+#include "platform/log.h"
 #include "platform/media/render_settings.h"
 #include "platform/services/ads.h"
 
@@ -20,21 +21,10 @@ constexpr const char* kFontFiles[] = {
 
 }  // namespace
 
-ImFont* loadInterfaceFont() {
-  ImGuiIO& io = ImGui::GetIO();
-  ImFont* font = nullptr;
-  for (const char* f : kFontFiles) {
-    if (std::filesystem::exists(f)) {
-      font = io.Fonts->AddFontFromFileTTF(f, kFontPixels);
-      if (font) break;
-    }
-  }
-  if (!font) font = io.Fonts->AddFontDefault();
-  io.FontGlobalScale = 18 / (font->FontSize > 0 ? font->FontSize : 18);
-  return font;
-}
-
-bool FrameView::init(std::string& error) {
+bool FrameView::init(void* (*glLookup)(const char* name), gl::Dialect dialect, std::string& error) {
+  if (!gl::load(glLookup, dialect, error)) return false;
+  Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(gl::GetString(GL_VERSION)) +
+            " on " + reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
   if (!renderer_.init(error)) return false;
   painter_.init();
   keepClear_.reserve(64);
@@ -43,6 +33,25 @@ bool FrameView::init(std::string& error) {
 
 void FrameView::release() {
   renderer_.release();
+}
+
+ImGuiContext* FrameView::startInterface() {
+  IMGUI_CHECKVERSION();
+  ImGuiContext* context = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  font_ = nullptr;
+  for (const char* f : kFontFiles) {
+    if (std::filesystem::exists(f)) {
+      font_ = io.Fonts->AddFontFromFileTTF(f, kFontPixels);
+      if (font_) break;
+    }
+  }
+  if (!font_) font_ = io.Fonts->AddFontDefault();
+  io.FontGlobalScale = 18 / (font_->FontSize > 0 ? font_->FontSize : 18);
+  ImGui::StyleColorsDark();
+  return context;
 }
 
 CameraPose FrameView::draw(Runtime& rt, ScreenSize s, int fbw, int fbh, const PointerInput& pointer,

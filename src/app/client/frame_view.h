@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/client/draw_list.h"
+#include "app/client/gl_api.h"
 #include "app/client/pointer_input.h"
 #include "app/client/scene_renderer.h"
 #include "app/client/ui_painter.h"
@@ -19,19 +20,20 @@
 
 namespace gw::client {
 
-// Adds the interface font to the current ImGui context, built large and drawn scaled down so
-// text stays sharp at phone sizes; the default font where no font file is found.
-ImFont* loadInterfaceFont();
-
 class FrameView {
  public:
   // After the interface, before the ads: the host's own controls, which add their rects to
   // keepClear so that no banner covers them.
   using Overlay = std::function<void(ImDrawList& dl, std::vector<ScreenRect>& keepClear)>;
 
-  // Needs a current GL context.
-  bool init(std::string& error);
+  // Loads the GL functions of the current context through the host's lookup, says which GL runs,
+  // and readies the renderer and the painter.
+  bool init(void* (*glLookup)(const char* name), gl::Dialect dialect, std::string& error);
   void release();
+  // Makes the Dear ImGui context, which the host destroys: nothing remembered between runs, the
+  // interface font built large and drawn scaled down so text stays sharp at phone sizes (the
+  // default font where no font file is found).
+  ImGuiContext* startInterface();
 
   // Draws the frame into the current ImGui frame and the framebuffer of fbWidth x fbHeight
   // pixels, for a screen of `screen` points; returns the camera it was seen from. Without a
@@ -42,7 +44,6 @@ class FrameView {
                   const std::function<void(int, int)>& emptyFrame = {});
 
   ImFont* font() const { return font_; }
-  void setFont(ImFont* font) { font_ = font; }
   const SceneRenderer& renderer() const { return renderer_; }
 
  private:

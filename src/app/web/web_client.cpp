@@ -48,18 +48,8 @@ bool WebClient::init(std::string& error) {
   }
   emscripten_webgl_make_context_current(context_);
   fitCanvas();
-  if (!gl::load(emscripten_webgl_get_proc_address, gl::Dialect::kEs3, error)) return false;
-  Log::info(std::string("WebGL: ") + reinterpret_cast<const char*>(gl::GetString(GL_VERSION)) +
-            " on " + reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
-  if (!view_.init(error)) return false;
-
-  IMGUI_CHECKVERSION();
-  imgui_ = ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;
-  io.LogFilename = nullptr;
-  view_.setFont(client::loadInterfaceFont());
-  ImGui::StyleColorsDark();
+  if (!view_.init(emscripten_webgl_get_proc_address, gl::Dialect::kEs3, error)) return false;
+  imgui_ = view_.startInterface();
   if (!ImGui_ImplOpenGL3_Init("#version 300 es")) {
     error = "Dear ImGui could not start on WebGL 2";
     return false;
