@@ -2,8 +2,8 @@
 // road mode and its first level reach the level, and a preference the game stores (the driving
 // controls, changed with the level's Controls button) is there after the page is reloaded.
 //   node tests/web/browser_test.mjs BUILD_DIR OUT_DIR
-// Serves BUILD_DIR on 127.0.0.1, saves screenshots in OUT_DIR, prints one line per check and
-// "N passed, N failed" at the end; exits non-zero when a check failed.
+// Serves BUILD_DIR on 127.0.0.1, saves screenshots in OUT_DIR, prints one line per check and a
+// verdict at the end; exits non-zero when a check failed.
 import { createServer } from 'node:http';
 import { readFile, mkdir, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -155,13 +155,17 @@ async function main() {
     // The intro flies over the site, then the instruction is typed out; its OK hands over the
     // driving controls, whose Controls button stores the next control mode.
     const ok = '/LevelInterface/Panels/InstructionPanel/Card/OkButton';
-    check(await waitFor(page, 'the instruction', async () => (await active(page, ok)) === 1, 60),
+    check(await waitFor(page, 'the instruction', async () => (await active(page, ok)) === 1, 120),
           'the level shows its instruction');
-    await new Promise((r) => setTimeout(r, 8000));
-    await tap(page, ok);
+    // OK is tapped again until it takes: a tap while the text is still typed out may only finish
+    // it, and a slow machine's game time runs behind the wall clock.
     const controls = '/LevelInterface/RccCanvas/ControlButton';
-    check(await waitFor(page, 'the driving controls', async () => (await active(page, controls)) === 1, 10),
-          'the OK tap brings the driving controls');
+    check(await waitFor(page, 'the driving controls', async () => {
+      if ((await active(page, controls)) === 1) return true;
+      if ((await active(page, ok)) === 1) await tap(page, ok);
+      await new Promise((r) => setTimeout(r, 1500));
+      return false;
+    }, 30), 'the OK tap brings the driving controls');
     await page.screenshot({ path: join(outDir, 'driving.png') });
 
     // A finger held on the accelerator pedal drives the drill off.
@@ -203,5 +207,6 @@ async function main() {
 }
 
 await main().catch((e) => check(false, 'the browser test ran', e.stack || String(e)));
-console.log(`${passed} passed, ${failed} failed`);
+console.log(failed === 0 ? `browser test passed: ${passed} of ${passed} checks`
+                        : `browser test FAILED: ${failed} of ${passed + failed} checks failed`);
 process.exit(failed === 0 ? 0 : 1);
