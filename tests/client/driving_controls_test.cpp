@@ -21,16 +21,15 @@ namespace {
 class DrivingControlsTest : public RuntimeTest {
  protected:
   // Holds `key` for a second of frames, as the client feeds its controls before each frame.
-  void hold(SDL_Scancode key) {
-    std::array<Uint8, SDL_NUM_SCANCODES> keys{};
-    keys[key] = 1;
+  void hold(bool client::DriveKeys::*key) {
+    client::DriveKeys keys;
+    keys.*key = true;
     for (int f = 0; f < 60; ++f) {
       controls.layout(rt(), screen);
-      controls.apply(rt(), keys.data(), 1.f / 60);
+      controls.apply(rt(), keys, 1.f / 60);
       rt().frame();
     }
-    keys[key] = 0;
-    controls.apply(rt(), keys.data(), 1.f / 60);
+    controls.apply(rt(), client::DriveKeys{}, 1.f / 60);
   }
 
   client::DrivingControls controls;
@@ -107,7 +106,7 @@ TEST_F(DrivingControlsTest, AfterOkTheKeysMoveWhatThePlayerControlsInTheShippedL
     ASSERT_TRUE(mover);
     const Vec3 moverAt = mover->transform().position();
     const Vec3 standerAt = stander ? stander->transform().position() : Vec3{};
-    hold(SDL_SCANCODE_W);
+    hold(&client::DriveKeys::forward);
     // A second of W: about a metre for the slowest machine (the drill), standing still is 0.
     EXPECT_GT(distance(mover->transform().position(), moverAt), 0.5f);
     if (stander) {

@@ -10,6 +10,7 @@
 
 #include "app/client/driving_controls.h"
 #include "app/client/joystick_keys.h"
+#include "app/client/sdl_drive_keys.h"
 #include "app/input_recorder.h"
 #include "app/script_player.h"
 #include "app/startup.h"
@@ -70,7 +71,8 @@ TEST_F(RecordingTest, KeysRecordedAsTheClientRecordsThemReplayToTheSameState) {
       // As the client runs a frame: its controls, then the runtime.
       for (int f = 0; f < h.frames; ++f) {
         driving.layout(rt(), screen);
-        driving.apply(rt(), keys.data(), static_cast<float>(rt().clock().frameDt()));
+        driving.apply(rt(), client::driveKeysOf(keys.data()),
+                      static_cast<float>(rt().clock().frameDt()));
         sticks.apply(keys.data());
         rt().frame();
       }

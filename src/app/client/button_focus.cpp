@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_input.h"
@@ -88,6 +89,26 @@ GameObject* ButtonFocus::topmost(Scene& scene, ScreenSize screen, ButtonRole rol
     if (hasRole(**it, role)) return *it;
   }
   return nullptr;
+}
+
+void ButtonFocus::key(Scene& scene, ScreenSize screen, InterfaceKey key) {
+  auto pressNow = [](GameObject* button) {
+    if (!button) return;
+    if (UiResult r = UiInput::press(*button); !r) Log::warning(r.error);
+  };
+  switch (key) {
+    case InterfaceKey::Back:
+      pressNow(topmost(scene, screen, ButtonRole::Back));
+      break;
+    case InterfaceKey::Confirm: {
+      GameObject* f = focused(scene, screen);
+      pressNow(f ? f : topmost(scene, screen, ButtonRole::Confirm));
+      break;
+    }
+    case InterfaceKey::NextFocus:
+      next(scene, screen);
+      break;
+  }
 }
 
 }  // namespace gw::client

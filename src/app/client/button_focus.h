@@ -15,6 +15,8 @@
 namespace gw::client {
 
 enum class ButtonRole { Confirm, Back };
+// The keys that reach the interface, whatever the host calls them: Esc, Enter and Tab.
+enum class InterfaceKey { Back, Confirm, NextFocus };
 
 class ButtonFocus {
  public:
@@ -28,6 +30,10 @@ class ButtonFocus {
 
   // The topmost pressable button of that role; nullptr when none shows.
   GameObject* topmost(Scene& scene, ScreenSize screen, ButtonRole role);
+
+  // What the key does: Back presses the topmost going-back button, Confirm the focused button or
+  // else the topmost confirming one, NextFocus moves the focus.
+  void key(Scene& scene, ScreenSize screen, InterfaceKey key);
 
  private:
   void collect(Scene& scene, ScreenSize screen);

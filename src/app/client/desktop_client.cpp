@@ -10,11 +10,9 @@
 #include <type_traits>
 
 #include "app/client/ad_placeholders.h"
-#include "app/client/camera_source.h"
 #include "app/client/gl_api.h"
-#include "app/client/store_notice.h"
+#include "app/client/sdl_drive_keys.h"
 #include "platform/log.h"
-#include "platform/media/render_settings.h"
 #include "platform/services/ads.h"
 #include "platform/services/device.h"
 #include "platform/ui/joystick.h"
@@ -25,13 +23,6 @@
 
 namespace gw::client {
 namespace {
-
-// Built large and drawn scaled down, so text stays sharp at phone sizes.
-constexpr float kFontPixels = 40;
-constexpr const char* kFontFiles[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-};
 
 struct HelpLine {
   const char* keys;
@@ -63,13 +54,8 @@ bool displayNamed() {
 }
 
 DesktopClient::DesktopClient(Runtime& rt, const ClientOptions& options)
-    : rt_(rt),
-      options_(options),
-      pacer_(rt.clock().frameDt()),
-      models_(ModelLibrary::ofAssets(rt.options().assetsDir)),
-      fullscreen_(options.fullscreen) {
+    : rt_(rt), options_(options), pacer_(rt.clock().frameDt()), fullscreen_(options.fullscreen) {
   frameTimes_.reserve(1 << 16);
-  keepClear_.reserve(64);
   reminderClear_.reserve(128);
 }
 
@@ -109,33 +95,14 @@ bool DesktopClient::init(std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  if (!gl::load(error)) return false;
-  Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(gl::GetString(GL_VERSION)) +
-            " on " + reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
-  if (!renderer_.init(error)) return false;
-
-  IMGUI_CHECKVERSION();
-  imgui_ = ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;  // the window remembers nothing between runs
-  io.LogFilename = nullptr;
-  for (const char* f : kFontFiles) {
-    std::error_code ec;
-    if (std::filesystem::exists(f, ec)) {
-      font_ = io.Fonts->AddFontFromFileTTF(f, kFontPixels);
-      if (font_) break;
-    }
-  }
-  if (!font_) font_ = io.Fonts->AddFontDefault();
-  io.FontGlobalScale = 18 / (font_->FontSize > 0 ? font_->FontSize : 18);
-  ImGui::StyleColorsDark();
+  if (!view_.init(SDL_GL_GetProcAddress, gl::Dialect::kCore33, error)) return false;
+  imgui_ = view_.startInterface();
   if (!ImGui_ImplSDL2_InitForOpenGL(window_, context_) ||
       !ImGui_ImplOpenGL3_Init("#version 330 core")) {
     error = "Dear ImGui could not start on this window";
     return false;
   }
   backendsStarted_ = true;
-  painter_.init();
   audio_ = std::make_unique<AudioOutput>();
 
   rt_.onDraw = [this] { draw(); };
@@ -153,7 +120,7 @@ DesktopClient::~DesktopClient() {
   }
   if (imgui_) ImGui::DestroyContext(imgui_);
   if (context_) {
-    renderer_.release();
+    view_.release();
     SDL_GL_DeleteContext(context_);
   }
   if (window_) SDL_DestroyWindow(window_);
@@ -214,22 +181,16 @@ void DesktopClient::keyDown(const SDL_KeyboardEvent& key) {
   }
   Scene* scene = rt_.activeScene();
   if (!scene || rt_.service<Ads>().interstitialShowing()) return;
-  const ScreenSize s = screen();
-  auto pressNow = [&](GameObject* button) {
-    if (!button) return;
-    if (UiResult r = UiInput::press(*button); !r) Log::warning(r.error);
-  };
   if (k == SDLK_ESCAPE) {
     if (help_) {
       help_ = false;
     } else {
-      pressNow(focus_.topmost(*scene, s, ButtonRole::Back));
+      focus_.key(*scene, screen(), InterfaceKey::Back);
     }
   } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
-    GameObject* f = focus_.focused(*scene, s);
-    pressNow(f ? f : focus_.topmost(*scene, s, ButtonRole::Confirm));
+    focus_.key(*scene, screen(), InterfaceKey::Confirm);
   } else if (k == SDLK_TAB) {
-    focus_.next(*scene, s);
+    focus_.key(*scene, screen(), InterfaceKey::NextFocus);
   }
 }
 
@@ -375,7 +336,8 @@ void DesktopClient::runFrame() {
   const bool typing = ImGui::GetIO().WantCaptureKeyboard;
   driving_.layout(rt_, screen());
   if (!typing) {
-    driving_.apply(rt_, keys, static_cast<float>(rt_.clock().frameDt()));
+    driving_.setDeviceTilt(accelerometer_.tilt());
+    driving_.apply(rt_, driveKeysOf(keys), static_cast<float>(rt_.clock().frameDt()));
     joystickKeys_.apply(keys);
   }
   if (player_ && player_->running()) {
@@ -446,19 +408,20 @@ void DesktopClient::drawHelp() {
 
 // A small line at the bottom that tells a desktop player where the keys are, kept off the
 // controls and off the texts the scene shows.
-void DesktopClient::drawHelpReminder(ImDrawList& dl) {
+void DesktopClient::drawHelpReminder(ImDrawList& dl, const std::vector<ScreenRect>& keepClear) {
   if (help_) return;
   const ScreenSize s = screen();
   const float size = UiPainter::kMinTextPixels;
-  const float w = font_->CalcTextSizeA(size, FLT_MAX, 0, kHelpReminder).x + size, h = size * 1.6f;
-  reminderClear_.assign(keepClear_.begin(), keepClear_.end());
-  reminderClear_.insert(reminderClear_.end(), painter_.textRects().begin(),
-                        painter_.textRects().end());
+  ImFont* font = view_.font();
+  const float w = font->CalcTextSizeA(size, FLT_MAX, 0, kHelpReminder).x + size, h = size * 1.6f;
+  reminderClear_.assign(keepClear.begin(), keepClear.end());
+  const std::vector<ScreenRect>& texts = view_.painter().textRects();
+  reminderClear_.insert(reminderClear_.end(), texts.begin(), texts.end());
   auto spot = placeAd({(s.width - w) / 2, s.height - h - 4, w, h}, s, reminderClear_);
   if (!spot) return;
   dl.AddRectFilled(ImVec2(spot->x, spot->y), ImVec2(spot->right(), spot->bottom()),
                    IM_COL32(10, 12, 16, 190), h * 0.3f);
-  drawTextIn(dl, font_, size, *spot, IM_COL32(235, 235, 235, 235), kHelpReminder, 0.5f);
+  drawTextIn(dl, font, size, *spot, IM_COL32(235, 235, 235, 235), kHelpReminder, 0.5f);
 }
 
 bool DesktopClient::screenshotDue() const {
@@ -490,49 +453,13 @@ void DesktopClient::draw() {
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
 
-  Scene* scene = rt_.activeScene();
-  CameraPose camera;
-  if (scene) {
-    RenderSettings& rs = rt_.service<RenderSettings>();
-    GatherOptions go;
-    go.time = rt_.clock().time();
-    go.shadowBlobs = rs.qualityLevel() >= 2;
-    go.models = &models_;
-    gatherScene(*scene, go, drawList_);
-    camera = currentCamera(*scene);
-    SkyLook sky;
-    if (Material* m = rs.skybox()) {
-      sky.zenith = m->color();
-      sky.rotationDegrees = m->getFloat("_Rotation");
-    }
-    sky.clouds = rs.qualityLevel() >= 1;
-    LightLook light{rs.ambientColor(), rs.fog()};
-    Ads& ads = rt_.service<Ads>();
-    if (interstitialCovers(ads)) {
-      // Its backdrop hides the scene and the interface under it.
-      renderer_.clear(Color{0, 0, 0, 1}, fbw, fbh);
-    } else {
-      ImDrawList& dl = *ImGui::GetBackgroundDrawList();
-      painter_.draw(*scene, s, dl, font_, pointer_, focus_.marked());
-      // A panel over the whole window hides the scene: its colour is all there is to see of it.
-      if (const std::optional<Color>& cover = painter_.cover()) {
-        renderer_.clear(*cover, fbw, fbh);
-      } else {
-        renderer_.draw(drawList_, camera, sky, light, fbw, fbh);
-      }
-      driving_.draw(dl, font_);
-      keepClear_.assign(painter_.reachableRects().begin(), painter_.reachableRects().end());
-      for (int i = 0; i < driving_.rectCount(); ++i)
-        keepClear_.push_back(driving_.rect(i));
-      drawHelpReminder(dl);
-    }
-    drawAds(ads, s, keepClear_, *ImGui::GetForegroundDrawList(), font_);
-  } else {
-    renderer_.clear(Color{0.05f, 0.05f, 0.07f, 1}, fbw, fbh);
-    if (emptyFramePass_) emptyFramePass_(fbw, fbh);
-  }
-  if (std::string notice = storeNotice(options_.storeProblem, rt_.prefs()); !notice.empty())
-    drawStoreNotice(notice, s, *ImGui::GetForegroundDrawList(), font_);
+  const CameraPose camera = view_.draw(
+      rt_, s, fbw, fbh, pointer_, focus_.marked(), options_.storeProblem,
+      [this](ImDrawList& dl, std::vector<ScreenRect>& keepClear) {
+        driving_.drawKeepingClear(dl, view_.font(), keepClear);
+        drawHelpReminder(dl, keepClear);
+      },
+      emptyFramePass_);
   drawHelp();
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -19,16 +19,15 @@
 #include <utility>
 #include <vector>
 
+#include "app/client/accelerometer_tilt.h"
 #include "app/client/audio_output.h"
 #include "app/client/button_focus.h"
-#include "app/client/draw_list.h"
 #include "app/client/driving_controls.h"
 #include "app/client/frame_pacer.h"
+#include "app/client/frame_view.h"
 #include "app/client/joystick_keys.h"
 #include "app/client/pointer_input.h"
-#include "app/client/scene_renderer.h"
 #include "app/client/screenshot.h"
-#include "app/client/ui_painter.h"
 #include "app/input_script.h"
 #include "app/script_player.h"
 #include "platform/runtime.h"
@@ -80,7 +79,7 @@ class DesktopClient {
   ScreenSize screen() const;
   SDL_Window* window() const { return window_; }
   PointerInput& pointer() { return pointer_; }
-  const SceneRenderer& renderer() const { return renderer_; }
+  const SceneRenderer& renderer() const { return view_.renderer(); }
   // Wall seconds of each frame since the last clear, for the benchmark.
   const std::vector<double>& frameTimes() const { return frameTimes_; }
   void clearFrameTimes() { frameTimes_.clear(); }
@@ -108,7 +107,7 @@ class DesktopClient {
   double wallSeconds() const;
   void draw();
   void drawHelp();
-  void drawHelpReminder(ImDrawList& dl);
+  void drawHelpReminder(ImDrawList& dl, const std::vector<ScreenRect>& keepClear);
   void pace(uint64_t frameStart);
   void toggleFullscreen();
   bool screenshotDue() const;
@@ -121,20 +120,16 @@ class DesktopClient {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   ImGuiContext* imgui_ = nullptr;
-  ImFont* font_ = nullptr;
   bool sdlStarted_ = false;
   bool backendsStarted_ = false;
   std::unique_ptr<AudioOutput> audio_;
-  SceneRenderer renderer_;
-  UiPainter painter_;
-  DrawList drawList_;
-  ModelLibrary& models_;  // of the runtime's assets folder
+  FrameView view_;
   PointerInput pointer_;
   DrivingControls driving_;
+  AccelerometerTilt accelerometer_;
   JoystickKeys joystickKeys_;
   ButtonFocus focus_;
-  std::vector<ScreenRect> keepClear_;
-  std::vector<ScreenRect> reminderClear_;  // keepClear_ and the shown texts
+  std::vector<ScreenRect> reminderClear_;  // what the host keeps clear and the shown texts
 
   ScriptPlayer* player_ = nullptr;
   const script::Script* steps_ = nullptr;

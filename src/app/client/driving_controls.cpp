@@ -10,8 +10,6 @@
 namespace gw::client {
 namespace {
 
-// How far the device tilts, in m/s^2 of sideways gravity, for a full turn.
-constexpr float kFullTiltAccel = 5;
 // Emulated tilt: how fast the keys lean the device, and how fast it comes back, per second.
 constexpr float kTiltRate = 2.5f;
 
@@ -25,22 +23,6 @@ const char* labelOf(int c) {
 }
 
 }  // namespace
-
-DrivingControls::DrivingControls() {
-  if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
-    for (int i = 0; i < SDL_NumSensors(); ++i) {
-      if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
-        sensor_ = SDL_SensorOpen(i);
-        break;
-      }
-    }
-  }
-}
-
-DrivingControls::~DrivingControls() {
-  if (sensor_) SDL_SensorClose(sensor_);
-  SDL_QuitSubSystem(SDL_INIT_SENSOR);
-}
 
 void DrivingControls::layout(Runtime& rt, ScreenSize screen) {
   Vehicles& v = rt.service<Vehicles>();
@@ -109,29 +91,20 @@ void DrivingControls::releaseAll() {
     s.held = false;
 }
 
-float DrivingControls::sensorTilt() const {
-  if (!sensor_) return 0;
-  float data[3] = {0, 0, 0};
-  if (SDL_SensorGetData(sensor_, data, 3) != 0) return 0;
-  // Landscape: leaning the device's top to the right shows as gravity along its y axis.
-  return std::clamp(data[1] / kFullTiltAccel, -1.f, 1.f);
-}
-
-void DrivingControls::apply(Runtime& rt, const Uint8* keys, float dt) {
-  auto key = [&](SDL_Scancode a, SDL_Scancode b) { return keys[a] || keys[b]; };
-  bool forward = key(SDL_SCANCODE_W, SDL_SCANCODE_UP) || slots_[Accelerate].held;
-  bool back = key(SDL_SCANCODE_S, SDL_SCANCODE_DOWN) || slots_[Brake].held;
-  bool left = key(SDL_SCANCODE_A, SDL_SCANCODE_LEFT) || slots_[Left].held;
-  bool right = key(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) || slots_[Right].held;
-  bool handbrake = keys[SDL_SCANCODE_SPACE] || slots_[Handbrake].held;
+void DrivingControls::apply(Runtime& rt, const DriveKeys& keys, float dt) {
+  bool forward = keys.forward || slots_[Accelerate].held;
+  bool back = keys.back || slots_[Brake].held;
+  bool left = keys.left || slots_[Left].held;
+  bool right = keys.right || slots_[Right].held;
+  bool handbrake = keys.handbrake || slots_[Handbrake].held;
 
   float steer = static_cast<float>(right) - static_cast<float>(left);
   if (mode_ == VehicleInputMode::SteeringWheel && slots_[Wheel].held) {
     const ScreenRect& r = slots_[Wheel].rect;
     steer = std::clamp((slots_[Wheel].dragX - r.center().x) / (r.width / 2), -1.f, 1.f);
   } else if (mode_ == VehicleInputMode::Gyro) {
-    if (sensor_) {
-      steer = sensorTilt();
+    if (deviceTilt_) {
+      steer = std::clamp(*deviceTilt_, -1.f, 1.f);
     } else {
       float target = steer;
       float stepBy = kTiltRate * dt;
@@ -181,11 +154,18 @@ void DrivingControls::draw(ImDrawList& dl, ImFont* font) const {
   if (mode_ == VehicleInputMode::Gyro) {
     const ScreenRect& r = slots_[Brake].rect;
     ImVec2 c = v2(r.x - r.width * 0.9f, r.center().y);
-    float a = (sensor_ ? sensorTilt() : tilt_) * 0.6f;
+    float a = (deviceTilt_ ? std::clamp(*deviceTilt_, -1.f, 1.f) : tilt_) * 0.6f;
     dl.AddLine(v2(c.x - std::cos(a) * r.width * 0.4f, c.y - std::sin(a) * r.width * 0.4f),
                v2(c.x + std::cos(a) * r.width * 0.4f, c.y + std::sin(a) * r.width * 0.4f),
                IM_COL32(240, 240, 240, 200), 6);
   }
+}
+
+void DrivingControls::drawKeepingClear(ImDrawList& dl, ImFont* font,
+                                       std::vector<ScreenRect>& keepClear) const {
+  draw(dl, font);
+  for (int i = 0; i < rectCount(); ++i)
+    keepClear.push_back(rect(i));
 }
 
 int DrivingControls::rectCount() const {

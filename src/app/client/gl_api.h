@@ -1,6 +1,6 @@
-// The OpenGL 3.3 core functions the client uses, as pointers in gw::gl loaded through
-// SDL_GL_GetProcAddress once a context exists. Only <GL/glcorearb.h>'s typedefs are used, so no
-// system prototype clashes with these names.
+// The OpenGL 3.3 core functions the client uses (all of them in OpenGL ES 3 and WebGL 2 too), as
+// pointers in gw::gl loaded through the host's lookup once a context exists. Only
+// <GL/glcorearb.h>'s typedefs are used, so no system prototype clashes with these names.
 #pragma once
 
 #include <GL/glcorearb.h>
@@ -72,7 +72,13 @@ namespace gw::gl {
 GW_GL_FUNCTIONS(GW_GL_DECLARE)
 #undef GW_GL_DECLARE
 
-// Loads every function from the current context; the error names the first one missing.
-bool load(std::string& error);
+// The shading language of the context: the shaders are written for OpenGL 3.3 core and given
+// the version line and precisions of OpenGL ES 3 (WebGL 2) where that is what runs them.
+enum class Dialect { kCore33, kEs3 };
+
+// Loads every function from the current context through `lookup` (the host's GetProcAddress);
+// the error names the first one missing.
+bool load(void* (*lookup)(const char* name), Dialect dialect, std::string& error);
+Dialect dialect();
 
 }  // namespace gw::gl

@@ -1,11 +1,22 @@
 #include "app/client/gl_program.h"
 
+#include <string_view>
+
 namespace gw::client {
 namespace {
 
+constexpr std::string_view kCoreVersion = "#version 330 core\n";
+constexpr std::string_view kEs3Version =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+    "precision highp sampler2DArray;\n";
+
 GLuint compile(GLenum stage, const char* source, std::string& log) {
+  std::string text = source;
+  if (gl::dialect() == gl::Dialect::kEs3 && text.starts_with(kCoreVersion))
+    text.replace(0, kCoreVersion.size(), kEs3Version);
+  const char* sourceText = text.c_str();
   GLuint s = gl::CreateShader(stage);
-  gl::ShaderSource(s, 1, &source, nullptr);
+  gl::ShaderSource(s, 1, &sourceText, nullptr);
   gl::CompileShader(s);
   GLint ok = 0;
   gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -15,6 +15,11 @@ namespace gw {
 namespace {
 
 constexpr const char* kFileName = "analytics.jsonl";
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kWorkerThreads = false;
+#else
+constexpr bool kWorkerThreads = true;
+#endif
 
 bool settingIs(const Runtime& rt, const char* key, std::string_view value) {
   auto it = rt.options().settings.find(key);
@@ -76,7 +81,7 @@ std::shared_future<int> Analytics::checkAndFixDependencies(std::function<void(in
   lastMainTime_ = runtime_.clock().unscaledTime();
   std::promise<int> done;
   std::shared_future<int> result = done.get_future().share();
-  worker_ = std::thread([this, done = std::move(done), onDone = std::move(onDone)]() mutable {
+  auto check = [this, done = std::move(done), onDone = std::move(onDone)]() mutable {
     int status = checkDependencies();
     if (onDone) {
       try {
@@ -88,7 +93,14 @@ std::shared_future<int> Analytics::checkAndFixDependencies(std::function<void(in
       }
     }
     done.set_value(status);
-  });
+  };
+  // A browser page without worker threads runs the check at once; the handler still runs before
+  // the future is ready.
+  if constexpr (kWorkerThreads) {
+    worker_ = std::thread(std::move(check));
+  } else {
+    check();
+  }
   return result;
 }
 

@@ -1,6 +1,7 @@
-// Analytics: the dependency check and the event log. The check completes on a worker thread and
-// calls its handler there; events are appended as JSON lines, {"event", "time", "wall"}, to
-// analytics.jsonl in the data folder, safely from any thread.
+// Analytics: the dependency check and the event log. The check completes on a worker thread (at
+// once on the calling thread in a browser build without threads) and calls its handler there;
+// events are appended as JSON lines, {"event", "time", "wall"}, to analytics.jsonl in the data
+// folder, safely from any thread.
 //
 // The handler runs off the main thread: it may log lines and call logEvent on the Analytics it
 // was given, and must touch nothing else, not even Runtime::current().service<...>() (the runtime

@@ -1,0 +1,83 @@
+// What the page's script can ask the game, for a test driving the page as a player would: where
+// a widget is drawn (to tap it), whether an object is active and where it is, the active scene
+// and a stored preference. They read the game's own state and change nothing.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "platform/prefs.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
+#include "platform/ui/layout.h"
+
+namespace {
+
+gw::Runtime* runtime() {
+  return gw::Runtime::exists() ? &gw::Runtime::current() : nullptr;
+}
+
+gw::Scene* activeScene() {
+  gw::Runtime* rt = runtime();
+  return rt ? rt->activeScene() : nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The active scene's name; empty before the first scene.
+EMSCRIPTEN_KEEPALIVE const char* gw_scene() {
+  static std::string name;
+  gw::Scene* scene = activeScene();
+  name = scene ? scene->name() : "";
+  return name.c_str();
+}
+
+// 1 when the object at `path` is active in the hierarchy, 0 when not, -1 when there is none.
+EMSCRIPTEN_KEEPALIVE int gw_active(const char* path) {
+  gw::Scene* scene = activeScene();
+  gw::GameObject* obj = scene ? scene->find(path) : nullptr;
+  if (!obj) return -1;
+  return obj->activeInHierarchy() ? 1 : 0;
+}
+
+// "x y width height" of where the object at `path` is drawn, in CSS pixels of a screen of
+// width x height; empty when it is not on screen.
+EMSCRIPTEN_KEEPALIVE const char* gw_rect(const char* path, double width, double height) {
+  static std::string text;
+  text.clear();
+  gw::Scene* scene = activeScene();
+  gw::GameObject* obj = scene ? scene->find(path) : nullptr;
+  if (!obj) return text.c_str();
+  const gw::ScreenSize screen{static_cast<float>(width), static_cast<float>(height)};
+  if (std::optional<gw::ScreenRect> r = gw::screenRect(*obj, screen)) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%g %g %g %g", r->x, r->y, r->width, r->height);
+    text = buf;
+  }
+  return text.c_str();
+}
+
+// "x y z" of the object at `path` in the world; empty when there is none.
+EMSCRIPTEN_KEEPALIVE const char* gw_position(const char* path) {
+  static std::string text;
+  text.clear();
+  gw::Scene* scene = activeScene();
+  if (gw::GameObject* obj = scene ? scene->find(path) : nullptr) {
+    const gw::Vec3 p = obj->transform().position();
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%g %g %g", p.x, p.y, p.z);
+    text = buf;
+  }
+  return text.c_str();
+}
+
+// The stored integer preference `key`, `def` when it is not stored.
+EMSCRIPTEN_KEEPALIVE int gw_pref(const char* key, int def) {
+  gw::Runtime* rt = runtime();
+  return rt ? rt->prefs().getInt(key, def) : def;
+}
+
+}  // extern "C"
