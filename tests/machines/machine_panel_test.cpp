@@ -116,6 +116,19 @@ TEST_F(MachinePanelTest, DownDrillsInRoadLevelTwoAndInSnowLevelsAndLowersTheTool
   }
 }
 
+// The shipped plough declares the triggers beside the bools its snow finish sets.
+TEST_F(MachinePanelTest, DownLowersAndAnglesTheShippedSnowPloughInASnowLevel) {
+  loadLevel({Modes::snowMode, 3, machine("snow_plough")});
+  const double t0 = now();
+  ui().Down();
+  EXPECT_FALSE(animator().getBool("down")) << "the bool \"down\" is not touched";
+  EXPECT_TRUE(seenAt(runUntil([&] { return animator().getBool("rotate"); }), t0 + 2));
+  rt().runFor(1.1);
+  EXPECT_NEAR(localPitch(find("/Level/Vehicle/BladeArm")), 12, 0.01) << "the trigger lowered it";
+  EXPECT_NEAR(find("/Level/Vehicle/BladeArm/Blade").transform().localEulerAngles().y, 20, 0.01);
+  EXPECT_EQ(sceneErrors(), 0u);
+}
+
 struct LeverCase {
   float value;
   bool down, up;  // the vehicle's animator bools afterwards (the prefab starts them false, true)

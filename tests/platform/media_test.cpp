@@ -335,6 +335,114 @@ TEST_F(MediaTest, AnimatorReportsUnknownParametersAndBadMotionsAsSceneErrors) {
   EXPECT_TRUE(near(t.body->localPosition(), {0, 3, 0})) << "the good motions still run";
 }
 
+// A tool lowered by the bool "down" and a dump body lowered by the trigger "down" on one animator.
+struct ToolAndBody {
+  gw::Animator* animator = nullptr;
+  gw::Transform* tool = nullptr;
+  gw::Transform* body = nullptr;
+  void build(gw::Scene& s, std::vector<gw::AnimatorMotion> extra = {}) {
+    gw::GameObject& truck = s.createObject("Truck");
+    tool = &s.createObject("Tool", &truck).transform();
+    body = &s.createObject("Body", &truck).transform();
+    animator = &truck.addComponent<gw::Animator>();
+    std::vector<gw::AnimatorParameter> params(3);
+    params[0].name = "down";
+    params[1].name = "down";
+    params[1].kind = gw::AnimatorParameterKind::Trigger;
+    params[2].name = "up";
+    setField(*animator, "parameters", params);
+    std::vector<gw::AnimatorMotion> motions(2);
+    motions[0].parameter = "down";
+    motions[0].kind = gw::AnimatorMotionKind::Bool;
+    motions[0].target = tool;
+    motions[0].localPosition = {0, -1, 0};
+    motions[0].duration = 0;
+    motions[1].parameter = "down";
+    motions[1].kind = gw::AnimatorMotionKind::Trigger;
+    motions[1].target = body;
+    motions[1].localPosition = {0, 0, 5};
+    motions[1].duration = 0;
+    for (gw::AnimatorMotion& m : extra) {
+      m.target = body;
+      motions.push_back(m);
+    }
+    setField(*animator, "motions", motions);
+  }
+};
+
+TEST_F(MediaTest, AnimatorBoolAndTriggerOfOneNameAreSeparateParameters) {
+  ToolAndBody t;
+  start([&](gw::Scene& s) { t.build(s); });
+  rt().frame();
+
+  t.animator->setBool("down", true);
+  rt().frame();
+  EXPECT_TRUE(near(t.tool->localPosition(), {0, -1, 0})) << "the bool's motion";
+  EXPECT_TRUE(near(t.body->localPosition(), {0, 0, 0})) << "the trigger is not set";
+
+  t.animator->setTrigger("down");
+  t.animator->setBool("down", false);
+  rt().frame();
+  EXPECT_TRUE(near(t.body->localPosition(), {0, 0, 5})) << "the trigger's motion";
+  EXPECT_FALSE(t.animator->getBool("down")) << "the bool, not the trigger set this frame";
+
+  t.body->setLocalPosition({0, 0, 0});
+  t.animator->setBool("down", true);
+  t.animator->setTrigger("down");
+  t.animator->resetTrigger("down");
+  EXPECT_TRUE(t.animator->getBool("down")) << "resetting the trigger leaves the bool";
+  rt().frame();
+  EXPECT_TRUE(near(t.body->localPosition(), {0, 0, 0})) << "the trigger was reset";
+
+  t.animator->setTrigger("down");
+  std::vector<gw::AnimatorValue> values = t.animator->values();
+  ASSERT_EQ(values.size(), 3u);
+  EXPECT_EQ(values[0].name, "down") << "bools first, so a read by name finds the bool";
+  EXPECT_EQ(values[0].kind, gw::AnimatorParameterKind::Bool);
+  EXPECT_TRUE(values[0].value);
+  EXPECT_EQ(values[1].name, "up");
+  EXPECT_EQ(values[2].kind, gw::AnimatorParameterKind::Trigger);
+  EXPECT_TRUE(values[2].value);
+  EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 0u);
+}
+
+TEST_F(MediaTest, AnimatorMotionNamingAKindTheNameLacksIsASceneError) {
+  struct Case {
+    const char* parameter;
+    gw::AnimatorMotionKind kind;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"down", gw::AnimatorMotionKind::Any, "motions[2] (\"down\"): names both a bool and a"},
+      {"up", gw::AnimatorMotionKind::Trigger, "motions[2] (\"up\"): names no trigger"},
+      {"up", gw::AnimatorMotionKind::Any, nullptr},
+      {"lift", gw::AnimatorMotionKind::Bool, "motions[2] (\"lift\"): names no bool"},
+      {"lift", gw::AnimatorMotionKind::Any, "motions[2] (\"lift\"): names no parameter"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.parameter) + " " + std::to_string(static_cast<int>(c.kind)));
+    ToolAndBody t;
+    gw::AnimatorMotion m;
+    m.parameter = c.parameter;
+    m.kind = c.kind;
+    load([&](gw::Scene& s) { t.build(s, {m}); });
+    if (c.error) {
+      EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError, c.error));
+    } else {
+      EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 0u);
+    }
+    // Either kind of a shared name works, and the calls' kind errors are kept.
+    t.animator->setTrigger("up");
+    t.animator->setBool("lift", true);
+    EXPECT_TRUE(
+        gw::Log::contains(gw::LogLevel::SceneError, "setTrigger(\"up\"): the parameter is a bool"));
+    EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError, "setBool(\"lift\"): no such"));
+    t.animator->setBool("down", true);
+    rt().frame();
+    EXPECT_TRUE(near(t.tool->localPosition(), {0, -1, 0})) << "the good motions still run";
+  }
+}
+
 // --- Materials, renderers, effects ----------------------------------------------------------
 
 TEST_F(MediaTest, MaterialTexturesAndFloatsSwapInPlace) {

@@ -31,6 +31,8 @@ void AnimatorMotion::describe(ClassBuilder<AnimatorMotion>& c) {
   c.doc("A pose a parameter moves a child to over a time.");
   c.field("parameter", &AnimatorMotion::parameter,
           "the parameter that starts it; empty: it plays when the animator is enabled");
+  c.field("kind", &AnimatorMotion::kind,
+          "bool or trigger, for a name that is both; any: the name's only kind");
   c.field("value", &AnimatorMotion::value, "for a bool: the value that starts it");
   c.field("target", &AnimatorMotion::target, gw::when("the motion starts"), "the transform moved");
   c.field("localPosition", &AnimatorMotion::localPosition,
@@ -43,6 +45,7 @@ void AnimatorMotion::describe(ClassBuilder<AnimatorMotion>& c) {
 void AnimatorValue::describe(ClassBuilder<AnimatorValue>& c) {
   c.doc("A parameter's current value, for a walkthrough's expect.");
   c.field("name", &AnimatorValue::name, "the parameter");
+  c.field("kind", &AnimatorValue::kind, "bool or trigger");
   c.field("value", &AnimatorValue::value,
           "its value (a trigger reads true until a motion takes it)");
 }
@@ -58,10 +61,14 @@ void Animator::describe(ClassBuilder<Animator>& c) {
 
 std::vector<AnimatorValue> Animator::values() const {
   std::vector<AnimatorValue> out;
-  for (std::size_t i = 0; i < parameters_.size(); ++i) {
-    const AnimatorParameter& p = parameters_[i];
-    bool unprepared = p.kind == AnimatorParameterKind::Bool && p.defaultValue;
-    out.push_back(AnimatorValue{p.name, i < values_.size() ? values_[i].current : unprepared});
+  for (AnimatorParameterKind kind : {AnimatorParameterKind::Bool, AnimatorParameterKind::Trigger}) {
+    for (std::size_t i = 0; i < parameters_.size(); ++i) {
+      const AnimatorParameter& p = parameters_[i];
+      if (p.kind != kind) continue;
+      bool unprepared = p.kind == AnimatorParameterKind::Bool && p.defaultValue;
+      out.push_back(
+          AnimatorValue{p.name, p.kind, i < values_.size() ? values_[i].current : unprepared});
+    }
   }
   return out;
 }
@@ -94,10 +101,10 @@ void Animator::prepare() {
     const AnimatorMotion& m = motions_[i];
     std::string where =
         "Animator on " + gameObject().path() + ": motions[" + std::to_string(i) + "]";
-    int p = m.parameter.empty() ? kEntry : indexOf(m.parameter);
     const char* fault = nullptr;
-    if (p == -1) {
-      fault = "names no parameter of this animator";
+    int p = m.parameter.empty() ? kEntry : motionIndexOf(m, fault);
+    if (fault) {
+      // the parameter is missing; the other checks would only repeat the motion's name
     } else if (!m.target.alive()) {
       fault = m.target.isSet() ? "target no longer exists" : "target is not configured";
     } else if ((!m.localPosition.empty() && m.localPosition.size() != 3) ||
@@ -120,21 +127,48 @@ int Animator::indexOf(std::string_view name) const {
   return -1;
 }
 
+int Animator::indexOf(std::string_view name, AnimatorParameterKind kind) const {
+  for (std::size_t i = 0; i < parameters_.size(); ++i) {
+    if (parameters_[i].name == name && parameters_[i].kind == kind) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int Animator::motionIndexOf(const AnimatorMotion& m, const char*& fault) const {
+  int asBool = indexOf(m.parameter, AnimatorParameterKind::Bool);
+  int asTrigger = indexOf(m.parameter, AnimatorParameterKind::Trigger);
+  switch (m.kind) {
+    case AnimatorMotionKind::Bool:
+      if (asBool < 0) fault = "names no bool of this animator";
+      return asBool;
+    case AnimatorMotionKind::Trigger:
+      if (asTrigger < 0) fault = "names no trigger of this animator";
+      return asTrigger;
+    case AnimatorMotionKind::Any:
+      break;
+  }
+  if (asBool >= 0 && asTrigger >= 0) {
+    fault = "names both a bool and a trigger; its kind says which it follows";
+    return -1;
+  }
+  if (asBool < 0 && asTrigger < 0) fault = "names no parameter of this animator";
+  return std::max(asBool, asTrigger);
+}
+
 int Animator::lookUp(std::string_view name, AnimatorParameterKind kind, const char* call) {
   prepare();
-  int i = indexOf(name);
+  int i = indexOf(name, kind);
+  if (i >= 0) return i;
+  i = indexOf(name);
   if (i < 0) {
     Log::sceneError("Animator on " + gameObject().path() + ": " + call + "(\"" + std::string(name) +
                     "\"): no such parameter");
     return -1;
   }
-  if (parameters_[static_cast<std::size_t>(i)].kind != kind) {
-    Log::sceneError("Animator on " + gameObject().path() + ": " + call + "(\"" + std::string(name) +
-                    "\"): the parameter is a " +
-                    kindName(parameters_[static_cast<std::size_t>(i)].kind));
-    return -1;
-  }
-  return i;
+  Log::sceneError("Animator on " + gameObject().path() + ": " + call + "(\"" + std::string(name) +
+                  "\"): the parameter is a " +
+                  kindName(parameters_[static_cast<std::size_t>(i)].kind));
+  return -1;
 }
 
 void Animator::setBool(std::string_view name, bool value) {
@@ -145,7 +179,8 @@ void Animator::setBool(std::string_view name, bool value) {
 
 bool Animator::getBool(std::string_view name) {
   prepare();
-  int i = indexOf(name);
+  int i = indexOf(name, AnimatorParameterKind::Bool);
+  if (i < 0) i = indexOf(name);
   if (i < 0) {
     Log::sceneError("Animator on " + gameObject().path() + ": getBool(\"" + std::string(name) +
                     "\"): no such parameter");

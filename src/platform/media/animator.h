@@ -13,9 +13,14 @@
 //    duration, in scaled time. A motion that starts on a target replaces the one running there.
 // A disabled animator keeps its parameters; it evaluates what changed when enabled again.
 //
-// An unknown parameter name, or a bool set as a trigger (and the reverse), is logged as a scene
-// error naming the animator and the parameter, and the call does nothing else: the calling game
-// step goes on, as it would with the engine's warning.
+// Parameters are keyed by name and kind: a bool and a trigger may share a name ("down" lowers a
+// tool as a bool and a dump body as a trigger). setBool and getBool reach the bool, setTrigger
+// and resetTrigger the trigger; a motion's kind says which it follows.
+//
+// An unknown parameter name, or a kind the animator does not declare for that name (a bool set
+// as a trigger, and the reverse), is logged as a scene error naming the animator and the
+// parameter, and the call does nothing else: the calling game step goes on, as it would with the
+// engine's warning.
 #pragma once
 
 #include <cstdint>
@@ -49,9 +54,22 @@ struct AnimatorParameter {
   static void describe(ClassBuilder<AnimatorParameter>& c);
 };
 
+// Which of a name's parameters a motion follows; "any" suits a name of one kind only.
+enum class AnimatorMotionKind : int32_t { Any, Bool, Trigger };
+
+template <>
+struct EnumTraits<AnimatorMotionKind> {
+  static constexpr std::pair<const char*, AnimatorMotionKind> values[] = {
+      {"any", AnimatorMotionKind::Any},
+      {"bool", AnimatorMotionKind::Bool},
+      {"trigger", AnimatorMotionKind::Trigger},
+  };
+};
+
 struct AnimatorMotion {
   std::string parameter;  // empty: an entry motion
-  bool value = true;      // for a bool: the value that starts the motion
+  AnimatorMotionKind kind = AnimatorMotionKind::Any;
+  bool value = true;  // for a bool: the value that starts the motion
   Ref<Transform> target;
   std::vector<float> localPosition;  // [x, y, z], or empty to keep the position
   std::vector<float> localEuler;     // degrees [x, y, z], or empty to keep the rotation
@@ -63,6 +81,7 @@ struct AnimatorMotion {
 // not yet evaluated.
 struct AnimatorValue {
   std::string name;
+  AnimatorParameterKind kind = AnimatorParameterKind::Bool;
   bool value = false;
   static void describe(ClassBuilder<AnimatorValue>& c);
 };
@@ -75,12 +94,14 @@ class Animator : public Component {
   void update() override;
 
   void setBool(std::string_view name, bool value);
-  // A bool's value, or whether a trigger is set and not yet evaluated; false when unknown.
+  // A bool's value, or whether a trigger is set and not yet evaluated; false when unknown. A name
+  // that is both reads the bool.
   bool getBool(std::string_view name);
   void setTrigger(std::string_view name);
   void resetTrigger(std::string_view name);
   bool hasParameter(std::string_view name) const { return indexOf(name) >= 0; }
-  // Every parameter's value, in declaration order.
+  // Every parameter's value: the bools, then the triggers, each in declaration order, so that a
+  // walkthrough reading a name that is both reads the bool, as getBool does.
   std::vector<AnimatorValue> values() const;
 
   // For scenes built in code.
@@ -104,7 +125,10 @@ class Animator : public Component {
 
   static constexpr int kEntry = -2;
 
-  int indexOf(std::string_view name) const;
+  int indexOf(std::string_view name) const;  // the first of either kind
+  int indexOf(std::string_view name, AnimatorParameterKind kind) const;
+  // The motion's parameter, or -1 with the fault that makes it unusable.
+  int motionIndexOf(const AnimatorMotion& m, const char*& fault) const;
   // The parameter of that kind, or -1 after logging a scene error.
   int lookUp(std::string_view name, AnimatorParameterKind kind, const char* call);
   void prepare();
