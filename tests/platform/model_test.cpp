@@ -123,6 +123,8 @@ TEST_F(ModelTest, BrokenFilesAreFaultsThatSayWhere) {
        "/meshes/0/primitives/0/attributes/POSITION: reaches past its buffer"},
       {"an index past the vertices", [](Triangle& t) { t.bin[84] = 7; },
        "/meshes/0/primitives/0/indices: index 7 past the 3 vertices"},
+      {"signed indices", [](Triangle& t) { t.doc["accessors"][2]["componentType"] = 5122; },
+       "/meshes/0/primitives/0/indices: indices must be unsigned integers"},
       {"no positions",
        [](Triangle& t) { t.doc["meshes"][0]["primitives"][0]["attributes"].erase("POSITION"); },
        "/meshes/0/primitives/0/attributes: no POSITION"},

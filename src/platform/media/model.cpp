@@ -149,15 +149,24 @@ bool readIndices(const tinygltf::Model& m, int index, std::size_t vertexCount,
       return false;
     }
     const tinygltf::Accessor& a = m.accessors[static_cast<std::size_t>(index)];
-    if (a.type != TINYGLTF_TYPE_SCALAR || a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) {
+    if (a.type != TINYGLTF_TYPE_SCALAR ||
+        (a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
+         a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+         a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)) {
       fault = {at, "indices must be unsigned integers"};
       return false;
     }
     // Integers up to 2^24 pass through a float unchanged, far more vertices than a model holds.
     std::vector<float> values;
     if (!readFloats(m, index, 1, values, at, fault, true)) return false;
-    for (float f : values)
+    for (float f : values) {
+      // Checked before the cast: a value a uint32_t cannot hold has no defined conversion.
+      if (!(f >= 0 && f < 4294967296.0f)) {
+        fault = {at, "index " + std::to_string(f) + " is no vertex number"};
+        return false;
+      }
       out.push_back(static_cast<uint32_t>(f));
+    }
   }
   for (uint32_t i : out) {
     if (i >= vertexCount) {
