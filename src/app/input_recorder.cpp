@@ -4,6 +4,7 @@
 #include "platform/object.h"
 #include "platform/reflect_json.h"
 #include "platform/runtime.h"
+#include "platform/ui/button.h"
 #include "platform/vehicles/player_input.h"
 
 namespace gw {
@@ -72,6 +73,20 @@ bool InputRecorder::write(const std::filesystem::path& file, std::string& error)
 void InputRecorder::pressed(GameObject& button) {
   follow();
   add({{"press", button.path()}});
+}
+
+void InputRecorder::buttonHeld(GameObject& button) {
+  auto* b = button.getComponent<Button>();
+  if (!b || !b->actsWhileHeld()) return;  // the click it may end in says it all
+  follow();
+  add({{"holdButton", button.path()}, {"hold", true}});
+}
+
+void InputRecorder::buttonReleased(GameObject& button) {
+  auto* b = button.getComponent<Button>();
+  if (!b || !b->actsWhileHeld()) return;
+  follow();
+  add({{"release", button.path()}});
 }
 
 void InputRecorder::valueSet(GameObject& widget, float value, bool scrollbar) {
