@@ -52,10 +52,11 @@ void InputRecorder::follow() {
 
 void InputRecorder::add(json step) {
   const uint64_t now = frame();
-  if (lastFrame_ != now) {
-    steps_.push_back({{"frame", now}});
-    lastFrame_ = now;
-  }
+  // A press or a value set lets a frame run before the next step unless a frame step follows,
+  // so a later input of the same frame gets the frame step again.
+  if (lastFrame_ != now || lastActs_) steps_.push_back({{"frame", now}});
+  lastFrame_ = now;
+  lastActs_ = step.contains("press") || step.contains("slider") || step.contains("scrollbar");
   steps_.push_back(std::move(step));
 }
 

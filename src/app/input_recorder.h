@@ -55,6 +55,7 @@ class InputRecorder : public InputListener {
   Runtime& rt_;
   uint64_t startFrame_ = 0;
   std::optional<uint64_t> lastFrame_;  // of the last frame step written
+  bool lastActs_ = false;              // the last step written lets a frame run after it
   nlohmann::json steps_ = nlohmann::json::array();
   // What is held now in the scene of this switch count, to leave out repeats.
   std::size_t switches_ = 0;

@@ -230,6 +230,28 @@ TEST_F(HoldButtonTest, AButtonHeldInARecordedSessionIsHeldAsLongInItsReplay) {
   EXPECT_EQ(gw::digestText(gw::stateDigest(rt())), gw::digestText(played));
 }
 
+TEST_F(HoldButtonTest, InputsOfOneFrameAfterAClickReplayInThatFrame) {
+  nlohmann::json script;
+  int heldFrames = 0;
+  {
+    gw::InputRecorder recorder(rt());
+    rt().runFrames(3);
+    ASSERT_TRUE(gw::UiInput::press(*scene().find("/Canvas/Hold")));  // a click, then a finger down
+    ASSERT_TRUE(gw::UiInput::pointerDown(*scene().find("/Canvas/Hold")));
+    rt().runFrames(10);
+    ASSERT_TRUE(gw::UiInput::pointerUp(*scene().find("/Canvas/Hold")));
+    rt().runFrames(2);
+    heldFrames = control().heldFrames;
+    script = recorder.script();
+  }
+  TearDown();
+  SetUp();
+  gw::ScriptPlayer p = player(script.at("steps").dump());
+  play(p);
+  EXPECT_TRUE(p.finished()) << p.error();
+  EXPECT_EQ(control().heldFrames, heldFrames) << script.dump();
+}
+
 TEST_F(HoldButtonTest, AButtonHeldUntilReleasedLetsTheNextStepsRunAndDoesNotClick) {
   gw::ScriptPlayer p = player(R"([
     {"holdButton": "/Canvas/Hold", "hold": true},
