@@ -4,6 +4,7 @@
 #include "platform/object.h"
 #include "platform/reflect_json.h"
 #include "platform/runtime.h"
+#include "platform/ui/button.h"
 #include "platform/vehicles/player_input.h"
 
 namespace gw {
@@ -51,10 +52,11 @@ void InputRecorder::follow() {
 
 void InputRecorder::add(json step) {
   const uint64_t now = frame();
-  if (lastFrame_ != now) {
-    steps_.push_back({{"frame", now}});
-    lastFrame_ = now;
-  }
+  // A press or a value set lets a frame run before the next step unless a frame step follows,
+  // so a later input of the same frame gets the frame step again.
+  if (lastFrame_ != now || lastActs_) steps_.push_back({{"frame", now}});
+  lastFrame_ = now;
+  lastActs_ = step.contains("press") || step.contains("slider") || step.contains("scrollbar");
   steps_.push_back(std::move(step));
 }
 
@@ -72,6 +74,20 @@ bool InputRecorder::write(const std::filesystem::path& file, std::string& error)
 void InputRecorder::pressed(GameObject& button) {
   follow();
   add({{"press", button.path()}});
+}
+
+void InputRecorder::buttonHeld(GameObject& button) {
+  auto* b = button.getComponent<Button>();
+  if (!b || !b->actsWhileHeld()) return;  // the click it may end in says it all
+  follow();
+  add({{"holdButton", button.path()}, {"hold", true}});
+}
+
+void InputRecorder::buttonReleased(GameObject& button) {
+  auto* b = button.getComponent<Button>();
+  if (!b || !b->actsWhileHeld()) return;
+  follow();
+  add({{"release", button.path()}});
 }
 
 void InputRecorder::valueSet(GameObject& widget, float value, bool scrollbar) {

@@ -3,7 +3,9 @@
 // listens where the input reaches the game (PlayerInput and UiInput), so every way in (pointer,
 // keys, the on-screen controls, a script the client plays) is recorded alike. Each input becomes a
 // frame step with the count of frames run before it, then the input; holds stay held until the
-// next input of their kind. Repeats of an input that is already held are left out; a scene
+// next input of their kind; a button held down (one that acts while held) is written as a
+// holdButton step held until its release step, and the click its release may make as a press.
+// Repeats of an input that is already held are left out; a scene
 // switch forgets what was held, as the game does.
 #pragma once
 
@@ -36,6 +38,8 @@ class InputRecorder : public InputListener {
   bool write(const std::filesystem::path& file, std::string& error) const;
 
   void pressed(GameObject& button) override;
+  void buttonHeld(GameObject& button) override;
+  void buttonReleased(GameObject& button) override;
   void valueSet(GameObject& widget, float value, bool scrollbar) override;
   void joystickHeld(GameObject& stick, float horizontal, float vertical) override;
   void joystickReleased(GameObject& stick) override;
@@ -51,6 +55,7 @@ class InputRecorder : public InputListener {
   Runtime& rt_;
   uint64_t startFrame_ = 0;
   std::optional<uint64_t> lastFrame_;  // of the last frame step written
+  bool lastActs_ = false;              // the last step written lets a frame run after it
   nlohmann::json steps_ = nlohmann::json::array();
   // What is held now in the scene of this switch count, to leave out repeats.
   std::size_t switches_ = 0;

@@ -468,13 +468,15 @@ Action readDrive(StepReader& r, std::string& describe) {
   return d;
 }
 
-// Let go after "seconds" or "frames" (as other holds are), or once the check "until" holds.
+// Let go after "seconds" or "frames", at a release step ("hold": true), as other holds are, or
+// once the check "until" holds.
 Action readHoldButton(StepReader& r, std::string& describe) {
   HoldButton h;
   h.path = r.path("holdButton");
   describe = "holdButton " + h.path;
-  if (r.has("seconds") + r.has("frames") + r.has("until") != 1) {
-    r.fail(r.pointer(), "needs one of \"seconds\", \"frames\" and \"until\": a check");
+  if (r.has("seconds") + r.has("frames") + r.has("hold") + r.has("until") != 1) {
+    r.fail(r.pointer(),
+           "needs one of \"seconds\", \"frames\", \"hold\": true and \"until\": a check");
     return h;
   }
   if (!r.has("until")) {
@@ -550,7 +552,7 @@ const std::map<std::string, ActionFormat>& actions() {
           return p;
         }}},
       {"holdButton",
-       {{"seconds", "frames", "until", "timeout"},
+       {{"seconds", "frames", "hold", "until", "timeout"},
         [](StepReader& r, const std::string&, std::string& d) { return readHoldButton(r, d); }}},
       {"slider",
        {{"value"},
@@ -586,7 +588,7 @@ const std::map<std::string, ActionFormat>& actions() {
       {"release",
        {{},
         [](StepReader& r, const std::string&, std::string& d) -> Action {
-          ReleaseJoystick j{r.text("release")};
+          Release j{r.text("release")};
           if (j.target.empty()) r.fail(r.at("release"), "expected a path or a joystick name");
           d = "release " + j.target;
           return j;

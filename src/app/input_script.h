@@ -70,6 +70,10 @@
 //                                                lifted on it, clicked if it is still shown.
 //                                                Hidden while held, it is let go at once and the
 //                                                step holds on to its end
+//   {"holdButton": "/path", "hold": true}        pressed the same way, and held while the next
+//                                                steps run, until a release step names it (or the
+//                                                script ends); a release does not click, a
+//                                                recorded session writes the click as a press
 //     {"holdButton": "/Levels/Level6/Site/DigSite/Work/Controls/ExcavatorButtons/BoomDown",
 //      "until": {"expect": "/Levels/Level6/Site/DigSite/sand1pick", "active": false},
 //      "timeout": 4}
@@ -78,7 +82,8 @@
 //   {"joystick": "/path" | "Name", "x": H, "y": V, HOLD}
 //                                                holds an on-screen joystick (by path, or by its
 //                                                joystick name) at the axes (-1..1), then lets go
-//   {"release": "/path" | "Name"}                lets go of a joystick held with "hold": true
+//   {"release": "/path" | "Name"}                lets go of a joystick or button held with
+//                                                "hold": true
 //   {"drive": {"throttle": T, "steer": S, "brake": B, "handbrake": bool}, HOLD}
 //                                                holds the active vehicle's driving input, then
 //                                                releases it (left-out inputs are 0)
@@ -203,7 +208,7 @@ struct HoldFor {
 };
 struct HoldButton {
   std::string path;
-  HoldFor hold;  // seconds or frames, unless `until` is given
+  HoldFor hold;  // seconds, frames or until released, unless `until` is given
   std::optional<Expect> until;
   double timeout = kDefaultTimeout;  // for `until`
 };
@@ -212,7 +217,7 @@ struct HoldJoystick {
   float x = 0, y = 0;
   HoldFor hold;
 };
-struct ReleaseJoystick {
+struct Release {  // a joystick, or a button held with "hold": true
   std::string target;
 };
 struct Drive {
@@ -240,7 +245,7 @@ struct Print {
 
 using Action =
     std::variant<Wait, WaitActive, Expect, WaitUntil, Never, ExpectPref, Call, Press, HoldButton,
-                 SetValue, HoldJoystick, ReleaseJoystick, Drive, Walk, GoTo, Print, Frame, Digest>;
+                 SetValue, HoldJoystick, Release, Drive, Walk, GoTo, Print, Frame, Digest>;
 
 struct Step {
   std::string pointer;   // "/steps/3", for messages

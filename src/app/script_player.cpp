@@ -196,16 +196,19 @@ void ScriptPlayer::releaseJoystick(Runtime& rt, const std::string& target) {
   if (GameObject* obj = findJoystick(rt, target)) (void)UiInput::releaseJoystick(*obj);
 }
 
-std::string ScriptPlayer::releaseButton(Runtime& rt) {
-  std::string path = std::exchange(heldButton_, {});
-  GameObject* obj = path.empty() ? nullptr : find(rt, path);
+std::string ScriptPlayer::releaseButton(Runtime& rt, const std::string& path) {
+  auto held = std::find(heldButtons_.begin(), heldButtons_.end(), path);
+  if (held == heldButtons_.end()) return {};
+  heldButtons_.erase(held);
+  GameObject* obj = find(rt, path);
   if (!obj) return {};
   UiResult r = UiInput::pointerUp(*obj);
   return r.error;
 }
 
 void ScriptPlayer::release(Runtime& rt) {
-  (void)releaseButton(rt);
+  while (!heldButtons_.empty())
+    (void)releaseButton(rt, heldButtons_.back());
   while (!heldJoysticks_.empty())
     releaseJoystick(rt, heldJoysticks_.back());
   if (holdingDrive_) rt.service<PlayerInput>().drive({});
@@ -234,7 +237,7 @@ ScriptPlayer::Outcome ScriptPlayer::run(Runtime& rt, const script::Step& step) {
           [&](const script::HoldButton& h) { return holdButton(rt, h); },
           [&](const script::SetValue& s) { return setValue(rt, s); },
           [&](const script::HoldJoystick& j) { return joystick(rt, j); },
-          [&](const script::ReleaseJoystick& j) { return releaseStep(rt, j); },
+          [&](const script::Release& r) { return releaseStep(rt, r); },
           [&](const script::Drive& d) { return drive(rt, d); },
           [&](const script::Walk& w) { return walk(rt, w); },
           [&](const script::GoTo& g) { return goTo(rt, g); },
@@ -392,8 +395,10 @@ ScriptPlayer::Outcome ScriptPlayer::holdButton(Runtime& rt, const script::HoldBu
     GameObject* obj = find(rt, h.path);
     if (!obj) return fail("there is no object " + h.path);
     if (UiResult r = UiInput::pointerDown(*obj); !r) return fail(r.error);
-    heldButton_ = h.path;
+    if (std::find(heldButtons_.begin(), heldButtons_.end(), h.path) == heldButtons_.end())
+      heldButtons_.push_back(h.path);
   }
+  if (h.hold.untilChanged) return Outcome::Done;
   if (h.until) {
     Finding f = check(rt, *h.until, false);
     if (f.state == Finding::State::Fault) return fail(check(rt, *h.until, true).reason);
@@ -405,7 +410,7 @@ ScriptPlayer::Outcome ScriptPlayer::holdButton(Runtime& rt, const script::HoldBu
   } else if (!holdOver(rt, h.hold)) {
     return Outcome::Waiting;
   }
-  if (std::string why = releaseButton(rt); !why.empty()) return fail(why);
+  if (std::string why = releaseButton(rt, h.path); !why.empty()) return fail(why);
   GameObject* obj = find(rt, h.path);
   auto* button = obj ? obj->getComponent<Button>() : nullptr;
   if (!button || !button->reachable()) {
@@ -439,9 +444,14 @@ ScriptPlayer::Outcome ScriptPlayer::joystick(Runtime& rt, const script::HoldJoys
   return Outcome::Done;
 }
 
-// A release names a joystick that exists, as a hold does.
-ScriptPlayer::Outcome ScriptPlayer::releaseStep(Runtime& rt, const script::ReleaseJoystick& j) {
+// A release names a joystick or a button that exists, as a hold does; a button is let go
+// without a click, as a finger slid off it.
+ScriptPlayer::Outcome ScriptPlayer::releaseStep(Runtime& rt, const script::Release& j) {
   GameObject* obj = findJoystick(rt, j.target);
+  if (obj && obj->getComponent<Button>()) {
+    if (std::string why = releaseButton(rt, j.target); !why.empty()) return fail(why);
+    return Outcome::Done;
+  }
   if (!obj) return fail(noJoystick(j.target));
   auto held = std::find(heldJoysticks_.begin(), heldJoysticks_.end(), j.target);
   if (held != heldJoysticks_.end()) heldJoysticks_.erase(held);

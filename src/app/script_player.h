@@ -66,7 +66,7 @@ class ScriptPlayer {
   Outcome holdButton(Runtime& rt, const script::HoldButton& h);
   Outcome setValue(Runtime& rt, const script::SetValue& s);
   Outcome joystick(Runtime& rt, const script::HoldJoystick& j);
-  Outcome releaseStep(Runtime& rt, const script::ReleaseJoystick& j);
+  Outcome releaseStep(Runtime& rt, const script::Release& r);
   Outcome drive(Runtime& rt, const script::Drive& d);
   Outcome walk(Runtime& rt, const script::Walk& w);
   Outcome goTo(Runtime& rt, const script::GoTo& g);
@@ -80,8 +80,8 @@ class ScriptPlayer {
   bool holdOver(Runtime& rt, const script::HoldFor& h) const;
   bool nextIsFrame() const;
   void releaseJoystick(Runtime& rt, const std::string& target);
-  // Lifts the finger off the held button: "" when it let go, else why it failed.
-  std::string releaseButton(Runtime& rt);
+  // Lifts the finger off a held button: "" when it let go, else why it failed.
+  std::string releaseButton(Runtime& rt, const std::string& path);
   void release(Runtime& rt);
 
   script::Script script_;
@@ -100,7 +100,7 @@ class ScriptPlayer {
 
   // Held input, let go at the end of its step, on failure and on stop.
   std::vector<std::string> heldJoysticks_;
-  std::string heldButton_;  // its path, while a holdButton step holds it
+  std::vector<std::string> heldButtons_;  // their paths
   bool holdingDrive_ = false;
   bool holdingWalk_ = false;
 

@@ -13,6 +13,9 @@ class InputListener {
  public:
   virtual ~InputListener() = default;
   virtual void pressed(GameObject& button) = 0;
+  // A held press (onPointerDown) and its release, told only when it let go of a held press.
+  virtual void buttonHeld(GameObject& button) = 0;
+  virtual void buttonReleased(GameObject& button) = 0;
   virtual void valueSet(GameObject& widget, float value, bool scrollbar) = 0;
   virtual void joystickHeld(GameObject& stick, float horizontal, float vertical) = 0;
   virtual void joystickReleased(GameObject& stick) = 0;

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/input_recorder.h"
 #include "app/script_player.h"
+#include "app/state_digest.h"
 #include "app_test_script.h"
 #include "platform/sequence.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_input.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -182,6 +185,96 @@ TEST_F(HoldButtonTest, StoppingAScriptLetsGoOfItsHeldButton) {
   p.stop(rt());
   EXPECT_FALSE(control().held);
   EXPECT_TRUE(p.stopped());
+}
+
+TEST_F(HoldButtonTest, AButtonHeldInARecordedSessionIsHeldAsLongInItsReplay) {
+  // A finger holds Hold 20 frames and lifts on it (a click); then, while a second finger holds
+  // Vanishing until it hides, holds Hold again and slides off it (no click).
+  auto down = [&](const char* path) { ASSERT_TRUE(gw::UiInput::pointerDown(*scene().find(path))); };
+  auto up = [&](const char* path) { ASSERT_TRUE(gw::UiInput::pointerUp(*scene().find(path))); };
+  nlohmann::json script;
+  int heldFrames = 0, clicks = 0;
+  uint64_t played = 0;
+  {
+    gw::InputRecorder recorder(rt());
+    rt().runFrames(5);
+    down("/Canvas/Hold");
+    rt().runFrames(20);
+    up("/Canvas/Hold");
+    ASSERT_TRUE(gw::UiInput::press(*scene().find("/Canvas/Hold")));
+    rt().runFrames(3);
+    down("/Canvas/Vanishing");
+    down("/Canvas/Hold");
+    rt().runFrames(10);
+    up("/Canvas/Hold");
+    rt().runFrames(30);
+    up("/Canvas/Vanishing");
+    rt().runFrames(2);
+    heldFrames = control().heldFrames;
+    clicks = control().clicks;
+    played = gw::stateDigest(rt());
+    script = recorder.script();
+  }
+  ASSERT_EQ(clicks, 1);
+  ASSERT_GE(heldFrames, 20);
+  EXPECT_NE(script.dump().find("holdButton"), std::string::npos) << script.dump();
+
+  TearDown();
+  SetUp();
+  gw::ScriptPlayer p = player(script.at("steps").dump());
+  play(p);
+  EXPECT_TRUE(p.finished()) << p.error();
+  EXPECT_EQ(control().heldFrames, heldFrames) << script.dump();
+  EXPECT_EQ(control().clicks, clicks);
+  EXPECT_FALSE(control().held);
+  EXPECT_EQ(gw::digestText(gw::stateDigest(rt())), gw::digestText(played));
+}
+
+TEST_F(HoldButtonTest, InputsOfOneFrameAfterAClickReplayInThatFrame) {
+  nlohmann::json script;
+  int heldFrames = 0;
+  {
+    gw::InputRecorder recorder(rt());
+    rt().runFrames(3);
+    ASSERT_TRUE(gw::UiInput::press(*scene().find("/Canvas/Hold")));  // a click, then a finger down
+    ASSERT_TRUE(gw::UiInput::pointerDown(*scene().find("/Canvas/Hold")));
+    rt().runFrames(10);
+    ASSERT_TRUE(gw::UiInput::pointerUp(*scene().find("/Canvas/Hold")));
+    rt().runFrames(2);
+    heldFrames = control().heldFrames;
+    script = recorder.script();
+  }
+  TearDown();
+  SetUp();
+  gw::ScriptPlayer p = player(script.at("steps").dump());
+  play(p);
+  EXPECT_TRUE(p.finished()) << p.error();
+  EXPECT_EQ(control().heldFrames, heldFrames) << script.dump();
+}
+
+TEST_F(HoldButtonTest, AButtonHeldUntilReleasedLetsTheNextStepsRunAndDoesNotClick) {
+  gw::ScriptPlayer p = player(R"([
+    {"holdButton": "/Canvas/Hold", "hold": true},
+    {"frame": 8},
+    {"expect": "/Control", "component": "AppTestHoldControl", "field": "heldFrames", "equals": 8},
+    {"release": "/Canvas/Hold"},
+    {"frame": 12},
+    {"expect": "/Control", "component": "AppTestHoldControl", "field": "heldFrames", "equals": 8}
+  ])");
+  play(p);
+  EXPECT_TRUE(p.finished()) << p.error();
+  EXPECT_FALSE(button("/Canvas/Hold").held());
+  EXPECT_EQ(control().clicks, 0);
+}
+
+TEST_F(HoldButtonTest, StoppingAScriptLetsGoOfAButtonHeldUntilReleased) {
+  gw::ScriptPlayer p = player(R"([{"holdButton": "/Canvas/Hold", "hold": true}, {"frame": 3}])");
+  play(p);
+  EXPECT_TRUE(p.finished()) << p.error();
+  ASSERT_TRUE(control().held);
+  p.stop(rt());
+  EXPECT_FALSE(control().held);
+  EXPECT_EQ(control().clicks, 0);
 }
 
 }  // namespace

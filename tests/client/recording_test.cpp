@@ -15,7 +15,12 @@
 #include "app/script_player.h"
 #include "app/startup.h"
 #include "app/state_digest.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/sequence.h"
 #include "platform/ui/ui_input.h"
+#include "platform/vehicles/vehicle_controller.h"
+#include "support/controls_panel_fixture.h"
 #include "support/runtime_fixture.h"
 
 namespace gw::test {
@@ -89,6 +94,75 @@ TEST_F(RecordingTest, KeysRecordedAsTheClientRecordsThemReplayToTheSameState) {
   while (replay.tick(rt()))
     rt().frame();
   EXPECT_TRUE(replay.finished()) << replay.error();
+  EXPECT_EQ(digestText(stateDigest(rt())), digestText(played));
+}
+
+// Half a second after its start the driving controls hide and a machine with its engine running
+// is brought in, as a level hands the truck over to an excavator.
+class ClientTestHandover : public Component {
+ public:
+  static void describe(ClassBuilder<ClientTestHandover>&) {}
+  void start() override { startSequence(handOver()); }
+
+ private:
+  Task handOver() {
+    co_await wait(0.5);
+    scene().find("/Rcc")->setActive(false);
+    scene().find("/Truck")->setActive(false);
+    scene().find("/Machine")->setActive(true);
+  }
+};
+GW_REGISTER(ClientTestHandover)
+
+void addVehicleAt(Scene& s, const char* name, Vec3 at) {
+  GameObject& o = s.createObject(name);
+  o.transform().setPosition(at);
+  o.addComponent<Rigidbody>();
+  o.addComponent<BoxCollider>().setSize({2, 1.5f, 4});
+  o.addComponent<VehicleController>();
+}
+
+void handoverScene(Scene& s) {
+  addVehicleAt(s, "Truck", {});
+  addVehicleAt(s, "Machine", {20, 0, 0});
+  s.find("/Machine")->setActive(false);
+  addControlsPanel(s, "Rcc", PlayerControls::Driving);
+  s.createObject("Handover").addComponent<ClientTestHandover>();
+}
+
+class HeldKeysRecordingTest : public RuntimeTest {};
+
+TEST_F(HeldKeysRecordingTest, AThrottleHeldAsTheControlsHideReplaysWithTheMachineLeftStanding) {
+  start(handoverScene);
+  nlohmann::json script;
+  uint64_t played = 0;
+  {
+    InputRecorder recorder(rt());
+    client::DrivingControls driving;
+    std::array<Uint8, SDL_NUM_SCANCODES> keys{};
+    keys[SDL_SCANCODE_W] = 1;
+    for (int f = 0; f < 120; ++f) {
+      driving.layout(rt(), ScreenSize{1280, 720});
+      driving.apply(rt(), client::driveKeysOf(keys.data()),
+                    static_cast<float>(rt().clock().frameDt()));
+      rt().frame();
+    }
+    played = stateDigest(rt());
+    script = recorder.script();
+  }
+  EXPECT_NEAR(scene().find("/Machine")->transform().position().z, 0, 1e-4)
+      << "played, the machine stays where it was brought";
+
+  TearDown();
+  SetUp();
+  start(handoverScene);
+  script::ReadResult read = script::parseScript(script, "recorded.json");
+  ASSERT_TRUE(read.ok()) << read.errors.front().toString();
+  ScriptPlayer replay(std::move(read.script));
+  while (replay.tick(rt()))
+    rt().frame();
+  EXPECT_TRUE(replay.finished()) << replay.error();
+  EXPECT_NEAR(scene().find("/Machine")->transform().position().z, 0, 1e-4) << script.dump();
   EXPECT_EQ(digestText(stateDigest(rt())), digestText(played));
 }
 

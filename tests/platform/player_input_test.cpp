@@ -97,4 +97,32 @@ TEST_F(PlayerInputTest, InputSentWhileItsPanelIsHiddenLetsGoOfWhatWasHeld) {
   EXPECT_EQ(vehicles.driveInput().throttle, 1) << "shown again, the controls drive again";
 }
 
+TEST_F(PlayerInputTest, InputHeldWithoutRepeatsStopsWhileItsPanelHidesAndDrivesOnceItShows) {
+  start([this](gw::Scene& s) { fill(s, Panel::DrivingShown); });
+  gw::Vehicles& vehicles = rt().service<gw::Vehicles>();
+  gw::GameObject& controls = *scene().find("/Canvas");
+  input().drive({1, 0, 0.5f, true});  // sent once, as a script holds it
+  controls.setActive(false);
+  EXPECT_EQ(vehicles.driveInput().throttle, 0) << "hidden, the held throttle reaches nothing";
+  EXPECT_FALSE(vehicles.driveInput().handbrake);
+  controls.setActive(true);
+  EXPECT_EQ(vehicles.driveInput().throttle, 1) << "shown again, the held throttle drives again";
+  EXPECT_EQ(vehicles.driveInput().steer, 0.5f);
+  input().drive({});
+  controls.setActive(false);
+  controls.setActive(true);
+  EXPECT_EQ(vehicles.driveInput().throttle, 0) << "let go, it stays let go";
+}
+
+TEST_F(PlayerInputTest, AThrottleHeldInOneSceneDoesNotDriveTheNextWhenItsPanelShows) {
+  start([this](gw::Scene& s) { fill(s, Panel::DrivingShown); });
+  input().drive({1, 0, 0, false});
+  ASSERT_TRUE(rt().scenes().loadNow(0));
+  rt().frame();
+  gw::GameObject& controls = *scene().find("/Canvas");
+  controls.setActive(false);
+  controls.setActive(true);
+  EXPECT_EQ(rt().service<gw::Vehicles>().driveInput().throttle, 0);
+}
+
 }  // namespace

@@ -26,6 +26,8 @@ class Button : public Selectable {
   // control is always let go; false when there was no held press or the operation raised.
   bool pointerUp();
   bool held() const { return held_; }
+  // Whether holding it does anything beyond the click that may end the hold.
+  bool actsWhileHeld() const { return onPointerDown_.isSet() || onPointerUp_.isSet(); }
 
   const Binding& onClick() const { return onClick_; }
   void setOnClick(Binding b) { onClick_ = std::move(b); }

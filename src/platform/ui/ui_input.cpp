@@ -85,7 +85,7 @@ UiResult UiInput::pointerDown(GameObject& obj) {
   UiResult r;
   Button* b = reach<Button>(obj, "button", r);
   if (b && !b->pointerDown()) return raised("button", obj, "onPointerDown");
-  return r;
+  return told(std::move(r), [&](InputListener& l) { l.buttonHeld(obj); });
 }
 
 UiResult UiInput::pointerUp(GameObject& obj) {
@@ -93,7 +93,8 @@ UiResult UiInput::pointerUp(GameObject& obj) {
   if (!b) return failure(obj.path() + " is not a button");
   bool wasHeld = b->held();
   if (!b->pointerUp() && wasHeld) return raised("button", obj, "onPointerUp");
-  return {};
+  if (!wasHeld) return {};
+  return told({}, [&](InputListener& l) { l.buttonReleased(obj); });
 }
 
 UiResult UiInput::setSliderValue(GameObject& obj, float value) {

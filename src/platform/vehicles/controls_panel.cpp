@@ -16,6 +16,10 @@ void ControlsPanel::onEnable() {
   Runtime::current().service<PlayerInput>().touchPanel(*this);
 }
 
+void ControlsPanel::onDisable() {
+  Runtime::current().service<PlayerInput>().panelHidden();
+}
+
 GW_REGISTER(ControlsPanel)
 
 }  // namespace gw

@@ -17,6 +17,7 @@ class ControlsPanel : public Component {
   PlayerControls controls() const { return controls_; }
 
   void onEnable() override;
+  void onDisable() override;
 
  private:
   PlayerControls controls_ = PlayerControls::Driving;
