@@ -151,3 +151,34 @@ def export(name, script, scale=None):
         os.replace(raw, out)
     stamp(out, script)
     print("wrote " + os.path.relpath(out, ROOT))
+
+
+def strut(colour, a, b, thickness, bevel=0):
+    """A square bar from point a to point b: the members of lattices and frames."""
+    from mathutils import Vector
+
+    a, b = Vector(a), Vector(b)
+    # box() bakes its place into the mesh: build it at the origin, turn it, then move it.
+    obj = box(colour, (thickness, thickness, (b - a).length), bevel=bevel)
+    obj.location = (a + b) / 2
+    obj.rotation_mode = "QUATERNION"
+    obj.rotation_quaternion = (b - a).to_track_quat("Z", "Y")
+    return obj
+
+
+def lattice(colour, corners, length, bay, chord, brace, place):
+    """A lattice girder of the given length: a chord along each corner of the cross-section
+    (u, v pairs), and round each face a rung and a diagonal every bay. place(u, v, t) turns a
+    point of the girder (t along it, centred) into Blender's axes."""
+    bays = max(1, round(length / bay))
+    step = length / bays
+    for u, v in corners:
+        strut(colour, place(u, v, -length / 2), place(u, v, length / 2), chord)
+    for i in range(bays + 1):
+        t = -length / 2 + i * step
+        for k, (u, v) in enumerate(corners):
+            nu, nv = corners[(k + 1) % len(corners)]
+            strut(colour, place(u, v, t), place(nu, nv, t), brace)
+            if i < bays:
+                a, b = ((u, v), (nu, nv)) if i % 2 == 0 else ((nu, nv), (u, v))
+                strut(colour, place(*a, t), place(*b, t + step), brace)
