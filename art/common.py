@@ -14,7 +14,8 @@ ART = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(ART)
 MODELS = os.path.join(ROOT, "assets", "models")
 
-# One palette for every machine: safety yellow paint, black rubber, bare steel, dark glass.
+# One palette for every machine: safety yellow paint, black rubber, bare steel, dark glass, and
+# the white and red of mixer drums and barriers.
 PALETTE = {
     "paint": (0.98, 0.74, 0.08, 1),
     "rubber": (0.06, 0.06, 0.06, 1),
@@ -22,6 +23,8 @@ PALETTE = {
     "dark": (0.2, 0.21, 0.23, 1),
     "glass": (0.3, 0.42, 0.5, 1),
     "concrete": (0.64, 0.62, 0.58, 1),
+    "white": (0.9, 0.9, 0.88, 1),
+    "red": (0.85, 0.15, 0.1, 1),
 }
 
 
@@ -76,11 +79,18 @@ def box(colour, size, at=(0, 0, 0), bevel=0.02):
     return finish(obj, colour, bevel)
 
 
-def cylinder(colour, radius, depth, at=(0, 0, 0), axis="z", bevel=0.02, sides=20):
+def cylinder(colour, radius, depth, at=(0, 0, 0), axis="z", bevel=0.02, sides=20, top=None):
+    """A cylinder along the axis; with a top radius, a cone cut off at that radius."""
     rotation = {"x": (0, 1.5708, 0), "y": (1.5708, 0, 0), "z": (0, 0, 0)}[axis]
-    bpy.ops.mesh.primitive_cylinder_add(
-        vertices=sides, radius=radius, depth=depth, location=at, rotation=rotation
-    )
+    if top is None:
+        bpy.ops.mesh.primitive_cylinder_add(
+            vertices=sides, radius=radius, depth=depth, location=at, rotation=rotation
+        )
+    else:
+        bpy.ops.mesh.primitive_cone_add(
+            vertices=sides, radius1=radius, radius2=top, depth=depth, location=at,
+            rotation=rotation,
+        )
     obj = bpy.context.active_object
     bpy.ops.object.transform_apply(rotation=True)
     return finish(obj, colour, bevel, smooth_angle=0.7)
