@@ -15,7 +15,7 @@ ROOT = os.path.dirname(ART)
 MODELS = os.path.join(ROOT, "assets", "models")
 
 # One palette for every machine: safety yellow paint, black rubber, bare steel, dark glass, and
-# the white and red of mixer drums and barriers.
+# the white and red of mixer drums and barriers, the worn grey of trailer decks.
 PALETTE = {
     "paint": (0.98, 0.74, 0.08, 1),
     "rubber": (0.06, 0.06, 0.06, 1),
@@ -25,6 +25,7 @@ PALETTE = {
     "concrete": (0.64, 0.62, 0.58, 1),
     "white": (0.9, 0.9, 0.88, 1),
     "red": (0.85, 0.15, 0.1, 1),
+    "deck": (0.33, 0.3, 0.27, 1),
 }
 
 
