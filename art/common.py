@@ -15,7 +15,8 @@ ROOT = os.path.dirname(ART)
 MODELS = os.path.join(ROOT, "assets", "models")
 
 # One palette for every machine: safety yellow paint, black rubber, bare steel, dark glass, and
-# the white and red of mixer drums and barriers, the worn grey of trailer decks.
+# the white and red of mixer drums and barriers, the worn grey of trailer decks, and the
+# workers' orange, navy and reflective silver.
 PALETTE = {
     "paint": (0.98, 0.74, 0.08, 1),
     "rubber": (0.06, 0.06, 0.06, 1),
@@ -26,6 +27,10 @@ PALETTE = {
     "white": (0.9, 0.9, 0.88, 1),
     "red": (0.85, 0.15, 0.1, 1),
     "deck": (0.33, 0.3, 0.27, 1),
+    "orange": (1, 0.5, 0.05, 1),
+    "navy": (0.15, 0.2, 0.35, 1),
+    "skin": (0.87, 0.68, 0.53, 1),
+    "silver": (0.85, 0.87, 0.85, 1),
 }
 
 
