@@ -9,6 +9,7 @@ import subprocess
 import sys
 
 import bpy
+from mathutils import Vector
 
 ART = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(ART)
@@ -171,8 +172,6 @@ def export(name, script, scale=None):
 
 def strut(colour, a, b, thickness, bevel=0):
     """A square bar from point a to point b: the members of lattices and frames."""
-    from mathutils import Vector
-
     a, b = Vector(a), Vector(b)
     # box() bakes its place into the mesh: build it at the origin, turn it, then move it.
     obj = box(colour, (thickness, thickness, (b - a).length), bevel=bevel)
