@@ -9,12 +9,15 @@ import subprocess
 import sys
 
 import bpy
+from mathutils import Vector
 
 ART = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(ART)
 MODELS = os.path.join(ROOT, "assets", "models")
 
-# One palette for every machine: safety yellow paint, black rubber, bare steel, dark glass.
+# One palette for every machine: safety yellow paint, black rubber, bare steel, dark glass, and
+# the white and red of mixer drums and barriers, the worn grey of trailer decks, and the
+# workers' orange, navy and reflective silver.
 PALETTE = {
     "paint": (0.98, 0.74, 0.08, 1),
     "rubber": (0.06, 0.06, 0.06, 1),
@@ -22,6 +25,13 @@ PALETTE = {
     "dark": (0.2, 0.21, 0.23, 1),
     "glass": (0.3, 0.42, 0.5, 1),
     "concrete": (0.64, 0.62, 0.58, 1),
+    "white": (0.9, 0.9, 0.88, 1),
+    "red": (0.85, 0.15, 0.1, 1),
+    "deck": (0.33, 0.3, 0.27, 1),
+    "orange": (1, 0.5, 0.05, 1),
+    "navy": (0.15, 0.2, 0.35, 1),
+    "skin": (0.87, 0.68, 0.53, 1),
+    "silver": (0.85, 0.87, 0.85, 1),
 }
 
 
@@ -76,11 +86,18 @@ def box(colour, size, at=(0, 0, 0), bevel=0.02):
     return finish(obj, colour, bevel)
 
 
-def cylinder(colour, radius, depth, at=(0, 0, 0), axis="z", bevel=0.02, sides=20):
+def cylinder(colour, radius, depth, at=(0, 0, 0), axis="z", bevel=0.02, sides=20, top=None):
+    """A cylinder along the axis; with a top radius, a cone cut off at that radius."""
     rotation = {"x": (0, 1.5708, 0), "y": (1.5708, 0, 0), "z": (0, 0, 0)}[axis]
-    bpy.ops.mesh.primitive_cylinder_add(
-        vertices=sides, radius=radius, depth=depth, location=at, rotation=rotation
-    )
+    if top is None:
+        bpy.ops.mesh.primitive_cylinder_add(
+            vertices=sides, radius=radius, depth=depth, location=at, rotation=rotation
+        )
+    else:
+        bpy.ops.mesh.primitive_cone_add(
+            vertices=sides, radius1=radius, radius2=top, depth=depth, location=at,
+            rotation=rotation,
+        )
     obj = bpy.context.active_object
     bpy.ops.object.transform_apply(rotation=True)
     return finish(obj, colour, bevel, smooth_angle=0.7)
@@ -151,3 +168,32 @@ def export(name, script, scale=None):
         os.replace(raw, out)
     stamp(out, script)
     print("wrote " + os.path.relpath(out, ROOT))
+
+
+def strut(colour, a, b, thickness, bevel=0):
+    """A square bar from point a to point b: the members of lattices and frames."""
+    a, b = Vector(a), Vector(b)
+    # box() bakes its place into the mesh: build it at the origin, turn it, then move it.
+    obj = box(colour, (thickness, thickness, (b - a).length), bevel=bevel)
+    obj.location = (a + b) / 2
+    obj.rotation_mode = "QUATERNION"
+    obj.rotation_quaternion = (b - a).to_track_quat("Z", "Y")
+    return obj
+
+
+def lattice(colour, corners, length, bay, chord, brace, place):
+    """A lattice girder of the given length: a chord along each corner of the cross-section
+    (u, v pairs), and round each face a rung and a diagonal every bay. place(u, v, t) turns a
+    point of the girder (t along it, centred) into Blender's axes."""
+    bays = max(1, round(length / bay))
+    step = length / bays
+    for u, v in corners:
+        strut(colour, place(u, v, -length / 2), place(u, v, length / 2), chord)
+    for i in range(bays + 1):
+        t = -length / 2 + i * step
+        for k, (u, v) in enumerate(corners):
+            nu, nv = corners[(k + 1) % len(corners)]
+            strut(colour, place(u, v, t), place(nu, nv, t), brace)
+            if i < bays:
+                a, b = ((u, v), (nu, nv)) if i % 2 == 0 else ((nu, nv), (u, v))
+                strut(colour, place(*a, t), place(*b, t + step), brace)

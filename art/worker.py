@@ -1,0 +1,52 @@
+# The site worker's parts, one model for each limb and piece of vehicles/worker_figure, which
+# levels turn one by one (a banksman's raised arm, a blaster's throw): legs in navy trousers with
+# boots, arms in orange sleeves with hands, an orange vest with reflective bands and braces, and
+# a yellow hard hat with its brim. The head stays the prefab's sphere.
+# Blender axes: x across, -y forward, z up.
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import common  # noqa: E402
+
+SCRIPT = os.path.abspath(__file__)
+
+
+def leg():
+    w, h, d = 0.2, 0.9, 0.25
+    common.box("navy", (w, d * 0.9, h - 0.12), at=(0, 0, 0.06), bevel=0.03)
+    common.box("silver", (w + 0.01, d * 0.9 + 0.01, 0.04), at=(0, 0, -0.2), bevel=0)
+    common.box("dark", (w + 0.02, d + 0.08, 0.12), at=(0, -0.04, -h / 2 + 0.06), bevel=0.03)
+    common.export("worker_leg", SCRIPT, (w, h, d))
+
+
+def arm():
+    w, h, d = 0.14, 0.6, 0.16
+    common.box("orange", (w, d, h - 0.14), at=(0, 0, 0.07), bevel=0.03)
+    common.box("silver", (w + 0.01, d + 0.01, 0.04), at=(0, 0, -0.08), bevel=0)
+    common.box("skin", (w * 0.8, d * 0.8, 0.14), at=(0, 0, -h / 2 + 0.07), bevel=0.03)
+    common.export("worker_arm", SCRIPT, (w, h, d))
+
+
+def torso():
+    w, h, d = 0.55, 0.65, 0.3
+    common.box("orange", (w, d, h), bevel=0.06)
+    for z in (-0.18, -0.06):
+        common.box("silver", (w + 0.01, d + 0.01, 0.045), at=(0, 0, z), bevel=0)
+    for x in (-0.14, 0.14):
+        common.box("silver", (0.05, d + 0.01, h * 0.55), at=(x, 0, h * 0.2), bevel=0)
+    common.cylinder("skin", 0.07, 0.1, at=(0, 0, h / 2 + 0.03), sides=10, bevel=0)
+    common.export("worker_torso", SCRIPT, (w, h, d))
+
+
+def hard_hat():
+    # Fitted to the HardHat cylinder: 0.32 across and 0.12 tall about its middle.
+    common.cylinder("paint", 0.16, 0.02, at=(0, 0, -0.05), sides=20, bevel=0.005)
+    common.cylinder("paint", 0.13, 0.1, at=(0, 0, 0), top=0.08, sides=20, bevel=0)
+    common.box("paint", (0.04, 0.2, 0.03), at=(0, 0, 0.055), bevel=0.01)
+    common.export("hard_hat", SCRIPT, (0.32, 0.06, 0.32))
+
+
+for part in (leg, arm, torso, hard_hat):
+    common.reset()
+    part()
