@@ -15,6 +15,18 @@ add_library(nlohmann_json INTERFACE)
 target_include_directories(nlohmann_json SYSTEM INTERFACE ${GW_WEB_INCLUDE})
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 
+# TinyGLTF is a shared library on the host: its one header is compiled into the module here,
+# without its image loaders (the models carry vertex colours, no pictures).
+file(CREATE_LINK /usr/include/tiny_gltf.h ${GW_WEB_INCLUDE}/tiny_gltf.h SYMBOLIC)
+set(GW_WEB_TINYGLTF ${CMAKE_BINARY_DIR}/tiny_gltf_implementation.cpp)
+file(WRITE ${GW_WEB_TINYGLTF} "#define TINYGLTF_IMPLEMENTATION\n#include <tiny_gltf.h>\n")
+add_library(tinygltf STATIC ${GW_WEB_TINYGLTF})
+target_compile_definitions(tinygltf PUBLIC TINYGLTF_NO_STB_IMAGE TINYGLTF_NO_STB_IMAGE_WRITE
+                                           TINYGLTF_NO_EXTERNAL_IMAGE)
+target_compile_options(tinygltf PRIVATE -w -fexceptions)
+target_link_libraries(tinygltf PUBLIC nlohmann_json)
+add_library(TinyGLTF::TinyGLTF ALIAS tinygltf)
+
 # What Debian's emscripten lacks of the standard library, given to every source; the game throws
 # and catches, so exceptions are on.
 set(GW_WEB_COMPAT ${CMAKE_SOURCE_DIR}/src/app/web/compat)

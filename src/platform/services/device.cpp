@@ -13,6 +13,15 @@
 #include "platform/services/link_url.h"
 #include "platform/services/spawn_program.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+// A page has no programs to start: the browser opens the link in a tab of its own, which gets no
+// hold on the game's page.
+EM_JS(void, gwOpenLinkInNewTab, (const char* url),
+      { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
+#endif
+
 namespace gw {
 
 void Device::describe(ClassBuilder<Device>& c) {
@@ -79,7 +88,9 @@ void Device::setVSyncCount(int count) {
 }
 
 bool Device::openUrl(std::string_view url) {
+#ifndef __EMSCRIPTEN__
   reapEndedChildren(openers_);
+#endif
   std::string fault = linkUrlFault(url);
   if (!fault.empty()) {
     Log::error("open link refused: " + fault);
@@ -90,10 +101,15 @@ bool Device::openUrl(std::string_view url) {
     Log::info("open link: " + link);
     return true;
   }
+#ifdef __EMSCRIPTEN__
+  gwOpenLinkInNewTab(link.c_str());
+  return true;
+#else
   auto pid = spawnProgram(kOpener, link);
   if (!pid) return false;
   openers_.push_back(*pid);
   return true;
+#endif
 }
 
 void Device::debug(std::string_view text) {
