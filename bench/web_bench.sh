@@ -5,7 +5,7 @@
 #   bench/web_bench.sh [SECONDS]   (after ./run build and ./run web)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
+seconds=${1:-300}
 wall() { /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -1; }
 export GROUNDWORKS_ASSETS=$PWD/assets
 # Both runs keep their scratch data folders in memory: on ext4 a file renamed over another is
