@@ -5,9 +5,13 @@
 #   bench/web_bench.sh [SECONDS]   (after ./run build and ./run web)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
+seconds=${1:-300}
 wall() { /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -1; }
 export GROUNDWORKS_ASSETS=$PWD/assets
+# Both runs keep their scratch data folders in memory: on ext4 a file renamed over another is
+# written out at once, and node's file system cannot swap names as the native store does, so on
+# disk the wasm run would time the disk.
+[ -d /dev/shm ] && export TMPDIR=/dev/shm
 node_run=(node --no-experimental-fetch build/web/groundworks_node.js)
 native=$(wall build/release/groundworks soak --seconds "$seconds" --seed 1)
 wasm=$(wall "${node_run[@]}" soak --seconds "$seconds" --seed 1)
