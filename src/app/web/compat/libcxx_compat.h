@@ -87,10 +87,11 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format,
                                 int precision) {
   char text[400];
-  const char* spec = format == chars_format::fixed        ? "%.*f"
-                     : format == chars_format::scientific ? "%.*e"
-                                                          : "%.*g";
-  return gw_compat::copyOut(first, last, text, snprintf(text, sizeof text, spec, precision, value));
+  const char* pattern = format == chars_format::fixed        ? "%.*f"
+                        : format == chars_format::scientific ? "%.*e"
+                                                             : "%.*g";
+  return gw_compat::copyOut(first, last, text,
+                            snprintf(text, sizeof text, pattern, precision, value));
 }
 inline from_chars_result from_chars(const char* first, const char* last, float& value,
                                     chars_format = chars_format::general) {
