@@ -49,12 +49,12 @@ target_compile_definitions(gw_imgui PUBLIC IMGUI_IMPL_OPENGL_ES3 "ImDrawIdx=unsi
 target_compile_options(gw_imgui PRIVATE -w)
 
 # The client's host-free parts: the renderer, the interface painter, pointer and key reach, the
-# on-screen driving controls, the frame pacer, ads and the store notice. The SDL host stays on
-# the desktop.
+# on-screen driving controls, the frame pacer, the sound mixer, ads and the store notice. The SDL
+# host stays on the desktop.
 set(GW_CLIENT_SHARED ad_placeholders button_focus camera_source draw_list driving_controls
                      frame_pacer frame_view
                      gl_api gl_program mesh_shapes pattern_images pointer_input scene_renderer
-                     store_notice ui_painter)
+                     sound_mixer sound_synth store_notice ui_painter)
 list(TRANSFORM GW_CLIENT_SHARED PREPEND ${CMAKE_SOURCE_DIR}/src/app/client/)
 list(TRANSFORM GW_CLIENT_SHARED APPEND .cpp)
 # Only the OpenGL typedefs of the host's <GL/glcorearb.h>; WebGL provides the functions.
@@ -67,6 +67,7 @@ target_link_libraries(groundworks PRIVATE gw_platform gw_game gw_app gw_imgui)
 set(GW_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 set(GW_WEB_PAGE ${CMAKE_SOURCE_DIR}/src/app/web/index.html)
 set(GW_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/src/app/web/persist.js)
+set(GW_WEB_AUDIO_JS ${CMAKE_SOURCE_DIR}/src/app/web/audio.js)
 # index.html loads index.js, which loads index.wasm and index.data (the assets and the font).
 # The page is our own file: Debian's emscripten cannot minify a generated one.
 set_target_properties(groundworks PROPERTIES OUTPUT_NAME index SUFFIX .js)
@@ -74,6 +75,7 @@ target_link_options(
   groundworks PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap -lidbfs.js "SHELL:--pre-js ${GW_WEB_PRE_JS}"
+  "SHELL:--pre-js ${GW_WEB_AUDIO_JS}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${GW_WEB_FONT}@${GW_WEB_FONT}")
 add_custom_command(TARGET groundworks POST_BUILD
@@ -81,7 +83,7 @@ add_custom_command(TARGET groundworks POST_BUILD
                            ${CMAKE_BINARY_DIR}/index.html)
 file(GLOB_RECURSE GW_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET groundworks APPEND PROPERTY LINK_DEPENDS ${GW_WEB_PAGE} ${GW_WEB_PRE_JS}
-                                                ${GW_WEB_ASSETS})
+                                                ${GW_WEB_AUDIO_JS} ${GW_WEB_ASSETS})
 
 # The headless game on node's WebAssembly engine (V8, as in chromium), reading the source tree's
 # files, so that the benchmark times the same logic frames as the native build.

@@ -99,13 +99,36 @@ async function open(page, url) {
   return ready ? (Date.now() - started) / 1000 : null;
 }
 
+// The page's sound, while the level's instruction is typed out with its typing sound: the first
+// tap (on Play) started the audio context, the game's mixer fills its blocks with sound, and the
+// page hidden behind another tab suspends the context until it is shown again.
+async function checkSound(browser, page) {
+  const sound = () => page.evaluate(() => {
+    const a = Module.gwAudio;
+    return { state: a.context ? a.context.state : 'not made', startedBy: a.startedBy,
+             sounding: a.soundingBlocks };
+  });
+  const first = await sound();
+  check(first.state === 'running' && first.startedBy === 'touchend', 'the first tap starts the sound',
+        `${first.state}, started by ${first.startedBy || 'nothing'}`);
+  check(await waitFor(page, 'a sounding block', async () => (await sound()).sounding > first.sounding, 3),
+        'the mixer sounds the typing of the instruction');
+  const other = await browser.newPage();
+  await other.bringToFront();
+  check(await waitFor(page, 'the suspended sound', async () => (await sound()).state === 'suspended', 5),
+        'a hidden page suspends the sound', (await sound()).state);
+  await other.close();
+  await page.bringToFront();
+  check(await waitFor(page, 'the resumed sound', async () => (await sound()).state === 'running', 5),
+        'showing the page again resumes the sound', (await sound()).state);
+}
+
 async function main() {
   await mkdir(outDir, { recursive: true });
   const server = await serve();
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = await mkdtemp(join(tmpdir(), 'groundworks-browser-'));
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-                '--autoplay-policy=no-user-gesture-required'];
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
   // Chromium's sandbox cannot start as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
@@ -157,6 +180,7 @@ async function main() {
     const ok = '/LevelInterface/Panels/InstructionPanel/Card/OkButton';
     check(await waitFor(page, 'the instruction', async () => (await active(page, ok)) === 1, 120),
           'the level shows its instruction');
+    await checkSound(browser, page);
     // OK is tapped again until it takes: a tap while the text is still typed out may only finish
     // it, and a slow machine's game time runs behind the wall clock.
     const controls = '/LevelInterface/RccCanvas/ControlButton';

@@ -248,12 +248,14 @@ void WebClient::draw() {
   io.DeltaTime = static_cast<float>(rt_.clock().frameDt());
   ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
-  view_.draw(rt_, screen_, fbWidth_, fbHeight_, pointer_, focus_.marked(), storeProblem_,
-             [this](ImDrawList& dl, std::vector<ScreenRect>& keepClear) {
-               driving_.drawKeepingClear(dl, view_.font(), keepClear);
-             });
+  const client::CameraPose camera =
+      view_.draw(rt_, screen_, fbWidth_, fbHeight_, pointer_, focus_.marked(), storeProblem_,
+                 [this](ImDrawList& dl, std::vector<ScreenRect>& keepClear) {
+                   driving_.drawKeepingClear(dl, view_.font(), keepClear);
+                 });
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  audio_.update(rt_, camera.position);
 }
 
 void WebClient::flushStoreIfChanged() {

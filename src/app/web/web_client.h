@@ -1,11 +1,11 @@
 // WebClient: the game on a browser page, the web's counterpart of the desktop client. It owns the
-// WebGL 2 context on the page's canvas, Dear ImGui and the page's event callbacks (mouse, several
-// fingers, keys, the device's orientation for the gyro steering, page visibility), and runs one
-// pass of the loop at each animation frame: the runtime frames that the wall clock has made due
-// (frame_pacer.h, which also drops the long gap of a hidden tab coming back), the last one drawn
-// through the shared FrameView at the canvas's size and device pixel ratio. After a pass that
-// changed the preference store it flushes the browser's persistent storage, so that closing the tab
-// loses nothing.
+// WebGL 2 context on the page's canvas, Dear ImGui, the sound's mixer (web_audio.h) and the page's
+// event callbacks (mouse, several fingers, keys, the device's orientation for the gyro steering,
+// page visibility), and runs one pass of the loop at each animation frame: the runtime frames that
+// the wall clock has made due (frame_pacer.h, which also drops the long gap of a hidden tab coming
+// back), the last one drawn through the shared FrameView at the canvas's size and device pixel
+// ratio. After a pass that changed the preference store it flushes the browser's persistent
+// storage, so that closing the tab loses nothing.
 #pragma once
 
 #include <emscripten/html5.h>
@@ -21,6 +21,7 @@
 #include "app/client/frame_pacer.h"
 #include "app/client/frame_view.h"
 #include "app/client/pointer_input.h"
+#include "app/web/web_audio.h"
 #include "platform/prefs.h"
 #include "platform/runtime.h"
 
@@ -41,6 +42,7 @@ class WebClient {
   void step();
   ScreenSize screen() const { return screen_; }
   const client::DrivingControls& driving() const { return driving_; }
+  WebAudio& audio() { return audio_; }
 
  private:
   WebClient(Runtime& rt, std::string storeProblem);
@@ -73,6 +75,7 @@ class WebClient {
   client::PointerInput pointer_;
   client::ButtonFocus focus_;
   client::DrivingControls driving_;
+  WebAudio audio_;
   std::set<std::string> keysHeld_;  // KeyboardEvent.code of each key down
   std::optional<float> deviceTilt_;
   ScreenSize screen_{1, 1};

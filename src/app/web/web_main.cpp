@@ -63,6 +63,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gw_driving_rect(int control) {
   return text.c_str();
 }
 
+// The page's sound (audio.js) pulls each block of `frames` mono samples at `rate` Hz here: the
+// address of the block, 0 before the game has started.
+extern "C" EMSCRIPTEN_KEEPALIVE const float* gw_audio_mix(int frames, int rate) {
+  return gClient ? gClient->audio().pull(frames, rate) : nullptr;
+}
+
 int main() {
   gw::Log::setEcho(true);
   return start();
