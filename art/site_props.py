@@ -13,6 +13,9 @@
 #   the silo's foot): a white drum with a blue band, a roof with a rail and a ladder;
 # - site_cabin: a site cabin of 6 x 2.8 x 4 m about its middle, with windows, a door and a roof
 #   that overhangs, fitted to the cabin's walls box;
+# - clad_shed: a building clad in ribbed sheets in the unit box of the box it replaces, with corner
+#   trims, a plinth and an eaves band, near white for the level's material; on a thin box it is a
+#   clad wall;
 # - tree_crown: a fir's crown in the unit box of a cone, three tiers, near white for the level's
 #   leaves material (which the snow look swaps).
 import math
@@ -197,6 +200,22 @@ def site_cabin():
     common.export("site_cabin", SCRIPT, (w, h, d))
 
 
+def clad_shed():
+    common.box("tint", (0.96, 0.96, 0.98), at=(0, 0, 0.01), bevel=0)
+    ribs = 12
+    for i in range(ribs):
+        t = -0.48 + (i + 0.5) * 0.96 / ribs
+        for side in (-1, 1):
+            common.box("tint", (0.025, 0.02, 0.9), at=(t, side * 0.49, 0.01), bevel=0)
+            common.box("tint", (0.02, 0.025, 0.9), at=(side * 0.49, t, 0.01), bevel=0)
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            common.box("tint_shade", (0.04, 0.04, 1), at=(sx * 0.48, sy * 0.48, 0), bevel=0)
+    common.box("tint_shade", (1, 1, 0.06), at=(0, 0, -0.47), bevel=0)
+    common.box("tint_shade", (1, 1, 0.05), at=(0, 0, 0.475), bevel=0)
+    common.export("clad_shed", SCRIPT)
+
+
 def tree_crown():
     tiers = ((0.5, -0.5, 0.55), (0.38, -0.2, 0.5), (0.24, 0.1, 0.4))
     for i, (radius, bottom, depth) in enumerate(tiers):
@@ -207,6 +226,6 @@ def tree_crown():
 
 
 for part in (fence_panel, heap, boulder, rock_mass, tunnel_wall, cement_silo, site_cabin,
-             tree_crown):
+             clad_shed, tree_crown):
     common.reset()
     part()
