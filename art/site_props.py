@@ -136,9 +136,13 @@ def rock_mass():
     bpy.ops.mesh.subdivide(number_cuts=7)
     bpy.ops.object.mode_set(mode="OBJECT")
     for v in obj.data.vertices:
+        on_face = [abs(abs(v.co[a]) - 0.5) < 1e-4 for a in range(3)]
         for a in range(3):
-            if abs(abs(v.co[a]) - 0.5) < 1e-4 and not (a == 2 and v.co[a] < 0):
-                v.co[a] -= math.copysign(0.07 * random.random(), v.co[a])
+            if on_face[a]:
+                if not (a == 2 and v.co[a] < 0):
+                    v.co[a] -= math.copysign(0.07 * random.random(), v.co[a])
+            else:
+                v.co[a] += (random.random() - 0.5) * 0.08  # off the grid, within its face
     tones = ["rock_light", "rock_mid", "rock_dark"]
     for c in tones:
         obj.data.materials.append(common.material(c))
