@@ -9,6 +9,8 @@
 #   only (so nothing pokes out of the box it stands for) and its floor flat, in three rock tones;
 # - tunnel_wall: a tunnel's concrete lining wall, fitted to a box of 1.5 x 7 x 80 m: ring joints
 #   every 5 m, a kerb and a reflective band at the foot, a cable tray up high, on both faces;
+# - tunnel_roof: the lining's roof over them, fitted to a box of 13.5 x 1 x 80 m, its ring joints
+#   lined up with the walls' and a cable run along its crown, all within the box's underside;
 # - cement_silo: the batching plant's silo in its own place (the silo object's origin, 1.2 m above
 #   the silo's foot): a white drum with a blue band, a roof with a rail and a ladder;
 # - site_cabin: a site cabin of 6 x 2.8 x 4 m about its middle, with windows, a door and a roof
@@ -63,8 +65,8 @@ def fence_panel():
     tube, wire = 0.045, 0.014
     x = length / 2 - tube / 2
     for side in (-1, 1):
-        common.box("steel", (tube, tube, height - 0.12), at=(side * x, 0, 0.12 + (height - 0.12) / 2),
-                   bevel=0.008)
+        post = height - 0.12
+        common.box("steel", (tube, tube, post), at=(side * x, 0, 0.12 + post / 2), bevel=0.008)
         common.box("dark", (0.3, 0.6, 0.14), at=(side * (length / 2 - 0.15), 0, 0.07), bevel=0.02)
     for z in (0.16, height - tube / 2):
         common.box("steel", (length - 0.02, tube, tube), at=(0, 0, z), bevel=0.008)
@@ -167,6 +169,17 @@ def tunnel_wall():
     common.export("tunnel_wall", SCRIPT, (w, h, length))
 
 
+def tunnel_roof():
+    w, h, length = 13.5, 1.0, 80.0
+    common.box("lining", (w, length, h - 0.06), at=(0, 0, 0.03), bevel=0)
+    rings = 16
+    for i in range(rings + 1):
+        y = -length / 2 + i * length / rings
+        common.box("joint", (w, 0.25, 0.06), at=(0, y, -h / 2 + 0.03), bevel=0)
+    common.box("dark", (0.3, length, 0.05), at=(0, 0, -h / 2 + 0.035), bevel=0)
+    common.export("tunnel_roof", SCRIPT, (w, h, length))
+
+
 def cement_silo():
     # About the silo object's origin: its drum runs from 3.6 m below it to 3.6 m above.
     r = 1.7
@@ -229,7 +242,7 @@ def tree_crown():
     common.export("tree_crown", SCRIPT)
 
 
-for part in (fence_panel, heap, boulder, rock_mass, tunnel_wall, cement_silo, site_cabin,
-             clad_shed, tree_crown):
+for part in (fence_panel, heap, boulder, rock_mass, tunnel_wall, tunnel_roof, cement_silo,
+             site_cabin, clad_shed, tree_crown):
     common.reset()
     part()
