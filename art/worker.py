@@ -1,15 +1,38 @@
 # The site worker's parts, one model for each limb and piece of vehicles/worker_figure, which
 # levels turn one by one (a banksman's raised arm, a blaster's throw): legs in navy trousers with
 # boots, arms in orange sleeves with hands, an orange vest with reflective bands and braces, and
-# a yellow hard hat with its brim. The head stays the prefab's sphere.
+# a yellow hard hat with its brim, and a head with ears, a nose and dark hair below the hat.
 # Blender axes: x across, -y forward, z up.
 import os
 import sys
+
+import bpy
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
 
 SCRIPT = os.path.abspath(__file__)
+
+
+def head():
+    w, h, d = 0.26, 0.28, 0.26
+    bpy.ops.mesh.primitive_uv_sphere_add(segments=12, ring_count=8, radius=0.5)
+    skull = bpy.context.active_object
+    skull.scale = (w * 0.92, d * 0.92, h * 0.92)
+    bpy.ops.object.transform_apply(scale=True)
+    common.finish(skull, "skin", 0, smooth_angle=1.4)
+    bpy.ops.mesh.primitive_uv_sphere_add(segments=12, ring_count=8, radius=0.5,
+                                         location=(0, 0.03, 0.04))
+    hair = bpy.context.active_object
+    hair.scale = (w * 0.97, d * 0.85, h * 0.75)
+    bpy.ops.object.transform_apply(scale=True)
+    common.finish(hair, "dark", 0, smooth_angle=1.4)
+    common.box("skin", (0.035, 0.05, 0.06), at=(0, -d * 0.46, -0.01), bevel=0.01)
+    for x in (-w * 0.47, w * 0.47):
+        common.box("skin", (0.03, 0.05, 0.07), at=(x, 0.0, 0.0), bevel=0.01)
+    for x in (-0.05, 0.05):
+        common.box("dark", (0.03, 0.01, 0.02), at=(x, -d * 0.44, 0.03), bevel=0)
+    common.export("worker_head", SCRIPT, (w, h, d))
 
 
 def leg():
@@ -47,6 +70,6 @@ def hard_hat():
     common.export("hard_hat", SCRIPT, (0.32, 0.06, 0.32))
 
 
-for part in (leg, arm, torso, hard_hat):
+for part in (head, leg, arm, torso, hard_hat):
     common.reset()
     part()
