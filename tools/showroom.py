@@ -131,7 +131,7 @@ def picture(binary, path, out, data_dir):
             [binary, "--scene", "Showroom", "--data-dir", data_dir, "--no-ads", "--window",
              "1280x720", "--fast", "--no-help-line", "--screenshot", out, "--at", "1"],
             env=env, capture_output=True, text=True)
-        errors = [line for line in run.stderr.splitlines() if "error" in line.lower()]
+        errors = [line for line in run.stderr.splitlines() if "scene error" in line.lower()]
         if run.returncode != 0 or not os.path.exists(out):
             sys.exit("%s: the picture was not taken:\n%s" % (path, run.stderr))
         for line in errors:
