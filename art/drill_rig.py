@@ -1,13 +1,16 @@
 # The drill rig's mast and drilling parts, one model for each object of machines/drill_rig's
-# Mast, each fitted to its object's scale: the mast column, a square lattice with two steel guide
-# rails down its front (the game's +z), where the drill head slides; the foot that holds the mast
-# to the body, with the ram that stands it up; the crown with its sheaves at the top; the rotary
-# head (gearbox and motor) that turns the auger; and the auger itself, a rod with a helical flight
-# and a toothed bit, which the rotary head turns as one. The rig's tracks and body are the
+# Mast that moves, each fitted to its object's scale: the mast column, a square lattice with two
+# steel guide rails down its front (the game's +z), where the drill head slides, with the foot
+# that holds it to the body (and the ram that stands it up) and the crown with its sheaves at
+# its top; the rotary head (gearbox and motor) that turns the auger; and the auger itself, a rod
+# with a helical flight and a toothed bit, which the rotary head turns as one. The rig's tracks and body are the
 # excavator's crawler track and housing. Blender axes: x across, -y forward, z up.
 import math
 import os
 import sys
+
+import bpy
+from mathutils import Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
@@ -22,7 +25,18 @@ def column():
     common.lattice("paint", corners, h, 0.6, 0.06, 0.035, lambda u, v, t: (u, v, t))
     for x in (-0.12, 0.12):
         common.box("steel", (0.05, 0.05, h), at=(x, -c - 0.04, 0), bevel=0)
+    # Where the prefab's foot and crown boxes were, about the column's middle.
+    moved(foot, (-0.5, 0.1, -2.3))
+    moved(crown, (0, -0.25, 2.9))
     common.export("drill_mast", SCRIPT, (w, h, w))
+
+
+def moved(build, at):
+    """Builds a part about the origin, then moves it to `at`."""
+    before = set(bpy.context.scene.objects)
+    build()
+    for obj in set(bpy.context.scene.objects) - before:
+        obj.location += Vector(at)
 
 
 def foot():
@@ -34,7 +48,6 @@ def foot():
     common.cylinder("steel", 0.08, d * 0.8, at=(w / 2 - 0.1, 0, 0), axis="y", sides=10, bevel=0)
     common.cylinder("steel", 0.08, d * 0.8, at=(-w / 2 + 0.1, 0, 0), axis="y", sides=10, bevel=0)
     common.strut("steel", (-w / 2 + 0.15, 0, h * 0.3), (w / 2 - 0.15, 0, h * 0.5), 0.1)
-    common.export("drill_foot", SCRIPT, (w, h, d))
 
 
 def crown():
@@ -45,7 +58,6 @@ def crown():
         common.box("paint", (0.06, d, h * 0.8), at=(x, 0, 0), bevel=0.01)
     for y in (-0.22, 0.22):
         common.cylinder("steel", 0.16, 0.08, at=(0, y, h * 0.15), axis="x", sides=14, bevel=0)
-    common.export("drill_crown", SCRIPT, (w, h, d))
 
 
 def rotary_head():
@@ -84,6 +96,6 @@ def auger():
     common.export("auger", SCRIPT, (radius * 2, length / 2, radius * 2))
 
 
-for part in (column, foot, crown, rotary_head, auger):
+for part in (column, rotary_head, auger):
     common.reset()
     part()

@@ -1,6 +1,6 @@
 # The excavator's parts, one model for each object of machines/excavator that the game moves or
-# that shows the machine for what it is: tracks, housing, counterweight, cab, boom, stick, bucket
-# with teeth and the hydraulic rams. Each is built in metres about its object's origin and fitted to the object's scale in
+# that shows the machine for what it is: tracks, housing, cab, boom, stick, bucket with teeth
+# and the hydraulic rams. Each is built in metres about its object's origin and fitted to the object's scale in
 # the prefab, which stays as it is: the prefab's joints hold and the parts follow them.
 # Blender axes: x across, -y forward, z up.
 import os
@@ -40,19 +40,6 @@ def housing():
     common.cylinder("dark", 0.07, 0.5, at=(0.65, 0.9, h / 2 + 0.25), sides=8, bevel=0)
     common.box("steel", (0.05, 1.8, 0.05), at=(w / 2 - 0.05, 0, h / 2 + 0.3), bevel=0)
     common.export("excavator_housing", SCRIPT, (w, h, length))
-
-
-def counterweight():
-    # 2.6 wide, 1.0 tall, 0.6 deep at the housing's back: a heavy block rounded at its back
-    # corners, with a dark grille and the lamps a driver sees it by when reversing.
-    w, h, d = 2.6, 1.0, 0.6
-    common.box("paint", (w - 0.6, d, h), at=(0, 0, 0), bevel=0.06)
-    for x in (-w / 2 + 0.3, w / 2 - 0.3):
-        common.cylinder("paint", 0.3, h, at=(x, 0, 0), sides=12, bevel=0.04)
-    common.box("dark", (w * 0.55, 0.03, h * 0.35), at=(0, d / 2, 0.1), bevel=0)
-    for x in (-w * 0.35, w * 0.35):
-        common.box("red", (0.16, 0.03, 0.08), at=(x, d / 2 + 0.02, -h * 0.25), bevel=0)
-    common.export("excavator_counterweight", SCRIPT, (w, h, d))
 
 
 def cab():
@@ -117,6 +104,6 @@ def rod():
     common.export("hydraulic_rod", SCRIPT, (d, d, length))
 
 
-for make in (track, housing, counterweight, cab, boom, stick, bucket, ram, rod):
+for make in (track, housing, cab, boom, stick, bucket, ram, rod):
     common.reset()
     make()

@@ -1,9 +1,9 @@
-# A truck's cab, for every truck and lorry: a shell of white paint that the prefab's material
-# colours (one model for the yellow, blue, red and green trucks) with a sun visor, roof lamps
-# pod and steps; and its trim, drawn as it is (the windscreen, side windows, grille, bumper,
-# mirrors and roof lamps), on the cab's Windscreen object, which sits where the cab does. Both are
-# built at the pipe truck's cab (2.4 wide, 1.8 tall, 1.6 long, facing the game's +z) and fitted
-# to the prefab's cab box.
+# A truck's cab, for every truck and lorry, one model that the prefab's material colours (the
+# yellow, blue, red, orange and green trucks): white paint with a sun visor and steps, and the
+# windscreen, side windows, grille, bumper, mirrors and roof lamps, which the colour darkens
+# into its own shade. One model rather than a shell and its trim, as each model is a draw call
+# in every level that shows it. Built at the pipe truck's cab (2.4 wide, 1.8 tall, 1.6 long,
+# facing the game's +z) and fitted to the prefab's cab box.
 import os
 import sys
 
@@ -15,17 +15,13 @@ w, h, length = 2.4, 1.8, 1.6
 front = -length / 2  # Blender's -y is the game's forward
 
 
-def shell():
+def cab():
     common.box("white", (w, length, h * 0.82), at=(0, 0.02, -h * 0.09), bevel=0.1)
     # The upper cab narrows a little above the waist, with a raised sleeper roof.
     common.box("white", (w - 0.08, length - 0.1, h * 0.22), at=(0, 0.07, h * 0.38), bevel=0.08)
     common.box("white", (w * 0.8, 0.25, 0.06), at=(0, front + 0.02, h / 2 - 0.02), bevel=0.02)
     for x in (-w / 2 + 0.1, w / 2 - 0.1):
         common.box("white", (0.22, 0.4, 0.08), at=(x, front + 0.35, -h / 2 - 0.02), bevel=0.02)
-    common.export("truck_cab", SCRIPT, (w, h, length))
-
-
-def trim():
     common.box("glass", (w * 0.84, 0.03, h * 0.34), at=(0, front - 0.005, h * 0.2), bevel=0)
     for x in (-w / 2 - 0.005, w / 2 + 0.005):
         common.box("glass", (0.02, length * 0.5, h * 0.32), at=(x, -0.05, h * 0.2), bevel=0)
@@ -43,9 +39,8 @@ def trim():
     for x in (-0.5, -0.17, 0.17, 0.5):
         common.box("orange", (0.16, 0.06, 0.07), at=(x, front + 0.02, h / 2 + 0.03), bevel=0)
     common.box("dark", (w - 0.2, 0.03, h * 0.5), at=(0, length / 2 + 0.01, 0), bevel=0)
-    common.export("truck_cab_trim", SCRIPT, (w, h, length))
+    common.export("truck_cab", SCRIPT, (w, h, length))
 
 
-for part in (shell, trim):
-    common.reset()
-    part()
+common.reset()
+cab()

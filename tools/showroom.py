@@ -29,7 +29,7 @@ SUB_PREFABS = {"vehicles/low_loader_body", "vehicles/truck_body", "vehicles/work
 
 # Where the camera stands from the subject's middle: behind it (the prefabs face +z), raised, and
 # a little to its right, so the tool at its front shows past its body.
-VIEW = (0.42, 0.4, -0.81)
+VIEW = (0.55, 0.4, -0.73)
 FIELD_OF_VIEW = 50
 
 
