@@ -50,11 +50,12 @@ def body():
     common.cylinder("dark", 0.65, 0.1, at=(0, front - 0.2, -h * 0.3), sides=16, bevel=0)
     # The apron sits just above the ground between and ahead of the tracks, sloping up to the
     # conveyor.
-    apron = common.box("paint", (w * 0.7, 1.4, 0.1), at=(0, front - 0.8, -h * 0.95), bevel=0.03)
+    # It reaches 1.2 m ahead, short of the low-loader's gooseneck when the cutter rides its deck.
+    apron = common.box("paint", (w * 0.7, 1.1, 0.1), at=(0, front - 0.6, -h * 0.95), bevel=0.03)
     apron.rotation_euler = (0.25, 0, 0)
     for x in (-0.42, 0.42):
-        common.cylinder("dark", 0.3, 0.12, at=(x, front - 1.0, -h * 0.88), sides=5, bevel=0.02)
-        common.cylinder("steel", 0.1, 0.18, at=(x, front - 1.0, -h * 0.83), sides=8, bevel=0)
+        common.cylinder("dark", 0.3, 0.12, at=(x, front - 0.7, -h * 0.9), sides=5, bevel=0.02)
+        common.cylinder("steel", 0.1, 0.18, at=(x, front - 0.7, -h * 0.85), sides=8, bevel=0)
     common.box("dark", (0.7, length + 0.5, 0.12), at=(0, 0.2, h * 0.22), bevel=0.02)
     for i in range(12):
         common.box("steel", (0.66, 0.05, 0.03), at=(0, front + 0.15 + i * 0.3, h * 0.29),

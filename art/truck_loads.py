@@ -48,10 +48,13 @@ def hopper():
     w, h, length = 2.3, 1.6, 3.8
     common.box("white", (w, length, h * 0.5), at=(0, 0, h * 0.25), bevel=0.04)
     common.box("white", (w * 0.36, length, h * 0.5), at=(0, 0, -h * 0.25), bevel=0.03)
+    # Steps inside the V close its ends.
+    for width, z in ((0.56, -0.34), (0.78, -0.12)):
+        common.box("white", (w * width, length - 0.02, h * 0.22), at=(0, 0, h * z), bevel=0.01)
     slope = math.atan2(w * 0.32, h * 0.5)
     for side in (-1, 1):
         slab("white", (0.06, length - 0.02, math.hypot(w * 0.32, h * 0.5)),
-             (side * w * 0.34, 0, -h * 0.25), side * -slope)
+             (side * w * 0.34, 0, -h * 0.25), side * slope)
         for i in range(5):
             y = -length / 2 + 0.3 + i * (length - 0.6) / 4
             common.box("white", (0.06, 0.08, h * 0.5), at=(side * (w / 2 + 0.02), y, h * 0.25),

@@ -22,10 +22,11 @@ def chassis():
     for x in (-1.15, 1.15):
         for y in (-1.4, 1.4):
             common.box("paint", (0.36, 1.5, 0.06), at=(x, y, h / 2 + 0.06), bevel=0.02)
+            # Each end of the guard bends down round the tyre.
             for end in (-1, 1):
                 flap = common.box("paint", (0.36, 0.35, 0.06),
-                                  at=(x, y + end * 0.85, h / 2 - 0.04), bevel=0.02)
-                flap.rotation_euler = (end * 0.6, 0, 0)
+                                  at=(x, y + end * 0.89, h / 2 - 0.04), bevel=0.02)
+                flap.rotation_euler = (-end * 0.6, 0, 0)
     common.box("dark", (w * 0.9, 0.12, 0.2), at=(0, length / 2 - 0.06, -h * 0.2), bevel=0.03)
     for x in (-0.6, 0.6):
         common.box("red", (0.2, 0.03, 0.1), at=(x, length / 2, 0.15), bevel=0)
