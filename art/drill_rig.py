@@ -3,8 +3,9 @@
 # steel guide rails down its front (the game's +z), where the drill head slides, with the foot
 # that holds it to the body (and the ram that stands it up) and the crown with its sheaves at
 # its top; the rotary head (gearbox and motor) that turns the auger; and the auger itself, a rod
-# with a helical flight and a toothed bit, which the rotary head turns as one. The rig's tracks and body are the
-# excavator's crawler track and housing. Blender axes: x across, -y forward, z up.
+# with a helical flight and a toothed bit, which the rotary head turns as one. The rig's tracks
+# and body are the excavator's crawler track and housing. Blender axes: x across, -y forward,
+# z up.
 import math
 import os
 import sys

@@ -1,8 +1,9 @@
 # The tower crane's parts, one model for each object of machines/tower_crane: the footing with
 # its ballast blocks, the lattice mast, the jib (with its slewing ring, apex and ties, as they
 # turn with it), the counter-jib with its walkway, the counterweight's slabs, the operator's cab
-# looking out along the jib, the trolley and the hook block. Each is built in metres about its object's origin and
-# fitted to the object's scale. Blender axes: x along the jib, y across it (the game's -z), z up.
+# looking out along the jib, the trolley and the hook block. Each is built in metres about its
+# object's origin and fitted to the object's scale. Blender axes: x along the jib, y across it
+# (the game's -z), z up.
 import os
 import sys
 
