@@ -31,6 +31,8 @@ SUB_PREFABS = {"vehicles/low_loader_body", "vehicles/truck_body", "vehicles/work
 # a little to its right, so the tool at its front shows past its body.
 VIEW = (0.55, 0.4, -0.73)
 FIELD_OF_VIEW = 50
+ASPECT = 1280 / 720
+MARGIN = 1.15  # how much wider the picture is than the subject's box, each way
 
 
 def every_subject():
@@ -48,10 +50,11 @@ def read_prefab(path):
         return json.load(f)
 
 
-def extent(node, origin, scale, lo, hi):
+def extent(node, origin, scale, lo, hi, hidden=frozenset(), path=""):
     """Grows lo..hi by the boxes of node's drawn objects (rotations left out: a frame, not a
-    measure)."""
-    if node.get("active", True) is False:
+    measure). hidden holds the paths, from the nearest prefab's root, that an override turns
+    off."""
+    if node.get("active", True) is False or path in hidden:
         return
     pos = node.get("position", [0, 0, 0])
     own = node.get("scale", [1, 1, 1])
@@ -64,8 +67,11 @@ def extent(node, origin, scale, lo, hi):
     children = node.get("children", [])
     if "prefab" in node:
         children = read_prefab(node["prefab"])["root"].get("children", []) + children
+        hidden = {key for key, o in node.get("override", {}).items() if o.get("active") is False}
+        path = ""
     for child in children:
-        extent(child, at, size, lo, hi)
+        name = child.get("name", "")
+        extent(child, at, size, lo, hi, hidden, path + "/" + name if path else name)
 
 
 def bounds(path):
@@ -75,14 +81,43 @@ def bounds(path):
 
 
 def camera_pose(lo, hi):
+    """The camera on the VIEW line from the subject's middle, as near as it can be with every
+    corner of the subject's box inside the picture, and a margin round it."""
     middle = [(lo[i] + hi[i]) / 2 for i in range(3)]
-    radius = 0.5 * math.dist(lo, hi)
-    distance = 0.9 * radius / math.tan(math.radians(FIELD_OF_VIEW / 2))
     norm = math.sqrt(sum(v * v for v in VIEW))
-    eye = [middle[i] + VIEW[i] / norm * distance for i in range(3)]
-    d = [middle[i] - eye[i] for i in range(3)]
-    yaw = math.degrees(math.atan2(d[0], d[2]))
-    pitch = math.degrees(math.atan2(-d[1], math.hypot(d[0], d[2])))
+    back = [v / norm for v in VIEW]  # from the middle towards the camera
+    forward = [-v for v in back]
+    right = [forward[2], 0, -forward[0]]  # level, as the camera has no roll
+    length = math.hypot(right[0], right[2])
+    right = [v / length for v in right]
+    up = [right[1] * forward[2] - right[2] * forward[1],
+          right[2] * forward[0] - right[0] * forward[2],
+          right[0] * forward[1] - right[1] * forward[0]]
+    half_height = math.tan(math.radians(FIELD_OF_VIEW / 2)) / MARGIN
+    half_width = half_height * ASPECT
+    corners = [(x, y, z) for x in (lo[0], hi[0]) for y in (lo[1], hi[1]) for z in (lo[2], hi[2])]
+
+    def fits(distance):
+        for c in corners:
+            rel = [c[i] - (middle[i] + back[i] * distance) for i in range(3)]
+            depth = sum(rel[i] * forward[i] for i in range(3))
+            if depth <= 0:
+                return False
+            if abs(sum(rel[i] * right[i] for i in range(3))) > half_width * depth:
+                return False
+            if abs(sum(rel[i] * up[i] for i in range(3))) > half_height * depth:
+                return False
+        return True
+
+    near, far = 0.0, 1.0
+    while not fits(far):
+        far *= 2
+    for _ in range(40):
+        mid = (near + far) / 2
+        near, far = (near, mid) if fits(mid) else (mid, far)
+    eye = [middle[i] + back[i] * far for i in range(3)]
+    yaw = math.degrees(math.atan2(forward[0], forward[2]))
+    pitch = math.degrees(math.atan2(-forward[1], math.hypot(forward[0], forward[2])))
     return eye, [pitch, yaw, 0]
 
 
