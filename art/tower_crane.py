@@ -1,7 +1,9 @@
-# The tower crane's parts, one model for each object of machines/tower_crane: the lattice mast,
-# the jib (with its slewing ring, apex and ties, as they turn with it), the counter-jib with its
-# walkway, the trolley and the hook block. Each is built in metres about its object's origin and
-# fitted to the object's scale. Blender axes: x along the jib, y across it (the game's -z), z up.
+# The tower crane's parts, one model for each object of machines/tower_crane: the footing with
+# its ballast blocks, the lattice mast, the jib (with its slewing ring, apex and ties, as they
+# turn with it), the counter-jib with its walkway, the counterweight's slabs, the operator's cab
+# looking out along the jib, the trolley and the hook block. Each is built in metres about its
+# object's origin and fitted to the object's scale. Blender axes: x along the jib, y across it
+# (the game's -z), z up.
 import os
 import sys
 
@@ -70,6 +72,50 @@ def hook_block():
     common.export("crane_hook_block", SCRIPT, (w, h, w))
 
 
-for part in (mast, jib, counter_jib, trolley, hook_block):
+def base():
+    # 3 m square and 0.8 m deep, under the mast's foot.
+    w, h = 3.0, 0.8
+    common.box("concrete", (w, w, h * 0.5), at=(0, 0, -h * 0.25), bevel=0.04)
+    for x in (-0.85, 0.85):
+        for y in (-0.85, 0.85):
+            common.box("concrete", (1.1, 1.1, h * 0.45), at=(x, y, h * 0.22), bevel=0.04)
+            common.box("dark", (0.5, 0.1, 0.05), at=(x, y, h * 0.45 + 0.02), bevel=0)
+    for turn in (0, 1):
+        size = (w - 0.1, 0.24, 0.2) if turn == 0 else (0.24, w - 0.1, 0.2)
+        common.box("paint", size, at=(0, 0, h * 0.1), bevel=0.02)
+    common.box("paint", (1.0, 1.0, 0.3), at=(0, 0, h / 2 - 0.15), bevel=0.03)
+    for x in (-0.4, 0.4):
+        for y in (-0.4, 0.4):
+            common.cylinder("dark", 0.05, 0.1, at=(x, y, h / 2), sides=8, bevel=0)
+    common.export("crane_base", SCRIPT, (w, h, w))
+
+
+def counterweight():
+    # 1.2 along the counter-jib, 1.1 tall, 1.1 across: four slabs hung side by side.
+    w, h, d = 1.2, 1.1, 1.1
+    for i in range(4):
+        x = -w / 2 + 0.15 + i * 0.3
+        common.box("concrete", (0.27, d, h - 0.1), at=(x, 0, -0.05), bevel=0.03)
+        common.box("dark", (0.08, 0.3, 0.08), at=(x, 0, h / 2 - 0.07), bevel=0)
+    common.box("dark", (w + 0.04, 0.12, 0.12), at=(0, -d / 2 + 0.2, h / 2 - 0.04), bevel=0)
+    common.box("dark", (w + 0.04, 0.12, 0.12), at=(0, d / 2 - 0.2, h / 2 - 0.04), bevel=0)
+    common.export("crane_counterweight", SCRIPT, (w, h, d))
+
+
+def operator_cab():
+    # A 1 m cube beside the mast's top, its windows to the jib (-x), its sides and its floor.
+    s = 1.0
+    common.box("white", (s, s * 0.9, s * 0.9), at=(0.02, 0, 0), bevel=0.05)
+    common.box("glass", (0.03, s * 0.78, s * 0.7), at=(-s / 2 + 0.01, 0, 0.06), bevel=0)
+    common.box("glass", (0.4, s * 0.78, 0.03), at=(-0.25, 0, -s * 0.45), bevel=0)
+    for y in (-s * 0.45 - 0.005, s * 0.45 + 0.005):
+        common.box("glass", (s * 0.55, 0.02, s * 0.5), at=(-0.12, y, 0.1), bevel=0)
+    common.box("white", (s + 0.12, s * 0.98, 0.06), at=(-0.04, 0, s * 0.46), bevel=0.02)
+    common.box("dark", (0.2, s * 0.9, 0.05), at=(-s / 2 - 0.08, 0, s * 0.47), bevel=0)
+    common.box("dark", (s * 0.8, s * 1.1, 0.05), at=(0.1, 0, -s * 0.47), bevel=0)
+    common.export("crane_cab", SCRIPT, (s, s, s))
+
+
+for part in (base, mast, jib, counter_jib, counterweight, operator_cab, trolley, hook_block):
     common.reset()
     part()

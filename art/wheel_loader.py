@@ -1,4 +1,4 @@
-# The wheel loader's engine hood, lift arms and bucket, one model for each object of
+# The wheel loader's frame, engine hood, lift arms and bucket, one model for each object of
 # machines/wheel_loader that shows the machine for what it is, each built in metres and fitted
 # to its object's scale in the prefab. Blender axes: x across, -y forward, z up.
 import math
@@ -9,6 +9,28 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
 
 SCRIPT = os.path.abspath(__file__)
+
+
+def chassis():
+    # 2.0 wide, 0.7 tall, 4.4 long: the front and rear frames meeting at the articulation joint,
+    # with mudguards over the wheels (their axles 1.4 m ahead of and behind the middle).
+    w, h, length = 2.0, 0.7, 4.4
+    for y, size in ((-1.25, 1.9), (1.25, 1.9)):
+        common.box("paint", (w * 0.8, size, h * 0.8), at=(0, y, -h * 0.05), bevel=0.05)
+    common.box("dark", (w * 0.5, 0.6, h * 0.6), at=(0, 0, -h * 0.05), bevel=0.03)
+    common.cylinder("steel", 0.12, h * 0.9, at=(0, 0, -h * 0.05), sides=10, bevel=0)
+    for x in (-1.15, 1.15):
+        for y in (-1.4, 1.4):
+            common.box("paint", (0.36, 1.5, 0.06), at=(x, y, h / 2 + 0.06), bevel=0.02)
+            # Each end of the guard bends down round the tyre.
+            for end in (-1, 1):
+                flap = common.box("paint", (0.36, 0.35, 0.06),
+                                  at=(x, y + end * 0.89, h / 2 - 0.04), bevel=0.02)
+                flap.rotation_euler = (-end * 0.6, 0, 0)
+    common.box("dark", (w * 0.9, 0.12, 0.2), at=(0, length / 2 - 0.06, -h * 0.2), bevel=0.03)
+    for x in (-0.6, 0.6):
+        common.box("red", (0.2, 0.03, 0.1), at=(x, length / 2, 0.15), bevel=0)
+    common.export("loader_chassis", SCRIPT, (w, h, length))
 
 
 def engine():
@@ -55,6 +77,6 @@ def bucket_lip():
     common.export("loader_bucket_lip", SCRIPT, (w, h, d))
 
 
-for make in (engine, arm, bucket_back, bucket_lip):
+for make in (chassis, engine, arm, bucket_back, bucket_lip):
     common.reset()
     make()

@@ -194,6 +194,11 @@ const std::vector<Flag>& flags() {
          o.fast = true;
          return std::string();
        }},
+      {"--no-help-line", false, kPlay, true,
+       [](AppOptions& o, const std::string&) {
+         o.helpLine = false;
+         return std::string();
+       }},
   };
   return table;
 }
@@ -401,6 +406,8 @@ options:
                              time added (shot-40s.png), then the run ends
   --fast                     desktop client: run as fast as the machine allows rather than in
                              real time, drawing only some frames and every one a picture needs
+  --no-help-line             desktop client: leave out the line that points to F1, so that a
+                             picture shows the scene alone
   --record FILE              desktop client: write what the player does to FILE as an input
                              script; --headless --script FILE from the same start replays it
   --help                     this text

@@ -55,6 +55,7 @@ struct AppOptions {
   std::filesystem::path screenshot;     // --screenshot FILE
   std::vector<double> screenshotTimes;  // --at SECONDS[,SECONDS...] of game time
   bool fast = false;                    // --fast
+  bool helpLine = true;                 // off with --no-help-line
   std::filesystem::path record;         // --record FILE
 
   std::filesystem::path checkDir;                   // check-scenes [DIR]; empty: the assets folder

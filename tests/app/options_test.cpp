@@ -57,9 +57,12 @@ TEST(AppOptions, GoodCommandLines) {
        "client options pass through"},
       {{"--screenshot", "a.png", "--at", "40,2.5,10", "--fast", "--max-seconds", "40"},
        [](auto& o) {
-         return o.screenshotTimes == std::vector<double>{40, 2.5, 10} && o.fast;
+         return o.screenshotTimes == std::vector<double>{40, 2.5, 10} && o.fast && o.helpLine;
        },
        "several pictures in one run, faster than real time"},
+      {{"--screenshot", "a.png", "--at", "1", "--no-help-line"},
+       [](auto& o) { return !o.helpLine; },
+       "pictures of the scene alone"},
       {{"check-scenes"},
        [](auto& o) { return o.command == gw::Command::CheckScenes && o.checkDir.empty(); },
        "check-scenes"},

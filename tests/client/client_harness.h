@@ -120,6 +120,7 @@ class ClientTest : public ::testing::Test {
     co.width = width;
     co.height = height;
     co.frameCap = false;
+    co.helpLine = helpLine_;
     std::string error;
     client_ = client::DesktopClient::open(*runtime_, co, error);
     if (!client_) ADD_FAILURE() << "the client did not open: " << error;
@@ -144,6 +145,8 @@ class ClientTest : public ::testing::Test {
 
   Runtime& rt() { return *runtime_; }
   const std::filesystem::path& shots() const { return shots_; }
+  // Whether the windows opened from now on draw the line that points to F1.
+  void setHelpLine(bool on) { helpLine_ = on; }
 
  private:
   XvfbDisplay display_;
@@ -151,6 +154,7 @@ class ClientTest : public ::testing::Test {
   std::filesystem::path shots_;
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<client::DesktopClient> client_;
+  bool helpLine_ = true;
 };
 
 }  // namespace gw::test

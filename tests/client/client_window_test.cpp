@@ -117,6 +117,17 @@ TEST_F(ClientTest, TheInterstitialPlaceholderHidesWhatIsUnderIt) {
       << "the panel opened under the ad shows through it";
 }
 
+TEST_F(ClientTest, WithoutTheHelpLineThePictureIsTheSceneAlone) {
+  open();
+  const client::Picture with = frames(3);
+  setHelpLine(false);
+  open();
+  const client::Picture without = frames(3);
+  ScreenRect line{440, 660, 400, 60};  // the bottom's middle, where the line is drawn
+  EXPECT_GT(differenceIn(with, without, line), 5) << "the help line is still drawn";
+  EXPECT_LT(differenceIn(with, without, {0, 0, 1280, 640}), 0.01) << "more than the line went";
+}
+
 TEST_F(ClientTest, AScriptedPressOpensThePanelWhereItIsDrawn) {
   client::DesktopClient& c = open();
   client::Picture before = frames(2);

@@ -130,6 +130,7 @@ int runDesktopClient(const AppOptions& options) {
   co.screenshots = shots;
   co.frameCap = !options.fast;
   co.framesPerStep = options.fast ? kFastFramesPerStep : 1;
+  co.helpLine = options.helpLine;
   co.maxSeconds = options.maxSeconds;
   co.storeProblem = checkDataDir(ro);
   if (!co.maxSeconds && startScript.timeLimit) co.maxSeconds = startScript.timeLimit;

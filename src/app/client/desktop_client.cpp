@@ -409,7 +409,7 @@ void DesktopClient::drawHelp() {
 // A small line at the bottom that tells a desktop player where the keys are, kept off the
 // controls and off the texts the scene shows.
 void DesktopClient::drawHelpReminder(ImDrawList& dl, const std::vector<ScreenRect>& keepClear) {
-  if (help_) return;
+  if (help_ || !options_.helpLine) return;
   const ScreenSize s = screen();
   const float size = UiPainter::kMinTextPixels;
   ImFont* font = view_.font();

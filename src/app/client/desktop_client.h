@@ -45,6 +45,7 @@ struct ClientOptions {
   // and every one that a screenshot is due at.
   bool frameCap = true;
   int framesPerStep = 1;
+  bool helpLine = true;      // the line at the bottom that points to the keys' help
   std::string storeProblem;  // why progress cannot be saved, found at start; empty when it can
 };
 
