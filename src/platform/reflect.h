@@ -187,6 +187,9 @@ struct ClassInfo {
   // The tags its code compares an object's tag with: check-scenes reports a tag in scene data
   // that no class compares.
   std::vector<std::string> comparedTags;
+  // The components its code takes from its own object: check-scenes reports an object that
+  // places it without them.
+  std::vector<std::string> besides;
   Category category = Category::Record;
   uint32_t typeIndex = 0;  // dense among component classes, for grouping per-frame lists
   TypeDesc type;           // Kind::Record with the fields
@@ -284,6 +287,12 @@ class ClassBuilder {
   // The check of the last field's value against the assets folder (FieldDesc::checkFile).
   ClassBuilder& checkedBy(std::string (*check)(const std::filesystem::path&, const std::string&)) {
     info_.type.fields.back().checkFile = check;
+    return *this;
+  }
+  // The components the code takes from the component's own object (ClassInfo::besides).
+  ClassBuilder& besides(std::initializer_list<const char*> classes) {
+    for (const char* c : classes)
+      info_.besides.emplace_back(c);
     return *this;
   }
   ClassBuilder& comparesTag(const char* tag) {

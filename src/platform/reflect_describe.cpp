@@ -159,6 +159,12 @@ std::string describeClass(const ClassInfo& cls) {
       tags += (tags.empty() ? "" : ", ") + t;
     out += wrapped("  Compares tags: ", tags, "    ");
   }
+  if (!cls.besides.empty()) {
+    std::string classes;
+    for (const std::string& c : cls.besides)
+      classes += (classes.empty() ? "" : ", ") + c;
+    out += wrapped("  Its object needs: ", classes, "    ");
+  }
   out += "\nFields (scene data: \"type\": \"" + cls.name + "\", then the fields by name";
   out += cls.category == ClassInfo::Category::Component ? ", and \"enabled\")\n" : ")\n";
   if (cls.type.fields.empty()) out += "  none\n";

@@ -82,6 +82,7 @@ class Lints {
     scene.forEachObject([&](const GameObject& o) {
       lintTag(o);
       lintSiblings(o);
+      lintBesides(o);
     });
     forEachComponentReference(
         scene, [&](const Component& c, const FieldDesc& f, const GameObject& target,
@@ -116,6 +117,15 @@ class Lints {
     }
   }
 
+  void lintBesides(const GameObject& o) {
+    for (const auto& c : o.components()) {
+      for (const std::string& need : c->classInfo().besides) {
+        if (!has(o, need))
+          fault(placeOf(*c), c->className() + " needs a " + need + " on its object");
+      }
+    }
+  }
+
   void lintReference(const Component& c, const FieldDesc& f, const GameObject& target,
                      const std::string& field) {
     if (f.inactiveAtStart() && target.activeSelf()) {
@@ -124,12 +134,16 @@ class Lints {
                             "\"active\": false");
     }
     for (const std::string& need : f.needs) {
-      const ClassInfo* cls = ClassRegistry::find(need);
-      const auto& components = target.components();
-      const bool has = cls && std::any_of(components.begin(), components.end(),
-                                          [&](const auto& k) { return cls->isInstance(k.get()); });
-      if (!has) fault(placeOf(c), field + " points at " + target.path() + ", which has no " + need);
+      if (!has(target, need))
+        fault(placeOf(c), field + " points at " + target.path() + ", which has no " + need);
     }
+  }
+
+  static bool has(const GameObject& o, const std::string& className) {
+    const ClassInfo* cls = ClassRegistry::find(className);
+    const auto& components = o.components();
+    return cls && std::any_of(components.begin(), components.end(),
+                              [&](const auto& k) { return cls->isInstance(k.get()); });
   }
 
   // The object that the code activates (a level's root) the object is in, or null; and whether

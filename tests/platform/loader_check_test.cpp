@@ -58,6 +58,12 @@ struct LcLintZone : gw::Component {
 };
 GW_REGISTER(LcLintZone)
 
+// A lens that shows what the marker on its own object points at.
+struct LcLens : gw::Component {
+  static void describe(gw::ClassBuilder<LcLens>& c) { c.besides({"LcMarker"}); }
+};
+GW_REGISTER(LcLens)
+
 class CheckScenes : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -178,8 +184,12 @@ TEST_F(CheckScenes, LintsFindWhatLoadsButCannotPlayByTheObjectsPath) {
       {R"([{"name": "Level0", "active": false, "children": [
              {"name": "Truck", "tag": "Player", "components": [{"type": "LcMarker"}]}]},
            {"name": "Zone", "components": [{"type": "LcLintZone", "level": "/Level0",
-             "machine": "/Level0/Truck"}]}])",
+             "machine": "/Level0/Truck"}]},
+           {"name": "Lens", "components": [{"type": "LcLens"}, {"type": "LcMarker"}]}])",
        {}},
+      {R"([{"name": "Lens", "children": [{"name": "Glass", "components": [{"type": "LcLens"}]}],
+             "components": [{"type": "LcMarker"}]}])",
+       {scene + " (at /Lens/Glass, LcLens): LcLens needs a LcMarker on its object"}},
       {R"([{"name": "Truck", "tag": "Completed"}])",
        {scene + " (at /Truck): tag \"Completed\" is compared by no component (tags compared: "}},
       {R"([{"name": "Site", "children": [{"name": "Cone"}, {"name": "Cone"}]}, {"name": "Site"}])",
