@@ -30,6 +30,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -104,6 +105,8 @@ struct FieldDesc {
   // reported by the loader at the value.
   std::string (*checkFile)(const std::filesystem::path& assetsDir,
                            const std::string& value) = nullptr;
+  // For a number: the least value its code takes, which check-scenes holds scene data to.
+  std::optional<double> atLeast;
   bool configurable() const { return (flags & kConfigurable) != 0; }
   bool required() const { return (flags & kRequired) == kRequired; }
   bool wallClock() const { return (flags & kWallClock) != 0; }
@@ -262,7 +265,8 @@ class ClassBuilder {
                   "",
                   doc,
                   {},
-                  nullptr});
+                  nullptr,
+                  std::nullopt});
     return *this;
   }
   template <class M, class C>
@@ -282,6 +286,11 @@ class ClassBuilder {
   ClassBuilder& needs(std::initializer_list<const char*> classes) {
     for (const char* c : classes)
       info_.type.fields.back().needs.emplace_back(c);
+    return *this;
+  }
+  // The least value of the last field, a number (FieldDesc::atLeast).
+  ClassBuilder& atLeast(double least) {
+    info_.type.fields.back().atLeast = least;
     return *this;
   }
   // The check of the last field's value against the assets folder (FieldDesc::checkFile).

@@ -51,6 +51,11 @@ std::string fieldNeed(const FieldDesc& f) {
   std::string need = f.required() ? "required" : "optional";
   if (!f.readWhen.empty()) need = "read when " + f.readWhen;
   if (f.inactiveAtStart()) need += ", inactive in the scene file";
+  if (f.atLeast) {
+    std::ostringstream least;
+    least << *f.atLeast;
+    need += ", at least " + least.str();
+  }
   for (std::size_t i = 0; i < f.needs.size(); ++i)
     need += (i == 0 ? "; its object needs " : ", ") + f.needs[i];
   return need;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <sstream>
+#include <stdexcept>
 
 #include "platform/physics/collider.h"
 #include "platform/physics/geometry.h"
@@ -83,6 +85,7 @@ class Lints {
       lintTag(o);
       lintSiblings(o);
       lintBesides(o);
+      lintLeastValues(o);
     });
     forEachComponentReference(
         scene, [&](const Component& c, const FieldDesc& f, const GameObject& target,
@@ -123,6 +126,33 @@ class Lints {
         if (!has(o, need))
           fault(placeOf(*c), c->className() + " needs a " + need + " on its object");
       }
+    }
+  }
+
+  void lintLeastValues(const GameObject& o) {
+    for (const auto& c : o.components()) {
+      for (const FieldDesc& f : c->classInfo().type.fields) {
+        if (!f.atLeast || !f.configurable()) continue;
+        const double value = numberOf(*f.type, f.access(static_cast<void*>(c.get())));
+        if (value >= *f.atLeast) continue;
+        std::ostringstream text;
+        text << c->className() << "." << f.name << " is " << value << ": it must be at least "
+             << *f.atLeast;
+        fault(placeOf(*c), text.str());
+      }
+    }
+  }
+
+  static double numberOf(const TypeDesc& t, void* value) {
+    switch (t.kind) {
+      case Kind::Int:
+        return *static_cast<int32_t*>(value);
+      case Kind::Float:
+        return *static_cast<float*>(value);
+      case Kind::Double:
+        return *static_cast<double*>(value);
+      default:
+        throw std::logic_error("a least value on a field that is no number");
     }
   }
 

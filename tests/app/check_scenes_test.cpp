@@ -137,6 +137,12 @@ TEST(CheckScenesOnTheShippedAssets, AMistakeThatStopsALevelInPlayIsOneFault) {
            j["WorkCamera"]["machine"] = "/Site";
        },
        "WorkCamera.machine points at /Levels/Level8/Site, which has no VehicleController"},
+      {"a work camera that falls behind for ever", "prefabs/levels/road/level-8.json",
+       [](nlohmann::json& j) {
+         if (j.is_object() && j.contains("WorkCamera") && j["WorkCamera"].is_object())
+           j["WorkCamera"]["followSpeed"] = -1;
+       },
+       "WorkCamera.followSpeed is -1: it must be at least 0"},
       {"a work camera with no camera to show", "prefabs/levels/tunnel/level-7.json",
        [](nlohmann::json& j) {
          if (j.is_object() && j.value("name", "") == "UnloadCamera")

@@ -27,6 +27,7 @@ void WorkCamera::describe(ClassBuilder<WorkCamera>& c) {
           "the point it looks at, in the machine's space; default 0, 0.8, 2");
   c.field("followSpeed", &WorkCamera::followSpeed_,
           "how fast it catches up, per second, at least 0; default 5");
+  c.atLeast(0);
 }
 
 void WorkCamera::onEnable() {
