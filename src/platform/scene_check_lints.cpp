@@ -4,11 +4,11 @@
 #include <functional>
 #include <set>
 #include <sstream>
-#include <stdexcept>
 
 #include "platform/physics/collider.h"
 #include "platform/physics/geometry.h"
 #include "platform/reflect.h"
+#include "platform/reflect_json.h"
 
 namespace gw {
 namespace {
@@ -133,26 +133,13 @@ class Lints {
     for (const auto& c : o.components()) {
       for (const FieldDesc& f : c->classInfo().type.fields) {
         if (!f.atLeast || !f.configurable()) continue;
-        const double value = numberOf(*f.type, f.access(static_cast<void*>(c.get())));
-        if (value >= *f.atLeast) continue;
-        std::ostringstream text;
-        text << c->className() << "." << f.name << " is " << value << ": it must be at least "
-             << *f.atLeast;
-        fault(placeOf(*c), text.str());
+        const ReflectedJson value = valueToJson(*f.type, f.access(static_cast<void*>(c.get())));
+        if (!value.is_number() || value.get<double>() >= *f.atLeast) continue;
+        std::ostringstream least;
+        least << *f.atLeast;
+        fault(placeOf(*c), c->className() + "." + f.name + " is " + value.dump() +
+                               ": it must be at least " + least.str());
       }
-    }
-  }
-
-  static double numberOf(const TypeDesc& t, void* value) {
-    switch (t.kind) {
-      case Kind::Int:
-        return *static_cast<int32_t*>(value);
-      case Kind::Float:
-        return *static_cast<float*>(value);
-      case Kind::Double:
-        return *static_cast<double*>(value);
-      default:
-        throw std::logic_error("a least value on a field that is no number");
     }
   }
 
