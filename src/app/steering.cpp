@@ -64,9 +64,13 @@ bool sameBox(const OrientedBox& a, const OrientedBox& b) {
          a.axes[1] == b.axes[1] && a.axes[2] == b.axes[2];
 }
 
-// How far a vehicle may come in one frame: a zone that went off with the mover this close to it
-// at the previous look was entered.
+// How far past its last frame's travel a vehicle may come in one frame: a zone that went off
+// with the mover this much nearer to it at the previous look than it came in the frame before
+// was entered.
 constexpr float kEntryReach = 0.5f;
+// The most a frame's travel counts for: a mover placed somewhere else (a black-screen cut) did
+// not drive there.
+constexpr float kMostFrameTravel = 3;
 
 }  // namespace
 
@@ -173,11 +177,14 @@ bool ZoneArrival::reached(const GameObject& mover, const GameObject* target, flo
     // A zone that stands where it stood was tested just above.
     if (now == live_.end() || !sameBox(now->box, z.box)) arrived = arrived || touches(z.box, own_);
     if (now == live_.end()) {
+      const float reach = kEntryReach + lastStep_;
       OrientedBox edge = z.box;
-      edge.halfExtents = edge.halfExtents + Vec3{kEntryReach, kEntryReach, kEntryReach};
+      edge.halfExtents = edge.halfExtents + Vec3{reach, reach, reach};
       arrived = arrived || touches(edge, lastOwn_);
     }
   }
+  if (!lastOwn_.empty())
+    lastStep_ = std::min((own_[0].center - lastOwn_[0].center).length(), kMostFrameTravel);
   lastLive_.swap(live_);
   lastOwn_.swap(own_);
   lastTurns_.swap(turns_);

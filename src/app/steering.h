@@ -48,7 +48,8 @@ SteerCommand steerTowards(Vec3 position, Vec3 forward, Vec3 target, float speed)
 // below it. A zone counts while it takes part in physics, and also at the first look after it
 // left: a one-shot zone switches its collider off, deactivates or destroys itself in the very
 // frame the mover enters it. Such a zone may also place the mover somewhere else in that
-// frame (a parking zone does): it counts when the mover was at its edge at the previous look. A
+// frame (a parking zone does): it counts when the mover was at its edge at the previous look, as
+// near as it came in the frame before (a long frame carries a vehicle a metre or more). A
 // zone that was already off at the previous look cannot be entered. A target with no trigger
 // collider at all, active or not, counts as reached within `radius` metres (measured on the
 // ground).
@@ -60,6 +61,7 @@ class ZoneArrival {
     lastOwn_.clear();
     lastTurns_.clear();
     keptZones_.clear();
+    lastStep_ = 0;
   }
   // `target` is null when the object is gone.
   bool reached(const GameObject& mover, const GameObject* target, float radius);
@@ -78,6 +80,9 @@ class ZoneArrival {
     Quat rotation;
   };
   std::vector<OwnTurn> lastTurns_;
+  // How far the mover's position moved from the look before the previous one to that one: about
+  // what it comes in a frame, so what a zone that goes off may have been reached from.
+  float lastStep_ = 0;
   // A zone's world box, computed again only when its shape or the pose of it or a parent has
   // changed: most zones stand still while the mover drives to them.
   struct KeptBox {

@@ -3,7 +3,9 @@
 #include "platform/transform.h"
 
 void BoxManagment::describe(gw::ClassBuilder<BoxManagment>& c) {
-  c.doc("A block that a binding detaches from its parent (TunnelBlocks), so it stays where it is.")
+  c.doc(
+       "A block that the scene detaches from its parent (TunnelBlocks, bound to an Animator "
+       "motion's onEnd or a control), so it stays where it is when its carrier moves.")
       .modes("tunnel")
       .player("untouched")
       .ends("at once, with the call");

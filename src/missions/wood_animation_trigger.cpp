@@ -22,6 +22,7 @@ void WoodAnimationTrigger::describe(gw::ClassBuilder<WoodAnimationTrigger>& c) {
           "cut-scene's AudioSource first");
   c.field("woodAnimation", &WoodAnimationTrigger::woodAnimation, gw::kRequired,
           "the unloading cut-scene; levels 7 and 8: its AudioSource is disabled at the end");
+  c.needs({"AudioSource"});
   c.field("endCamera", &WoodAnimationTrigger::endCamera, gw::kRequired,
           "the camera shown in place of the chase camera");
 }

@@ -30,6 +30,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -104,6 +105,8 @@ struct FieldDesc {
   // reported by the loader at the value.
   std::string (*checkFile)(const std::filesystem::path& assetsDir,
                            const std::string& value) = nullptr;
+  // For a number: the least value its code takes, which check-scenes holds scene data to.
+  std::optional<double> atLeast;
   bool configurable() const { return (flags & kConfigurable) != 0; }
   bool required() const { return (flags & kRequired) == kRequired; }
   bool wallClock() const { return (flags & kWallClock) != 0; }
@@ -187,6 +190,9 @@ struct ClassInfo {
   // The tags its code compares an object's tag with: check-scenes reports a tag in scene data
   // that no class compares.
   std::vector<std::string> comparedTags;
+  // The components its code takes from its own object: check-scenes reports an object that
+  // places it without them.
+  std::vector<std::string> besides;
   Category category = Category::Record;
   uint32_t typeIndex = 0;  // dense among component classes, for grouping per-frame lists
   TypeDesc type;           // Kind::Record with the fields
@@ -259,7 +265,8 @@ class ClassBuilder {
                   "",
                   doc,
                   {},
-                  nullptr});
+                  nullptr,
+                  std::nullopt});
     return *this;
   }
   template <class M, class C>
@@ -281,9 +288,20 @@ class ClassBuilder {
       info_.type.fields.back().needs.emplace_back(c);
     return *this;
   }
+  // The least value of the last field, a number (FieldDesc::atLeast).
+  ClassBuilder& atLeast(double least) {
+    info_.type.fields.back().atLeast = least;
+    return *this;
+  }
   // The check of the last field's value against the assets folder (FieldDesc::checkFile).
   ClassBuilder& checkedBy(std::string (*check)(const std::filesystem::path&, const std::string&)) {
     info_.type.fields.back().checkFile = check;
+    return *this;
+  }
+  // The components the code takes from the component's own object (ClassInfo::besides).
+  ClassBuilder& besides(std::initializer_list<const char*> classes) {
+    for (const char* c : classes)
+      info_.besides.emplace_back(c);
     return *this;
   }
   ClassBuilder& comparesTag(const char* tag) {

@@ -51,6 +51,11 @@ std::string fieldNeed(const FieldDesc& f) {
   std::string need = f.required() ? "required" : "optional";
   if (!f.readWhen.empty()) need = "read when " + f.readWhen;
   if (f.inactiveAtStart()) need += ", inactive in the scene file";
+  if (f.atLeast) {
+    std::ostringstream least;
+    least << *f.atLeast;
+    need += ", at least " + least.str();
+  }
   for (std::size_t i = 0; i < f.needs.size(); ++i)
     need += (i == 0 ? "; its object needs " : ", ") + f.needs[i];
   return need;
@@ -158,6 +163,12 @@ std::string describeClass(const ClassInfo& cls) {
     for (const std::string& t : cls.comparedTags)
       tags += (tags.empty() ? "" : ", ") + t;
     out += wrapped("  Compares tags: ", tags, "    ");
+  }
+  if (!cls.besides.empty()) {
+    std::string classes;
+    for (const std::string& c : cls.besides)
+      classes += (classes.empty() ? "" : ", ") + c;
+    out += wrapped("  Its object needs: ", classes, "    ");
   }
   out += "\nFields (scene data: \"type\": \"" + cls.name + "\", then the fields by name";
   out += cls.category == ClassInfo::Category::Component ? ", and \"enabled\")\n" : ")\n";

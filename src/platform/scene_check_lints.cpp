@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <sstream>
 
 #include "platform/physics/collider.h"
 #include "platform/physics/geometry.h"
 #include "platform/reflect.h"
+#include "platform/reflect_json.h"
 
 namespace gw {
 namespace {
@@ -82,6 +84,8 @@ class Lints {
     scene.forEachObject([&](const GameObject& o) {
       lintTag(o);
       lintSiblings(o);
+      lintBesides(o);
+      lintLeastValues(o);
     });
     forEachComponentReference(
         scene, [&](const Component& c, const FieldDesc& f, const GameObject& target,
@@ -116,6 +120,29 @@ class Lints {
     }
   }
 
+  void lintBesides(const GameObject& o) {
+    for (const auto& c : o.components()) {
+      for (const std::string& need : c->classInfo().besides) {
+        if (!has(o, need))
+          fault(placeOf(*c), c->className() + " needs a " + need + " on its object");
+      }
+    }
+  }
+
+  void lintLeastValues(const GameObject& o) {
+    for (const auto& c : o.components()) {
+      for (const FieldDesc& f : c->classInfo().type.fields) {
+        if (!f.atLeast || !f.configurable()) continue;
+        const ReflectedJson value = valueToJson(*f.type, f.access(static_cast<void*>(c.get())));
+        if (!value.is_number() || value.get<double>() >= *f.atLeast) continue;
+        std::ostringstream least;
+        least << *f.atLeast;
+        fault(placeOf(*c), c->className() + "." + f.name + " is " + value.dump() +
+                               ": it must be at least " + least.str());
+      }
+    }
+  }
+
   void lintReference(const Component& c, const FieldDesc& f, const GameObject& target,
                      const std::string& field) {
     if (f.inactiveAtStart() && target.activeSelf()) {
@@ -124,12 +151,16 @@ class Lints {
                             "\"active\": false");
     }
     for (const std::string& need : f.needs) {
-      const ClassInfo* cls = ClassRegistry::find(need);
-      const auto& components = target.components();
-      const bool has = cls && std::any_of(components.begin(), components.end(),
-                                          [&](const auto& k) { return cls->isInstance(k.get()); });
-      if (!has) fault(placeOf(c), field + " points at " + target.path() + ", which has no " + need);
+      if (!has(target, need))
+        fault(placeOf(c), field + " points at " + target.path() + ", which has no " + need);
     }
+  }
+
+  static bool has(const GameObject& o, const std::string& className) {
+    const ClassInfo* cls = ClassRegistry::find(className);
+    const auto& components = o.components();
+    return cls && std::any_of(components.begin(), components.end(),
+                              [&](const auto& k) { return cls->isInstance(k.get()); });
   }
 
   // The object that the code activates (a level's root) the object is in, or null; and whether

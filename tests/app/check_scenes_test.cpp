@@ -137,6 +137,24 @@ TEST(CheckScenesOnTheShippedAssets, AMistakeThatStopsALevelInPlayIsOneFault) {
            j["WorkCamera"]["machine"] = "/Site";
        },
        "WorkCamera.machine points at /Levels/Level8/Site, which has no VehicleController"},
+      {"a work camera that falls behind for ever", "prefabs/levels/road/level-8.json",
+       [](nlohmann::json& j) {
+         if (j.is_object() && j.contains("WorkCamera") && j["WorkCamera"].is_object())
+           j["WorkCamera"]["followSpeed"] = -1;
+       },
+       "WorkCamera.followSpeed is -1: it must be at least 0"},
+      {"a work camera with no camera to show", "prefabs/levels/tunnel/level-7.json",
+       [](nlohmann::json& j) {
+         if (j.is_object() && j.value("name", "") == "UnloadCamera")
+           j["components"] = R"([{"type": "WorkCamera", "machine": "/TimberTruck"}])"_json;
+       },
+       "(at /Levels/Level7/UnloadCamera, WorkCamera): WorkCamera needs a Camera on its object"},
+      {"a wood ending whose cut-scene has no sound to stop", "prefabs/levels/tunnel/level-7.json",
+       [](nlohmann::json& j) {
+         if (j.is_object() && j.value("name", "") == "Unloading") j.erase("components");
+       },
+       "WoodAnimationTrigger.woodAnimation points at /Levels/Level7/Unloading, which has no "
+       "AudioSource"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -151,6 +151,41 @@ TEST_F(ZoneArrivalTest, LaterLooksSeeTheZoneMovedOrChangedSinceTheLastOne) {
   }
 }
 
+// A one-shot zone goes off in the frame the mover enters it: it counts when, at the look before,
+// the mover was as near as a frame's travel (the last one's) and a little more. A long frame
+// carries a vehicle a metre or more.
+TEST_F(ZoneArrivalTest, AZoneThatGoesOffCountsWhenTheMoverWasAFramesTravelFromIt) {
+  struct Case {
+    const char* what;
+    float step;  // metres the mover comes each look
+    float gap;   // from its front to the zone at the look before the zone goes off
+    bool arrived;
+  };
+  const Case cases[] = {
+      {"a long frame's travel away", 1.5f, 1.2f, true},
+      {"farther than a long frame brings it", 1.5f, 2.5f, false},
+      {"a short frame's travel away", 0.2f, 0.6f, true},
+      {"farther than a short frame brings it", 0.2f, 1.0f, false},
+  };
+  zone->setSize({4, 3, 4});
+  site->transform().setPosition({0, 0, 20});
+  const float zoneNear = 18;  // the zone's near face
+  const float moverHalf = 2;  // half the mover's length
+  for (const Case& c : cases) {
+    zone->setEnabled(true);
+    gw::ZoneArrival arrival;
+    float front = zoneNear - c.gap - c.step;
+    for (int look = 0; look < 2; ++look) {
+      mover->transform().setPosition({0, 0, front - moverHalf});
+      ASSERT_FALSE(arrival.reached(*mover, site, 2)) << c.what;
+      front += c.step;
+    }
+    mover->transform().setPosition({0, 0, front - moverHalf});
+    zone->setEnabled(false);
+    EXPECT_EQ(arrival.reached(*mover, site, 2), c.arrived) << c.what;
+  }
+}
+
 // The mover's boxes follow its every turn, and keep the last one while it drives straight on.
 TEST_F(ZoneArrivalTest, LooksSeeTheMoverTurnAndDriveOn) {
   site->transform().setPosition({2.4f, 0, 0});

@@ -22,7 +22,7 @@ const char* kHeap = R"({"name": "ConcreteWaste", "active": false})";
 class DumpsterTest : public gw::test::MachineLevelTest {
  protected:
   void loadDumpLevel(Modes mode, int32_t level) {
-    loadLevel({mode, level, machine("dump_truck", kDumpTruck), {kSlider, kHeap}});
+    loadLevel({mode, level, machine("slider_dump_truck", kDumpTruck), {kSlider, kHeap}});
     acceptInstruction();
   }
   gw::Slider& slider() { return component<gw::Slider>("/DumpSlider"); }

@@ -17,7 +17,7 @@ const char* kDumpTruck = R"("override": {".": {"components": {"DumpsterControlle
 gw::test::MachineLevelSetup concreteRun() {
   return {Modes::roadConstructionMode,
           1,
-          machine("dump_truck", kDumpTruck),
+          machine("slider_dump_truck", kDumpTruck),
           {
               R"({"prefab": "zones/mission_zone", "name": "FillZone", "position": [0, 0, 20],
                  "components": [{"type": "ConcreteFilling", "concreteFill": true,

@@ -369,4 +369,18 @@ TEST_F(WorkCameraTest, AMachineNotSetIsReportedOnceAndTheCameraStaysOff) {
   EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError, "WorkCamera.machine on /SideView"));
 }
 
+TEST_F(WorkCameraTest, OneWithoutACameraBesideItIsReportedOnceWhenItsMachineIsDriven) {
+  gw::GameObject& bare = scene().createObject("BareView");
+  bare.addComponent<gw::WorkCamera>().setMachine(roller_.object);
+  gw::Log::clear();
+  rt().runFor(1);
+  EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 0u) << "nothing to show yet";
+  roller_.controller->startEngine();
+  rt().runFor(1);
+  EXPECT_EQ(current(), "SideView") << "the other work camera still shows the roller";
+  EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 1u);
+  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError,
+                                "WorkCamera on /BareView: no Camera on its object"));
+}
+
 }  // namespace

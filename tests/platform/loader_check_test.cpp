@@ -58,6 +58,16 @@ struct LcLintZone : gw::Component {
 };
 GW_REGISTER(LcLintZone)
 
+// A lens that shows what the marker on its own object points at, zoomed by at least 0.
+struct LcLens : gw::Component {
+  float zoom = 1;
+  static void describe(gw::ClassBuilder<LcLens>& c) {
+    c.besides({"LcMarker"});
+    c.field("zoom", &LcLens::zoom).atLeast(0);
+  }
+};
+GW_REGISTER(LcLens)
+
 class CheckScenes : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -178,8 +188,16 @@ TEST_F(CheckScenes, LintsFindWhatLoadsButCannotPlayByTheObjectsPath) {
       {R"([{"name": "Level0", "active": false, "children": [
              {"name": "Truck", "tag": "Player", "components": [{"type": "LcMarker"}]}]},
            {"name": "Zone", "components": [{"type": "LcLintZone", "level": "/Level0",
-             "machine": "/Level0/Truck"}]}])",
+             "machine": "/Level0/Truck"}]},
+           {"name": "Lens", "components": [{"type": "LcLens"}, {"type": "LcMarker"}]}])",
        {}},
+      {R"([{"name": "Lens", "children": [{"name": "Glass", "components": [{"type": "LcLens"}]}],
+             "components": [{"type": "LcMarker"}]}])",
+       {scene + " (at /Lens/Glass, LcLens): LcLens needs a LcMarker on its object"}},
+      {R"([{"name": "Lens", "components": [{"type": "LcLens", "zoom": 0}, {"type": "LcMarker"}]},
+           {"name": "Lens2", "components": [{"type": "LcLens", "zoom": -2.5},
+             {"type": "LcMarker"}]}])",
+       {scene + " (at /Lens2, LcLens): LcLens.zoom is -2.5: it must be at least 0"}},
       {R"([{"name": "Truck", "tag": "Completed"}])",
        {scene + " (at /Truck): tag \"Completed\" is compared by no component (tags compared: "}},
       {R"([{"name": "Site", "children": [{"name": "Cone"}, {"name": "Cone"}]}, {"name": "Site"}])",

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/binding.h"
 #include "platform/media/animator.h"
 #include "platform/media/audio.h"
 #include "platform/media/audio_source.h"
@@ -18,6 +19,7 @@
 #include "platform/media/renderer.h"
 #include "platform/media/traffic_spawner.h"
 #include "platform/media/waypoint_follower.h"
+#include "platform/scene_error.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -441,6 +443,115 @@ TEST_F(MediaTest, AnimatorMotionNamingAKindTheNameLacksIsASceneError) {
     rt().frame();
     EXPECT_TRUE(near(t.tool->localPosition(), {0, -1, 0})) << "the good motions still run";
   }
+}
+
+// What a scene binds to a motion's end: counts its calls, or raises as a broken handler does.
+struct MtListener : gw::Component {
+  int hits = 0;
+  static void describe(gw::ClassBuilder<MtListener>& c) {
+    c.op("Hit", &MtListener::Hit);
+    c.op("Fail", &MtListener::Fail);
+  }
+  void Hit() { ++hits; }
+  void Fail() { throw gw::SceneError("the handler broke"); }
+};
+GW_REGISTER(MtListener)
+
+gw::Binding call(gw::GameObject& target, const char* cls, const char* op,
+                 const char* arg = nullptr) {
+  gw::Binding b;
+  b.target = &target;
+  b.className = cls;
+  b.operation = op;
+  if (arg) {
+    b.hasArg = true;
+    b.arg.s = arg;
+  }
+  return b;
+}
+
+// A block slid off a bed and then set down: the slide's end fires the trigger that lowers it, the
+// lowering's end tells the listener, once, on the frame the pose is reached.
+TEST_F(MediaTest, AnimatorMotionEndCallsItsBindingWhenThePoseIsReached) {
+  gw::Animator* animator = nullptr;
+  gw::Transform* block = nullptr;
+  MtListener* listener = nullptr;
+  start([&](gw::Scene& s) {
+    gw::GameObject& o = s.createObject("Block");
+    block = &o.transform();
+    listener = &o.addComponent<MtListener>();
+    animator = &o.addComponent<gw::Animator>();
+    animator->addParameter("lower", gw::AnimatorParameterKind::Trigger);
+    gw::AnimatorMotion slide;
+    slide.target = block;
+    slide.localPosition = {2, 1, 0};
+    slide.duration = 1;
+    slide.onEnd = call(o, "Animator", "SetTrigger", "lower");
+    animator->addMotion(slide);
+    gw::AnimatorMotion lower;
+    lower.parameter = "lower";
+    lower.target = block;
+    lower.localPosition = {2, 0, 0};
+    lower.duration = 0.5f;
+    lower.onEnd = call(o, "MtListener", "Hit");
+    animator->addMotion(lower);
+    block->setLocalPosition({0, 1, 0});
+  });
+  rt().runFrames(framesFor(0.9));
+  EXPECT_EQ(animator->runningMotions(), 1u);
+  EXPECT_FALSE(animator->getBool("lower")) << "not before the slide ends";
+  rt().runFrames(framesFor(0.3));
+  EXPECT_NEAR(block->localPosition().x, 2, 1e-3);
+  EXPECT_LT(block->localPosition().y, 1) << "the slide's end started the lowering";
+  EXPECT_GT(block->localPosition().y, 0);
+  EXPECT_EQ(listener->hits, 0) << "the lowering is still on its way";
+  rt().runFrames(framesFor(0.4));
+  EXPECT_TRUE(near(block->localPosition(), {2, 0, 0}));
+  EXPECT_EQ(listener->hits, 1);
+  rt().runFrames(framesFor(2));
+  EXPECT_EQ(listener->hits, 1) << "a motion at rest calls nothing again";
+  EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 0u);
+}
+
+TEST_F(MediaTest, AnimatorMotionReplacedOnTheWayCallsNothingAndABrokenCallStopsNoOther) {
+  gw::Animator* animator = nullptr;
+  MtListener* listener = nullptr;
+  start([&](gw::Scene& s) {
+    gw::GameObject& arm = s.createObject("Arm");
+    listener = &arm.addComponent<MtListener>();
+    animator = &arm.addComponent<gw::Animator>();
+    animator->addParameter("up", gw::AnimatorParameterKind::Bool);
+    gw::Transform& boom = s.createObject("Boom", &arm).transform();
+    gw::Transform& flag = s.createObject("Flag", &arm).transform();
+    gw::Transform& lamp = s.createObject("Lamp", &arm).transform();
+    auto motion = [&](const char* parameter, bool value, gw::Transform& target, float duration,
+                      const char* op) {
+      gw::AnimatorMotion m;
+      m.parameter = parameter;
+      m.value = value;
+      m.target = &target;
+      m.localPosition = {0, value ? 3.0f : 0.0f, 0};
+      m.duration = duration;
+      m.onEnd = call(arm, "MtListener", op);
+      animator->addMotion(m);
+    };
+    motion("", true, flag, 0, "Fail");
+    motion("", true, lamp, 0, "Hit");
+    motion("up", true, boom, 2, "Hit");
+    motion("up", false, boom, 1, "Hit");
+  });
+  rt().frame();
+  EXPECT_TRUE(gw::Log::contains(gw::LogLevel::SceneError, "the handler broke"));
+  EXPECT_EQ(listener->hits, 1) << "the lamp's ending still ran";
+
+  animator->setBool("up", true);
+  rt().runFrames(framesFor(1));
+  animator->setBool("up", false);
+  rt().runFrames(framesFor(1.1));
+  EXPECT_EQ(listener->hits, 2) << "only the lowering, which replaced the raising, ended";
+  rt().runFrames(framesFor(2));
+  EXPECT_EQ(listener->hits, 2);
+  EXPECT_EQ(gw::Log::count(gw::LogLevel::SceneError), 1u);
 }
 
 // --- Materials, renderers, effects ----------------------------------------------------------

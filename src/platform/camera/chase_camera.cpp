@@ -30,6 +30,7 @@ void ChaseCamera::describe(ClassBuilder<ChaseCamera>& c) {
   c.field("tpsOffset", &ChaseCamera::tpsOffset_,
           "height of the point looked at, above the vehicle");
   c.field("followSpeed", &ChaseCamera::followSpeed_, "how fast it catches up, per second");
+  c.atLeast(0);
   c.op("Reset", &ChaseCamera::reset);
   c.op("SetTpsDistance", &ChaseCamera::setTpsDistance);
   c.op("SetTpsHeight", &ChaseCamera::setTpsHeight);

@@ -17,6 +17,7 @@ void WorkCamera::describe(ClassBuilder<WorkCamera>& c) {
       "A side view of a machine at work: while machine is the driven vehicle, the Camera beside "
       "it is the picture, following from offset and looking at lookAt, both in the machine's "
       "space.");
+  c.besides({"Camera"});
   c.field("machine", &WorkCamera::machine_, kRequired,
           "the machine whose work it shows, shown while it is the driven vehicle");
   c.needs({"VehicleController"});
@@ -26,6 +27,7 @@ void WorkCamera::describe(ClassBuilder<WorkCamera>& c) {
           "the point it looks at, in the machine's space; default 0, 0.8, 2");
   c.field("followSpeed", &WorkCamera::followSpeed_,
           "how fast it catches up, per second, at least 0; default 5");
+  c.atLeast(0);
 }
 
 void WorkCamera::onEnable() {
@@ -59,7 +61,15 @@ bool WorkCamera::machineWorks() {
 
 void WorkCamera::show(bool on) {
   Camera* camera = gameObject().getComponent<Camera>();
-  if (camera && camera->enabled() != on) camera->setEnabled(on);
+  if (!camera) {
+    if (on && !cameraReported_) {
+      cameraReported_ = true;
+      Log::sceneError("WorkCamera on " + gameObject().path() +
+                      ": no Camera on its object; its machine's work is not shown");
+    }
+    return;
+  }
+  if (camera->enabled() != on) camera->setEnabled(on);
 }
 
 void WorkCamera::lateUpdate() {

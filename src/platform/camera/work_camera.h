@@ -13,7 +13,8 @@
 // Scene fields and defaults: "machine" (required: the object with the VehicleController),
 // "offset" [4.5, 4, -4] (behind and to the right, high), "lookAt" [0, 0.8, 2], "followSpeed" 5 (at
 // least 0; another value is a scene error when the component is enabled, and 5 is taken). A
-// machine not set or gone is a scene error, reported once; the camera then stays off.
+// machine not set or gone is a scene error, reported once; the camera then stays off. So is a
+// WorkCamera on an object without a Camera, when its machine is first driven.
 #pragma once
 
 #include "platform/camera/camera_arm.h"
@@ -55,6 +56,7 @@ class WorkCamera : public Component {
   float followSpeed_ = 5;
   bool showing_ = false;
   bool reported_ = false;
+  bool cameraReported_ = false;
   Vec3 follow_;  // the smoothed place, before the arm pulls it in
   CameraArm arm_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/boundary.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
@@ -40,6 +41,8 @@ void AnimatorMotion::describe(ClassBuilder<AnimatorMotion>& c) {
   c.field("localEuler", &AnimatorMotion::localEuler,
           "the local rotation reached in degrees, [x, y, z]; empty keeps it");
   c.field("duration", &AnimatorMotion::duration, "seconds to reach the pose; 0 jumps to it");
+  c.field("onEnd", &AnimatorMotion::onEnd,
+          "called when the pose is reached (an animation event); not when the motion is replaced");
 }
 
 void AnimatorValue::describe(ClassBuilder<AnimatorValue>& c) {
@@ -57,6 +60,7 @@ void Animator::describe(ClassBuilder<Animator>& c) {
   c.field("parameters", &Animator::parameters_, "the parameters the game may set");
   c.field("motions", &Animator::motions_, "the poses they move children to");
   c.property("values", &Animator::values);
+  c.op("SetTrigger", &Animator::SetTrigger);
 }
 
 std::vector<AnimatorValue> Animator::values() const {
@@ -118,6 +122,7 @@ void Animator::prepare() {
     motionParameter_.push_back(p);
   }
   running_.reserve(motions_.size());
+  ended_.reserve(motions_.size());
 }
 
 int Animator::indexOf(std::string_view name) const {
@@ -225,6 +230,7 @@ void Animator::update() {
   }
   advance(Runtime::current().clock().deltaTime());
   settled_ = running_.empty();
+  callEndings();
 }
 
 void Animator::startMotion(std::size_t m) {
@@ -259,9 +265,21 @@ void Animator::advance(double dt) {
         motion.duration > 0 ? static_cast<float>(std::min(r.elapsed / motion.duration, 1.0)) : 1;
     t->setLocalPosition(lerp(r.fromPosition, r.toPosition, k));
     t->setLocalRotation(slerp(r.fromRotation, r.toRotation, k));
-    if (k >= 1) r.elapsed = -1;
+    if (k >= 1) {
+      r.elapsed = -1;
+      if (motion.onEnd.isSet()) ended_.push_back(r.motion);
+    }
   }
   std::erase_if(running_, [](const Running& r) { return r.elapsed < 0; });
+}
+
+// After the moves, so a call that sets a parameter, or moves or re-parents a target, meets no
+// motion half-way; what it sets is evaluated next frame.
+void Animator::callEndings() {
+  for (std::size_t i = 0; i < ended_.size(); ++i) {
+    guarded(this, "Animator motion onEnd", [&] { motions_[ended_[i]].onEnd.invoke(); });
+  }
+  ended_.clear();
 }
 
 GW_REGISTER(Animator)

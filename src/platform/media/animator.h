@@ -11,6 +11,10 @@
 //    evaluation, so an animator that a scene keeps disabled plays it when it is first enabled;
 //  - a motion moves its target from its current local pose to the motion's pose over the
 //    duration, in scaled time. A motion that starts on a target replaces the one running there.
+//  - a motion's onEnd binding (the scene's animation event) is called when the motion reaches
+//    its pose, after every motion of that evaluation has moved; a motion replaced on the way
+//    calls nothing. A call that raises is reported as a scene error and the others still run.
+// SetTrigger lets such a call start the next motion, so a scene chains motions into a sequence.
 // A disabled animator keeps its parameters; it evaluates what changed when enabled again.
 //
 // Parameters are keyed by name and kind: a bool and a trigger may share a name ("down" lowers a
@@ -29,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/binding.h"
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/ref.h"
@@ -74,6 +79,7 @@ struct AnimatorMotion {
   std::vector<float> localPosition;  // [x, y, z], or empty to keep the position
   std::vector<float> localEuler;     // degrees [x, y, z], or empty to keep the rotation
   float duration = 1;                // seconds; 0 jumps to the pose
+  Binding onEnd;                     // called when the pose is reached
   static void describe(ClassBuilder<AnimatorMotion>& c);
 };
 
@@ -99,6 +105,8 @@ class Animator : public Component {
   bool getBool(std::string_view name);
   void setTrigger(std::string_view name);
   void resetTrigger(std::string_view name);
+  // setTrigger, as scene data calls it (a motion's onEnd).
+  void SetTrigger(const std::string& name) { setTrigger(name); }
   bool hasParameter(std::string_view name) const { return indexOf(name) >= 0; }
   // Every parameter's value: the bools, then the triggers, each in declaration order, so that a
   // walkthrough reading a name that is both reads the bool, as getBool does.
@@ -133,7 +141,9 @@ class Animator : public Component {
   int lookUp(std::string_view name, AnimatorParameterKind kind, const char* call);
   void prepare();
   void startMotion(std::size_t m);
+  // Moves the running motions; those that reach their pose go to ended_.
   void advance(double dt);
+  void callEndings();
 
   std::vector<AnimatorParameter> parameters_;
   std::vector<AnimatorMotion> motions_;
@@ -144,6 +154,7 @@ class Animator : public Component {
   // Evaluated with no motion left playing, and no parameter set since.
   bool settled_ = false;
   std::vector<Running> running_;
+  std::vector<std::size_t> ended_;  // motions that reached their pose this evaluation
 };
 
 }  // namespace gw
