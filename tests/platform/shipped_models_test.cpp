@@ -81,4 +81,49 @@ TEST(ShippedModels, EachReadsAndIsNoOlderThanItsScript) {
   }
 }
 
+// Models whose parts are turned after they are placed: each part turns where it stands, so the
+// model keeps to the box its object gives it (in the object's units) and reaches across it where
+// it must, rather than flinging its turned parts round the model's middle.
+TEST(ShippedModels, TurnedPartsStayWhereTheyArePlaced) {
+  struct Case {
+    const char* model;
+    gw::Vec3 within[2];   // the bounds lie inside this box
+    gw::Vec3 reaches[2];  // and cover this one
+  };
+  const Case cases[] = {
+      // The bucket's back runs from the floor's heel to the top of the sides.
+      {"loader_bucket_back",
+       {{-0.51f, -0.6f, -4.f}, {0.51f, 0.6f, 4.f}},
+       {{-0.5f, -0.5f, 0.f}, {0.5f, 0.4f, 0.f}}},
+      // Mudguards bend round the tyres rather than hang to the ground.
+      {"loader_chassis", {{-0.7f, -0.6f, -0.6f}, {0.7f, 0.7f, 0.6f}}, {}},
+      {"plough_blade", {{-0.55f, -0.55f, -0.6f}, {0.55f, 0.55f, 0.6f}}, {}},
+      // Picks stand on the drum.
+      {"rock_cutter_head", {{-0.55f, -1.1f, -0.55f}, {0.55f, 1.1f, 0.55f}}, {}},
+      // The spinner's vanes stay under the hopper.
+      {"grit_hopper", {{-0.6f, -0.6f, -0.7f}, {0.6f, 0.55f, 0.55f}}, {}},
+      {"auger", {{-2.f, -1.3f, -2.f}, {2.f, 1.05f, 2.f}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    std::string error;
+    const auto model =
+        gw::readModel(kRoot / "assets" / "models" / (std::string(c.model) + ".glb"), error);
+    ASSERT_TRUE(model) << error;
+    const gw::Vec3 lo = model->boundsMin, hi = model->boundsMax;
+    EXPECT_GE(lo.x, c.within[0].x);
+    EXPECT_GE(lo.y, c.within[0].y);
+    EXPECT_GE(lo.z, c.within[0].z);
+    EXPECT_LE(hi.x, c.within[1].x);
+    EXPECT_LE(hi.y, c.within[1].y);
+    EXPECT_LE(hi.z, c.within[1].z);
+    EXPECT_LE(lo.x, c.reaches[0].x);
+    EXPECT_LE(lo.y, c.reaches[0].y);
+    EXPECT_LE(lo.z, c.reaches[0].z);
+    EXPECT_GE(hi.x, c.reaches[1].x);
+    EXPECT_GE(hi.y, c.reaches[1].y);
+    EXPECT_GE(hi.z, c.reaches[1].z);
+  }
+}
+
 }  // namespace
