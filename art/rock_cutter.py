@@ -59,7 +59,7 @@ def body():
     # The conveyor runs from the apron along the body and out over the back, its tail rising
     # so a truck can be loaded behind the machine.
     conveyor(length, (0, 0, h * 0.22), 0)
-    tail, rise = 0.8, 0.3
+    tail, rise = 0.6, 0.25
     slope = math.atan2(rise, tail)
     conveyor(tail + 0.1, (0, length / 2 + tail / 2, h * 0.22 + rise / 2), slope)
     end = (0, length / 2 + tail, h * 0.22 + rise)
