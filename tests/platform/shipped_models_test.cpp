@@ -81,6 +81,14 @@ TEST(ShippedModels, EachReadsAndIsNoOlderThanItsScript) {
   }
 }
 
+// Box a (lowest corner, highest corner) lies inside box b.
+void expectInside(const gw::Vec3 (&a)[2], const gw::Vec3 (&b)[2]) {
+  for (float gw::Vec3::*axis : {&gw::Vec3::x, &gw::Vec3::y, &gw::Vec3::z}) {
+    EXPECT_GE(a[0].*axis, b[0].*axis);
+    EXPECT_LE(a[1].*axis, b[1].*axis);
+  }
+}
+
 // Models whose parts are turned after they are placed: each part turns where it stands, so the
 // model keeps to the box its object gives it (in the object's units) and reaches across it where
 // it must, rather than flinging its turned parts round the model's middle.
@@ -110,19 +118,9 @@ TEST(ShippedModels, TurnedPartsStayWhereTheyArePlaced) {
     const auto model =
         gw::readModel(kRoot / "assets" / "models" / (std::string(c.model) + ".glb"), error);
     ASSERT_TRUE(model) << error;
-    const gw::Vec3 lo = model->boundsMin, hi = model->boundsMax;
-    EXPECT_GE(lo.x, c.within[0].x);
-    EXPECT_GE(lo.y, c.within[0].y);
-    EXPECT_GE(lo.z, c.within[0].z);
-    EXPECT_LE(hi.x, c.within[1].x);
-    EXPECT_LE(hi.y, c.within[1].y);
-    EXPECT_LE(hi.z, c.within[1].z);
-    EXPECT_LE(lo.x, c.reaches[0].x);
-    EXPECT_LE(lo.y, c.reaches[0].y);
-    EXPECT_LE(lo.z, c.reaches[0].z);
-    EXPECT_GE(hi.x, c.reaches[1].x);
-    EXPECT_GE(hi.y, c.reaches[1].y);
-    EXPECT_GE(hi.z, c.reaches[1].z);
+    const gw::Vec3 bounds[2] = {model->boundsMin, model->boundsMax};
+    expectInside(bounds, c.within);
+    expectInside(c.reaches, bounds);
   }
 }
 
