@@ -77,12 +77,13 @@ def finish(obj, colour, bevel, smooth_angle=None):
 
 
 # Blender is z-up and the game y-up: the exporter turns (x, y, z) into the game's (x, z, -y), so
-# the parts below are placed with z as the game's height and -y as its forward.
+# the parts below are placed with z as the game's height and -y as its forward. A part keeps its
+# place as its origin, so a rotation set on it afterwards turns it where it stands.
 def box(colour, size, at=(0, 0, 0), bevel=0.02):
     bpy.ops.mesh.primitive_cube_add(size=1, location=at)
     obj = bpy.context.active_object
     obj.scale = size
-    bpy.ops.object.transform_apply(scale=True)
+    bpy.ops.object.transform_apply(location=False, rotation=False, scale=True)
     return finish(obj, colour, bevel)
 
 
@@ -99,7 +100,7 @@ def cylinder(colour, radius, depth, at=(0, 0, 0), axis="z", bevel=0.02, sides=20
             rotation=rotation,
         )
     obj = bpy.context.active_object
-    bpy.ops.object.transform_apply(rotation=True)
+    bpy.ops.object.transform_apply(location=False, rotation=True, scale=False)
     return finish(obj, colour, bevel, smooth_angle=0.7)
 
 
@@ -173,7 +174,6 @@ def export(name, script, scale=None):
 def strut(colour, a, b, thickness, bevel=0):
     """A square bar from point a to point b: the members of lattices and frames."""
     a, b = Vector(a), Vector(b)
-    # box() bakes its place into the mesh: build it at the origin, turn it, then move it.
     obj = box(colour, (thickness, thickness, (b - a).length), bevel=bevel)
     obj.location = (a + b) / 2
     obj.rotation_mode = "QUATERNION"

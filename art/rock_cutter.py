@@ -2,7 +2,7 @@
 # a steel drum, 0.65 m in radius and 1.6 m long about its object's y, set with pick teeth in
 # spirals and yellow end rings, so the head reads as a cutter rather than an excavator's bucket;
 # and its body, as a roadheader has it: an engine cover, the turret that carries the boom, a
-# gathering apron with two spinning arms low at the front and a chain conveyor along its back.
+# gathering apron with two spinning arms low at the front and a chain conveyor along its top and out over its back.
 import math
 import os
 import sys
@@ -56,15 +56,38 @@ def body():
     for x in (-0.42, 0.42):
         common.cylinder("dark", 0.3, 0.12, at=(x, front - 0.7, -h * 0.9), sides=5, bevel=0.02)
         common.cylinder("steel", 0.1, 0.18, at=(x, front - 0.7, -h * 0.85), sides=8, bevel=0)
-    common.box("dark", (0.7, length + 0.5, 0.12), at=(0, 0.2, h * 0.22), bevel=0.02)
-    for i in range(12):
-        common.box("steel", (0.66, 0.05, 0.03), at=(0, front + 0.15 + i * 0.3, h * 0.29),
-                   bevel=0)
-    for x in (-0.38, 0.38):
-        common.box("paint", (0.06, length + 0.5, 0.22), at=(x, 0.2, h * 0.24), bevel=0.01)
+    # The conveyor runs from the apron along the body and out over the back, its tail rising
+    # so a truck can be loaded behind the machine.
+    conveyor(length, (0, 0, h * 0.22), 0)
+    tail, rise = 0.6, 0.25
+    slope = math.atan2(rise, tail)
+    conveyor(tail + 0.1, (0, length / 2 + tail / 2, h * 0.22 + rise / 2), slope)
+    end = (0, length / 2 + tail, h * 0.22 + rise)
+    common.cylinder("steel", 0.09, 0.8, at=end, axis="x", sides=10, bevel=0)
+    for x in (-0.3, 0.3):
+        common.strut("dark", (x, end[1] - 0.1, end[2] - 0.05), (x, length / 2 - 0.2, -h * 0.1),
+                     0.07)
     for x in (-w / 2 + 0.2, w / 2 - 0.2):
         common.box("red", (0.2, 0.03, 0.1), at=(x, length / 2 + 0.01, -h * 0.2), bevel=0)
     common.export("cutter_body", SCRIPT, (w, h, length))
+
+
+def conveyor(length, at, slope):
+    """A run of the chain conveyor: the dark trough, its steel flights and yellow side rails,
+    rising towards the back by the slope."""
+    x, y, z = at
+    parts = [common.box("dark", (0.7, length, 0.12), at=at, bevel=0.02)]
+    flights = max(2, round(length / 0.3))
+    for i in range(flights):
+        t = (i + 0.5) / flights - 0.5
+        parts.append(common.box("steel", (0.66, 0.05, 0.03),
+                                at=(x, y + t * length * math.cos(slope),
+                                    z + 0.07 + t * length * math.sin(slope)), bevel=0))
+    for side in (-0.38, 0.38):
+        parts.append(common.box("paint", (0.06, length, 0.22), at=(x + side, y, z + 0.02),
+                                bevel=0.01))
+    for part in parts:
+        part.rotation_euler = (slope, 0, 0)
 
 
 for part in (head, body):

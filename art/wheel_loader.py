@@ -54,15 +54,25 @@ def arm():
 
 
 def bucket_back():
-    # 2.7 wide, 0.9 tall: the bucket's back, curved forward at the top and the bottom.
+    # 2.7 wide, 0.9 tall: one plate from the floor's heel up the back and curled forward over the
+    # top, with a tube along its edge and the brackets the lift arms pin to behind it.
     w, h, d = 2.7, 0.9, 0.1
-    rows = 5
-    for i in range(rows):
-        a = -0.7 + 1.4 * (i + 0.5) / rows
-        z = math.sin(a) * h * 0.55
-        y = -(1 - math.cos(a)) * 0.35
-        slat = common.box("paint", (w, d, h / rows + 0.05), at=(0, y, z), bevel=0.01)
-        slat.rotation_euler = (a, 0, 0)
+    # The plate's line, (forward, up) from the object's middle: its heel meets the floor at the
+    # bottom, its top stays within the side plates.
+    line = [(-0.02, -0.46), (-0.06, -0.33), (-0.06, 0.08), (-0.02, 0.22), (0.05, 0.31),
+            (0.16, 0.37), (0.28, 0.39)]
+    for (f0, u0), (f1, u1) in zip(line, line[1:]):
+        length = math.hypot(f1 - f0, u1 - u0)
+        plate = common.box("paint", (w, 0.08, length + 0.03), at=(0, -(f0 + f1) / 2, (u0 + u1) / 2),
+                           bevel=0.01)
+        plate.rotation_euler = (math.atan2(f1 - f0, u1 - u0), 0, 0)
+    top_forward, top_up = line[-1]
+    common.cylinder("paint", 0.05, w, at=(0, -top_forward, top_up), axis="x", sides=10,
+                    bevel=0)
+    for x in (-0.85, 0.85):
+        for side in (-0.08, 0.08):
+            common.box("paint", (0.04, 0.3, 0.5), at=(x + side, 0.2, -0.05), bevel=0.01)
+        common.cylinder("steel", 0.07, 0.26, at=(x, 0.26, -0.1), axis="x", sides=10, bevel=0)
     common.export("loader_bucket_back", SCRIPT, (w, h, d))
 
 

@@ -27,6 +27,10 @@ ASSETS = os.path.join(ROOT, "assets")
 SUB_PREFABS = {"vehicles/low_loader_body", "vehicles/truck_body", "vehicles/worker",
                "vehicles/worker_figure"}
 
+# What a subject carries for most of its time in the levels, pictured as a player sees it: the
+# timber truck's logs go on at the first stop and come off only at the last.
+AT_WORK = {"vehicles/timber_truck": {"Timber": {"active": True}}}
+
 # Where the camera stands from the subject's middle: behind it (the prefabs face +z), raised, and
 # a little to its right, so the tool at its front shows past its body.
 VIEW = (0.55, 0.4, -0.73)
@@ -50,11 +54,12 @@ def read_prefab(path):
         return json.load(f)
 
 
-def extent(node, origin, scale, lo, hi, hidden=frozenset(), path=""):
+def extent(node, origin, scale, lo, hi, overrides=None, path=""):
     """Grows lo..hi by the boxes of node's drawn objects (rotations left out: a frame, not a
-    measure). hidden holds the paths, from the nearest prefab's root, that an override turns
-    off."""
-    if node.get("active", True) is False or path in hidden:
+    measure). overrides are the nearest prefab instance's, by path from that prefab's root: an
+    override's "active" turns an object on or off."""
+    active = (overrides or {}).get(path, {}).get("active", node.get("active", True))
+    if active is False:
         return
     pos = node.get("position", [0, 0, 0])
     own = node.get("scale", [1, 1, 1])
@@ -67,16 +72,16 @@ def extent(node, origin, scale, lo, hi, hidden=frozenset(), path=""):
     children = node.get("children", [])
     if "prefab" in node:
         children = read_prefab(node["prefab"])["root"].get("children", []) + children
-        hidden = {key for key, o in node.get("override", {}).items() if o.get("active") is False}
+        overrides = node.get("override", {})
         path = ""
     for child in children:
         name = child.get("name", "")
-        extent(child, at, size, lo, hi, hidden, path + "/" + name if path else name)
+        extent(child, at, size, lo, hi, overrides, path + "/" + name if path else name)
 
 
 def bounds(path):
     lo, hi = [math.inf] * 3, [-math.inf] * 3
-    extent(read_prefab(path)["root"], [0, 0, 0], [1, 1, 1], lo, hi)
+    extent(read_prefab(path)["root"], [0, 0, 0], [1, 1, 1], lo, hi, AT_WORK.get(path))
     return lo, hi
 
 
@@ -140,7 +145,7 @@ def scene(path):
              "components": [{"type": "Camera", "fieldOfView": FIELD_OF_VIEW, "farClip": 2000}]},
             {"name": "Ground", "scale": [40, 1, 40],
              "components": [{"type": "MeshRenderer", "mesh": "plane", "material": "Grass"}]},
-            {"prefab": path, "name": "Subject"},
+            {"prefab": path, "name": "Subject", "override": AT_WORK.get(path, {})},
         ],
     }
 

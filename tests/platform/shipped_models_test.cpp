@@ -81,4 +81,47 @@ TEST(ShippedModels, EachReadsAndIsNoOlderThanItsScript) {
   }
 }
 
+// Box a (lowest corner, highest corner) lies inside box b.
+void expectInside(const gw::Vec3 (&a)[2], const gw::Vec3 (&b)[2]) {
+  for (float gw::Vec3::*axis : {&gw::Vec3::x, &gw::Vec3::y, &gw::Vec3::z}) {
+    EXPECT_GE(a[0].*axis, b[0].*axis);
+    EXPECT_LE(a[1].*axis, b[1].*axis);
+  }
+}
+
+// Models whose parts are turned after they are placed: each part turns where it stands, so the
+// model keeps to the box its object gives it (in the object's units) and reaches across it where
+// it must, rather than flinging its turned parts round the model's middle.
+TEST(ShippedModels, TurnedPartsStayWhereTheyArePlaced) {
+  struct Case {
+    const char* model;
+    gw::Vec3 within[2];   // the bounds lie inside this box
+    gw::Vec3 reaches[2];  // and cover this one
+  };
+  const Case cases[] = {
+      // The bucket's back runs from the floor's heel to the top of the sides.
+      {"loader_bucket_back",
+       {{-0.51f, -0.6f, -4.f}, {0.51f, 0.6f, 4.f}},
+       {{-0.5f, -0.5f, 0.f}, {0.5f, 0.4f, 0.f}}},
+      // Mudguards bend round the tyres rather than hang to the ground.
+      {"loader_chassis", {{-0.7f, -0.6f, -0.6f}, {0.7f, 0.7f, 0.6f}}, {}},
+      {"plough_blade", {{-0.55f, -0.55f, -0.6f}, {0.55f, 0.55f, 0.6f}}, {}},
+      // Picks stand on the drum.
+      {"rock_cutter_head", {{-0.55f, -1.1f, -0.55f}, {0.55f, 1.1f, 0.55f}}, {}},
+      // The spinner's vanes stay under the hopper.
+      {"grit_hopper", {{-0.6f, -0.6f, -0.7f}, {0.6f, 0.55f, 0.55f}}, {}},
+      {"auger", {{-2.f, -1.3f, -2.f}, {2.f, 1.05f, 2.f}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    std::string error;
+    const auto model =
+        gw::readModel(kRoot / "assets" / "models" / (std::string(c.model) + ".glb"), error);
+    ASSERT_TRUE(model) << error;
+    const gw::Vec3 bounds[2] = {model->boundsMin, model->boundsMax};
+    expectInside(bounds, c.within);
+    expectInside(c.reaches, bounds);
+  }
+}
+
 }  // namespace
