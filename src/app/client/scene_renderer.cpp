@@ -209,6 +209,20 @@ void floatAttribute(GLuint location, int size, GLsizei stride, std::size_t offse
   if (perInstance) gl::VertexAttribDivisor(location, 1);
 }
 
+// Points the bound vertex array's instance attributes at the bound buffer, from instance `first`.
+void pointInstances(std::size_t first) {
+  const auto is = static_cast<GLsizei>(sizeof(MeshInstance));
+  const std::size_t base = first * sizeof(MeshInstance);
+  for (int c = 0; c < 4; ++c) {
+    floatAttribute(static_cast<GLuint>(3 + c), 4, is, base + offsetof(MeshInstance, model) + c * 16,
+                   true);
+  }
+  floatAttribute(7, 4, is, base + offsetof(MeshInstance, color1), true);
+  floatAttribute(8, 4, is, base + offsetof(MeshInstance, color2), true);
+  floatAttribute(9, 4, is, base + offsetof(MeshInstance, uv), true);
+  floatAttribute(10, 4, is, base + offsetof(MeshInstance, layer), true);
+}
+
 }  // namespace
 
 void SceneRenderer::release() {
@@ -226,8 +240,11 @@ void SceneRenderer::release() {
     release(m);
   for (Mesh& m : modelMeshes_)
     release(m);
-  for (Mesh& m : modelSeeThrough_)
-    release(m);
+  seeThrough_.clear();
+  modelMeshes_.clear();
+  gl::DeleteBuffers(1, &seeThroughInstances_);
+  seeThroughInstances_ = 0;
+  seeThroughCapacity_ = 0;
   release(ground_);
   gl::DeleteBuffers(1, &blobBuffer_);
   gl::DeleteBuffers(1, &particleBuffer_);
@@ -251,11 +268,10 @@ bool SceneRenderer::init(std::string& error) {
       blobProgram_ ? buildProgram("particle", kParticleVertex, kParticleFragment, error) : 0;
   if (!particleProgram_) return false;
 
-  for (int p = 0; p < kPrimitiveCount; ++p) {
-    const MeshData data = buildPrimitive(static_cast<MeshPrimitive>(p));
-    makeMesh(meshes_[static_cast<std::size_t>(p)], data);
-    makeMesh(seeThrough_[static_cast<std::size_t>(p)], data);
-  }
+  for (int p = 0; p < kPrimitiveCount; ++p)
+    makeMesh(meshes_[static_cast<std::size_t>(p)], buildPrimitive(static_cast<MeshPrimitive>(p)));
+  gl::GenBuffers(1, &seeThroughInstances_);
+  seeThroughList_.reserve(64);
   makeMesh(ground_, buildPrimitive(MeshPrimitive::Plane));
 
   // One layer per pattern.
@@ -306,7 +322,7 @@ bool SceneRenderer::init(std::string& error) {
   return true;
 }
 
-void SceneRenderer::makeMesh(Mesh& mesh, const MeshData& data) {
+void SceneRenderer::makeMesh(Mesh& mesh, const MeshData& data, GLuint sharedInstances) {
   gl::GenVertexArrays(1, &mesh.vao);
   gl::BindVertexArray(mesh.vao);
   gl::GenBuffers(1, &mesh.vertices);
@@ -325,16 +341,13 @@ void SceneRenderer::makeMesh(Mesh& mesh, const MeshData& data) {
                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
   mesh.indexCount = static_cast<GLsizei>(data.indices.size());
-  gl::GenBuffers(1, &mesh.instances);
-  gl::BindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-  const auto is = static_cast<GLsizei>(sizeof(MeshInstance));
-  for (int c = 0; c < 4; ++c) {
-    floatAttribute(static_cast<GLuint>(3 + c), 4, is, offsetof(MeshInstance, model) + c * 16, true);
+  if (sharedInstances) {
+    gl::BindBuffer(GL_ARRAY_BUFFER, sharedInstances);
+  } else {
+    gl::GenBuffers(1, &mesh.instances);
+    gl::BindBuffer(GL_ARRAY_BUFFER, mesh.instances);
   }
-  floatAttribute(7, 4, is, offsetof(MeshInstance, color1), true);
-  floatAttribute(8, 4, is, offsetof(MeshInstance, color2), true);
-  floatAttribute(9, 4, is, offsetof(MeshInstance, uv), true);
-  floatAttribute(10, 4, is, offsetof(MeshInstance, layer), true);
+  pointInstances(0);
   gl::BindVertexArray(0);
 }
 
@@ -358,15 +371,58 @@ void SceneRenderer::drawBatch(Mesh& mesh, const std::vector<MeshInstance>& list)
   ++drawCalls_;
 }
 
-void SceneRenderer::drawModels(const DrawList& list,
-                               const std::vector<std::vector<MeshInstance>>& batches,
-                               std::vector<Mesh>& meshes) {
-  for (std::size_t i = 0; i < batches.size(); ++i) {
-    if (batches[i].empty()) continue;
+void SceneRenderer::drawModels(const DrawList& list) {
+  for (std::size_t i = 0; i < list.modelOpaque.size(); ++i) {
+    if (list.modelOpaque[i].empty()) continue;
     // A model's buffers are made the first frame it is drawn and kept for the process.
-    if (meshes.size() <= i) meshes.resize(i + 1);
-    if (!meshes[i].vao) makeMesh(meshes[i], buildModel(*list.models[i]));
-    drawBatch(meshes[i], batches[i]);
+    if (modelMeshes_.size() <= i) modelMeshes_.resize(i + 1);
+    if (!modelMeshes_[i].vao) makeMesh(modelMeshes_[i], buildModel(*list.models[i]));
+    drawBatch(modelMeshes_[i], list.modelOpaque[i]);
+  }
+}
+
+SceneRenderer::Mesh& SceneRenderer::seeThroughMesh(const DrawList& list, uint32_t mesh) {
+  if (seeThrough_.size() <= mesh) seeThrough_.resize(mesh + 1);
+  Mesh& m = seeThrough_[mesh];
+  if (!m.vao) {
+    const auto primitives = static_cast<uint32_t>(kPrimitiveCount);
+    makeMesh(m,
+             mesh < primitives ? buildPrimitive(static_cast<MeshPrimitive>(mesh))
+                               : buildModel(*list.models[mesh - primitives]),
+             seeThroughInstances_);
+  }
+  return m;
+}
+
+void SceneRenderer::drawSeeThrough(const DrawList& list) {
+  if (list.seeThrough.empty()) return;
+  seeThroughList_.clear();
+  for (const SeeThroughInstance& s : list.seeThrough)
+    seeThroughList_.push_back(s.instance);
+  gl::BindBuffer(GL_ARRAY_BUFFER, seeThroughInstances_);
+  if (seeThroughList_.size() > seeThroughCapacity_) {
+    seeThroughCapacity_ = seeThroughList_.size() + seeThroughList_.size() / 2;
+    gl::BufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(seeThroughCapacity_ * sizeof(MeshInstance)), nullptr,
+                   GL_STREAM_DRAW);
+  }
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(seeThroughList_.size() * sizeof(MeshInstance)),
+                    seeThroughList_.data());
+  // Back to front, each run of one mesh in one call.
+  for (std::size_t first = 0; first < list.seeThrough.size();) {
+    const uint32_t mesh = list.seeThrough[first].mesh;
+    std::size_t end = first + 1;
+    while (end < list.seeThrough.size() && list.seeThrough[end].mesh == mesh)
+      ++end;
+    Mesh& m = seeThroughMesh(list, mesh);
+    gl::BindVertexArray(m.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, seeThroughInstances_);
+    pointInstances(first);
+    gl::DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(end - first));
+    ++drawCalls_;
+    first = end;
   }
 }
 
@@ -435,9 +491,7 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
   clear(Color{0, 0, 0, 1}, width, height);
 
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
-  const Mat4 viewProj =
-      Mat4::perspective(camera.fieldOfView, aspect, camera.nearClip, camera.farClip) *
-      Mat4::view(camera.position, camera.rotation);
+  const Mat4 viewProj = viewProjection(camera, aspect);
   const Vec3 right = camera.rotation.rotate({1, 0, 0});
   const Vec3 up = camera.rotation.rotate({0, 1, 0});
   const Color horizon = mixColor(sky.zenith, Color{0.86f, 0.9f, 0.95f, 1}, 0.65f);
@@ -462,12 +516,16 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
   gl::Uniform1i(gl::GetUniformLocation(meshProgram_, "uPatterns"), 0);
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindTexture(GL_TEXTURE_2D_ARRAY, patterns_);
-  for (std::size_t m = 0; m < meshes_.size(); ++m)
-    drawBatch(meshes_[m], list.opaque[m]);
-  drawModels(list, list.modelOpaque, modelMeshes_);
-  gl::BindVertexArray(ground_.vao);
-  gl::DrawElementsInstanced(GL_TRIANGLES, ground_.indexCount, GL_UNSIGNED_INT, nullptr, 1);
-  ++drawCalls_;
+  if (!skips(kPartShapes)) {
+    for (std::size_t m = 0; m < meshes_.size(); ++m)
+      drawBatch(meshes_[m], list.opaque[m]);
+  }
+  if (!skips(kPartModels)) drawModels(list);
+  if (!skips(kPartGround)) {
+    gl::BindVertexArray(ground_.vao);
+    gl::DrawElementsInstanced(GL_TRIANGLES, ground_.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+    ++drawCalls_;
+  }
 
   gl::DepthFunc(GL_LEQUAL);
   gl::DepthMask(GL_FALSE);
@@ -485,14 +543,16 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
   uniform3(skyProgram_, "uGround", below);
   uniform3(skyProgram_, "uSunDir", kSunDir);
   gl::Uniform1f(gl::GetUniformLocation(skyProgram_, "uClouds"), sky.clouds ? 1.f : 0.f);
-  gl::BindVertexArray(skyDome_.vao);
-  gl::DrawElements(GL_TRIANGLES, skyDome_.indexCount, GL_UNSIGNED_INT, nullptr);
-  ++drawCalls_;
+  if (!skips(kPartSky)) {
+    gl::BindVertexArray(skyDome_.vao);
+    gl::DrawElements(GL_TRIANGLES, skyDome_.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+  }
   gl::DepthFunc(GL_LESS);
 
   gl::Enable(GL_BLEND);
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  if (!list.blobs.empty()) {
+  if (!list.blobs.empty() && !skips(kPartBlobs)) {
     uploadSprites(blobBuffer_, blobCapacity_, list.blobs);
     gl::UseProgram(blobProgram_);
     gl::UniformMatrix4fv(gl::GetUniformLocation(blobProgram_, "uViewProj"), 1, GL_FALSE,
@@ -502,10 +562,8 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
     ++drawCalls_;
   }
   gl::UseProgram(meshProgram_);
-  for (std::size_t m = 0; m < meshes_.size(); ++m)
-    drawBatch(seeThrough_[m], list.transparent[m]);
-  drawModels(list, list.modelTransparent, modelSeeThrough_);
-  if (!list.particles.empty()) {
+  if (!skips(kPartSeeThrough)) drawSeeThrough(list);
+  if (!list.particles.empty() && !skips(kPartParticles)) {
     uploadSprites(particleBuffer_, particleCapacity_, list.particles);
     gl::UseProgram(particleProgram_);
     gl::UniformMatrix4fv(gl::GetUniformLocation(particleProgram_, "uViewProj"), 1, GL_FALSE,

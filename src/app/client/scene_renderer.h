@@ -23,6 +23,19 @@ struct SkyLook {
   bool clouds = true;
 };
 
+// The parts of a drawn frame, for measuring what each costs: a benchmark leaves one out on every
+// other frame.
+enum RenderPart : unsigned {
+  kPartShapes = 1u << 0,  // opaque primitives
+  kPartModels = 1u << 1,  // opaque models
+  kPartGround = 1u << 2,
+  kPartSky = 1u << 3,
+  kPartBlobs = 1u << 4,
+  kPartSeeThrough = 1u << 5,
+  kPartParticles = 1u << 6,
+  kPartInterface = 1u << 7,  // the frame view's
+};
+
 struct LightLook {
   Color ambient{0.5f, 0.5f, 0.55f, 1};
   bool denseFog = false;  // the scene asks for fog: thicker than the depth haze
@@ -47,6 +60,9 @@ class SceneRenderer {
 
   // Draw calls issued by the last draw, for tests and the benchmark.
   int lastDrawCalls() const { return drawCalls_; }
+  // RenderPart bits left out of the following draws.
+  void setSkipped(unsigned parts) { skipped_ = parts; }
+  bool skips(RenderPart part) const { return (skipped_ & part) != 0; }
 
   // Where the ground sits, a little below y = 0 so scene floors at 0 draw over it.
   static constexpr float kGroundY = -0.05f;
@@ -58,20 +74,27 @@ class SceneRenderer {
     std::size_t capacity = 0;  // instances the buffer holds
   };
 
-  static void makeMesh(Mesh& mesh, const MeshData& data);
+  // With sharedInstances, the mesh reads its instances from that buffer, which it does not own.
+  static void makeMesh(Mesh& mesh, const MeshData& data, GLuint sharedInstances = 0);
   void uploadInstances(Mesh& mesh, const std::vector<MeshInstance>& list);
-  void drawModels(const DrawList& list, const std::vector<std::vector<MeshInstance>>& batches,
-                  std::vector<Mesh>& meshes);
+  void drawModels(const DrawList& list);
   void drawBatch(Mesh& mesh, const std::vector<MeshInstance>& list);
+  // The see-through mesh of a SeeThroughInstance::mesh number, made on its first use.
+  Mesh& seeThroughMesh(const DrawList& list, uint32_t mesh);
+  void drawSeeThrough(const DrawList& list);
   void makeSkyDome();
   template <class T>
   void uploadSprites(GLuint buffer, std::size_t& capacity, const std::vector<T>& list);
 
   std::array<Mesh, kPrimitiveCount> meshes_;
-  // The see-through batches fill instance buffers of their own: refilling one that an opaque
-  // draw of the same frame reads would make the driver finish that draw first.
-  std::array<Mesh, kPrimitiveCount> seeThrough_;
-  std::vector<Mesh> modelMeshes_, modelSeeThrough_;  // by Model::index
+  std::vector<Mesh> modelMeshes_;  // by Model::index
+  // See-through meshes read one instance buffer of their own, filled in drawing order and drawn
+  // in runs of one mesh; refilling a buffer that an opaque draw of the same frame reads would
+  // make the driver finish that draw first.
+  std::vector<Mesh> seeThrough_;  // by SeeThroughInstance::mesh
+  GLuint seeThroughInstances_ = 0;
+  std::size_t seeThroughCapacity_ = 0;
+  std::vector<MeshInstance> seeThroughList_;
   Mesh ground_;
   Mesh skyDome_;
   GLuint meshProgram_ = 0, skyProgram_ = 0, blobProgram_ = 0, particleProgram_ = 0;
@@ -82,6 +105,7 @@ class SceneRenderer {
   std::size_t particleCapacity_ = 0;
   std::vector<MeshInstance> groundList_;
   int drawCalls_ = 0;
+  unsigned skipped_ = 0;
 };
 
 }  // namespace gw::client
