@@ -13,7 +13,8 @@
 // With GROUNDWORKS_BENCH_PARTS set, BM_ClientFrameParts/<level> tells where a level's frame goes:
 // each part of the frame (shapes, models, ground, sky, shadow blobs, see-through meshes,
 // particles, interface) is left out of every other frame of a run of its own, and its cost is the
-// difference of the two medians, also in full-screen passes.
+// difference of the two medians, also in full-screen passes, and of the process's CPU per frame
+// (llvmpipe's threads included), which a loaded machine blurs less.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -389,7 +390,7 @@ void BM_ClientFrameParts(benchmark::State& state, Shown shown) {
   Reference ref;
   std::string error;
   bool ok = true;
-  double partMs[std::size(kParts)] = {};
+  double partMs[std::size(kParts)] = {}, partCpuMs[std::size(kParts)] = {};
   double wholeMs = 0;
   for (auto _ : state) {
     ok = measureReference(ref, error);
@@ -402,6 +403,7 @@ void BM_ClientFrameParts(benchmark::State& state, Shown shown) {
                          }},
                      kFrames, run, error);
       partMs[p] = run.frames.evenMedianMs - run.frames.oddMedianMs;
+      partCpuMs[p] = run.frames.evenCpuMs - run.frames.oddCpuMs;
       wholeMs = run.frames.evenMedianMs;
     }
     state.SetIterationTime(wholeMs / 1000);
@@ -414,6 +416,7 @@ void BM_ClientFrameParts(benchmark::State& state, Shown shown) {
   state.counters["median_ms"] = wholeMs;
   for (std::size_t p = 0; p < std::size(kParts); ++p) {
     state.counters[std::string(kParts[p].name) + "_ms"] = partMs[p];
+    state.counters[std::string(kParts[p].name) + "_cpu_ms"] = partCpuMs[p];
     state.counters[std::string(kParts[p].name) + "_passes"] =
         ref.passMs() > 0 ? partMs[p] / ref.passMs() : 0;
   }

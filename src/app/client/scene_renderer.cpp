@@ -76,9 +76,9 @@ void main() {
 )";
 
 // The sky is a dome of directions around the eye, drawn on the far plane. Its gradient and
-// clouds change slowly across the sky and are worked out per vertex; only the sun's small glow
-// needs the exact direction of each pixel. The
-// material's rotation turns the dome about the vertical.
+// clouds change slowly across the sky and are worked out per vertex, so a pixel of it only takes
+// its colour; the sun's small glow, which needs the exact direction of each pixel, is a square of
+// its own about the sun. The material's rotation turns both about the vertical.
 const char* kSkyVertex = R"(#version 330 core
 layout(location = 0) in vec3 aDir;
 layout(location = 1) in float aBand;  // how cloudy the sky is that way, above 0.6 the clouds begin
@@ -88,7 +88,6 @@ uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform float uClouds;
-out vec3 vDir;
 out vec3 vColor;
 void main() {
   float e = aDir.y;
@@ -98,23 +97,46 @@ void main() {
   sky = mix(sky, vec3(0.97), cloud * 0.8);
   vec3 below = mix(uHorizon, uGround, smoothstep(0.0, 0.05, -e));
   vColor = e >= 0.0 ? sky : below;  // both are the horizon's colour on the horizon's ring
-  vDir = aDir;
   vec3 d = vec3(aDir.x * uTurn.x - aDir.z * uTurn.y, aDir.y, aDir.z * uTurn.x + aDir.x * uTurn.y);
   gl_Position = (uViewProj * vec4(d, 1.0)).xyww;  // on the far plane: only where nothing else is
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec3 vDir;
 in vec3 vColor;
+out vec4 outColor;
+void main() {
+  outColor = vec4(vColor, 1.0);
+}
+)";
+
+// The glow falls off as the cosine to the sun to the 300th power, here as the exponential that
+// matches it near the sun and is as good as 0 where they part; it is under half a step of an
+// 8-bit colour from 12 degrees off the sun, so a square reaching that far holds all of it. It is
+// added to the sky under it.
+const char* kSunVertex = R"(#version 330 core
+uniform mat4 uViewProj;
+uniform vec2 uTurn;
+uniform vec3 uSunDir;
+uniform vec3 uSunRight;  // across the square, each as long as the reach
+uniform vec3 uSunUp;
+out vec3 vDir;
+void main() {
+  vec2 corner = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1) * 2.0 - 1.0;
+  vDir = uSunDir + corner.x * uSunRight + corner.y * uSunUp;
+  vec3 d = vec3(vDir.x * uTurn.x - vDir.z * uTurn.y, vDir.y, vDir.z * uTurn.x + vDir.x * uTurn.y);
+  gl_Position = (uViewProj * vec4(d, 1.0)).xyww;
+}
+)";
+
+const char* kSunFragment = R"(#version 330 core
+in vec3 vDir;
 uniform vec3 uSunDir;
 out vec4 outColor;
 void main() {
-  // The glow falls off as the cosine to the sun to the 300th power, here as the exponential
-  // that matches it near the sun and is as good as 0 where they part.
   float c = dot(vDir, uSunDir) * inversesqrt(dot(vDir, vDir));
   float glow = exp2(432.8 * (c - 1.0));  // 300 / ln 2
-  outColor = vec4(vColor + vec3(1.0, 0.9, 0.7) * glow, 1.0);
+  outColor = vec4(vec3(1.0, 0.9, 0.7) * glow, 1.0);
 }
 )";
 
@@ -174,6 +196,8 @@ void main() {
 constexpr float kHazeDensity = 0.0025f;
 constexpr float kFogDensity = 0.02f;
 const Vec3 kSunDir = Vec3{-0.4f, 0.8f, -0.45f}.normalized();
+const float kSunReach = std::tan(12 * kDegToRad);
+constexpr float kPi = 3.14159265358979323846f;
 
 // The dome's rings, in degrees of elevation: every 2 degrees through the clouds, which lie
 // between 1 and 26 degrees above the horizon, and few elsewhere: a software renderer shades the
@@ -250,20 +274,22 @@ void SceneRenderer::release() {
   gl::DeleteBuffers(1, &particleBuffer_);
   gl::DeleteVertexArrays(1, &blobVao_);
   gl::DeleteVertexArrays(1, &particleVao_);
+  gl::DeleteVertexArrays(1, &sunVao_);
   gl::DeleteTextures(1, &patterns_);
   release(skyDome_);
-  for (GLuint* p : {&meshProgram_, &skyProgram_, &blobProgram_, &particleProgram_}) {
+  for (GLuint* p : {&meshProgram_, &skyProgram_, &sunProgram_, &blobProgram_, &particleProgram_}) {
     if (*p) gl::DeleteProgram(*p);
     *p = 0;
   }
   // Zero names are ignored by the deletes, so a second release frees nothing twice.
-  blobBuffer_ = particleBuffer_ = blobVao_ = particleVao_ = patterns_ = 0;
+  blobBuffer_ = particleBuffer_ = blobVao_ = particleVao_ = sunVao_ = patterns_ = 0;
 }
 
 bool SceneRenderer::init(std::string& error) {
   meshProgram_ = buildProgram("mesh", kMeshVertex, kMeshFragment, error);
   skyProgram_ = meshProgram_ ? buildProgram("sky", kSkyVertex, kSkyFragment, error) : 0;
-  blobProgram_ = skyProgram_ ? buildProgram("shadow", kBlobVertex, kBlobFragment, error) : 0;
+  sunProgram_ = skyProgram_ ? buildProgram("sun", kSunVertex, kSunFragment, error) : 0;
+  blobProgram_ = sunProgram_ ? buildProgram("shadow", kBlobVertex, kBlobFragment, error) : 0;
   particleProgram_ =
       blobProgram_ ? buildProgram("particle", kParticleVertex, kParticleFragment, error) : 0;
   if (!particleProgram_) return false;
@@ -292,6 +318,7 @@ bool SceneRenderer::init(std::string& error) {
   gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
   makeSkyDome();
+  gl::GenVertexArrays(1, &sunVao_);
   auto makeSprites = [](GLuint& vao, GLuint& buffer, GLsizei stride) {
     gl::GenVertexArrays(1, &vao);
     gl::BindVertexArray(vao);
@@ -479,6 +506,24 @@ void SceneRenderer::makeSkyDome() {
   gl::BindVertexArray(0);
 }
 
+void SceneRenderer::drawSun(const Mat4& skyViewProj, const float* cosSin) {
+  const Vec3 right = cross(kSunDir, Vec3{0, 1, 0}).normalized() * kSunReach;
+  const Vec3 up = cross(right, kSunDir).normalized() * kSunReach;
+  gl::UseProgram(sunProgram_);
+  gl::UniformMatrix4fv(gl::GetUniformLocation(sunProgram_, "uViewProj"), 1, GL_FALSE,
+                       skyViewProj.m);
+  gl::Uniform2fv(gl::GetUniformLocation(sunProgram_, "uTurn"), 1, cosSin);
+  uniform3(sunProgram_, "uSunDir", kSunDir);
+  uniform3(sunProgram_, "uSunRight", right);
+  uniform3(sunProgram_, "uSunUp", up);
+  gl::Enable(GL_BLEND);
+  gl::BlendFunc(GL_ONE, GL_ONE);
+  gl::BindVertexArray(sunVao_);  // no attributes: the corners come from the vertex numbers
+  gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  ++drawCalls_;
+  gl::Disable(GL_BLEND);
+}
+
 void SceneRenderer::clear(Color color, int width, int height) {
   drawCalls_ = 0;
   gl::Viewport(0, 0, width, height);
@@ -541,12 +586,19 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
   uniform3(skyProgram_, "uZenith", sky.zenith);
   uniform3(skyProgram_, "uHorizon", horizon);
   uniform3(skyProgram_, "uGround", below);
-  uniform3(skyProgram_, "uSunDir", kSunDir);
   gl::Uniform1f(gl::GetUniformLocation(skyProgram_, "uClouds"), sky.clouds ? 1.f : 0.f);
   if (!skips(kPartSky)) {
     gl::BindVertexArray(skyDome_.vao);
     gl::DrawElements(GL_TRIANGLES, skyDome_.indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
+    // The sun where its square may be in view: within the view's half diagonal of the look.
+    const Vec3 sun{kSunDir.x * cosSin[0] - kSunDir.z * cosSin[1], kSunDir.y,
+                   kSunDir.z * cosSin[0] + kSunDir.x * cosSin[1]};
+    const float halfDiagonal =
+        std::atan(std::tan(camera.fieldOfView * kDegToRad / 2) * std::sqrt(1 + aspect * aspect));
+    const float reach = std::min(halfDiagonal + std::atan(kSunReach * std::sqrt(2.f)), kPi);
+    if (dot(camera.rotation.rotate({0, 0, 1}), sun) >= std::cos(reach))
+      drawSun(skyViewProj, cosSin);
   }
   gl::DepthFunc(GL_LESS);
 

@@ -1,8 +1,8 @@
 // SceneRenderer: draws a gathered frame with OpenGL 3.3: every mesh instance batched by
 // primitive or model in one instanced call per batch, lit by one directional light with the scene's
 // ambient colour and fogged with distance, then the ground, the sky (a gradient with clouds and
-// a sun, turned by the sky material's "_Rotation") where nothing else is, then shadow blobs, see-
-// through meshes and particle sprites. GPU buffers grow to the largest frame seen and are
+// a sun's glow, turned by the sky material's "_Rotation") where nothing else is, then shadow blobs,
+// see- through meshes and particle sprites. GPU buffers grow to the largest frame seen and are
 // reused, so steady frames allocate nothing.
 #pragma once
 
@@ -83,6 +83,7 @@ class SceneRenderer {
   Mesh& seeThroughMesh(const DrawList& list, uint32_t mesh);
   void drawSeeThrough(const DrawList& list);
   void makeSkyDome();
+  void drawSun(const Mat4& skyViewProj, const float* cosSin);
   template <class T>
   void uploadSprites(GLuint buffer, std::size_t& capacity, const std::vector<T>& list);
 
@@ -97,9 +98,9 @@ class SceneRenderer {
   std::vector<MeshInstance> seeThroughList_;
   Mesh ground_;
   Mesh skyDome_;
-  GLuint meshProgram_ = 0, skyProgram_ = 0, blobProgram_ = 0, particleProgram_ = 0;
+  GLuint meshProgram_ = 0, skyProgram_ = 0, sunProgram_ = 0, blobProgram_ = 0, particleProgram_ = 0;
   GLuint patterns_ = 0;
-  GLuint blobVao_ = 0, blobBuffer_ = 0;
+  GLuint blobVao_ = 0, blobBuffer_ = 0, sunVao_ = 0;
   std::size_t blobCapacity_ = 0;
   GLuint particleVao_ = 0, particleBuffer_ = 0;
   std::size_t particleCapacity_ = 0;
