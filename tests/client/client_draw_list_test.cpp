@@ -184,9 +184,11 @@ TEST_F(DrawListTest, AModelIsBatchedByModelAndOneItCannotReadDrawsAsItsShape) {
   EXPECT_EQ(allocationsDuring([&] { client::gatherScene(scene(), o, list); }), 0u);
 }
 
-// The camera of these tests: at the origin, looking along +z, on a 1280 x 720 window.
-client::View forwardView() {
+// The camera of these tests: at the origin, looking along +z (or turned about the vertical), on
+// a 1280 x 720 window.
+client::View forwardView(float yaw = 0) {
   client::CameraPose camera;
+  camera.rotation = Quat::euler({0, yaw, 0});
   return client::View(client::viewProjection(camera, 1280.f / 720.f), camera.position,
                       camera.fieldOfView, 720);
 }
@@ -254,6 +256,13 @@ TEST_F(DrawListTest, WhatTheCameraCannotSeeIsLeftOutAndSmallModelsDrawTheirLower
   }
   // Without a view, everything is drawn in full.
   EXPECT_EQ(gather({0, false, &models}).modelOpaque[tyre->index].size(), std::size(cases));
+
+  // Gathered first looking the other way, the list keeps room for what comes into view later.
+  const client::View back = forwardView(180);
+  client::DrawList turning;
+  client::gatherScene(scene(), {0, false, &models, &back}, turning);
+  EXPECT_EQ(turning.modelOpaque[tyre->index].size(), 1u) << "only the one behind";
+  EXPECT_EQ(allocationsDuring([&] { client::gatherScene(scene(), o, turning); }), 0u);
 }
 
 TEST_F(DrawListTest, ShadowBlobsOnlyAtHighQualityForRaisedCasters) {

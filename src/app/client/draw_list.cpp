@@ -73,16 +73,30 @@ void addMesh(const MeshRenderer& r, const Mat4& world, const GatherOptions& o, D
   inst.layer[0] = layer, inst.layer[1] = inst.layer[2] = inst.layer[3] = 0;
   const bool seeThrough = std::min(c1.a, c2.a) < 0.99f;
 
-  if (!o.view || o.view->sees(centre, reach)) {
+  if (model) {
+    for (const Model* m : {model, static_cast<const Model*>(model->lowerDetail.get())}) {
+      if (!m) continue;
+      if (out.models.size() <= m->index) {
+        out.models.resize(m->index + 1);
+        out.modelOpaque.resize(m->index + 1);
+        out.modelRoom.resize(m->index + 1);
+      }
+      out.models[m->index] = m;
+      if (!seeThrough) ++out.modelRoom[m->index];
+    }
+  }
+  if (seeThrough) {
+    ++out.seeThroughRoom;
+  } else if (!model) {
+    ++out.opaqueRoom[static_cast<std::size_t>(r.mesh())];
+  }
+
+  // See-through things are few, and drawn wherever they are: one first drawn when it comes into
+  // view would make the driver build its shaders for blending in the middle of play.
+  if (seeThrough || !o.view || o.view->sees(centre, reach)) {
     uint32_t mesh = static_cast<uint32_t>(r.mesh());
     if (model) {
       model = detailFor(*model, centre, reach, o);
-      const std::size_t i = model->index;
-      if (out.models.size() <= i) {
-        out.models.resize(i + 1);
-        out.modelOpaque.resize(i + 1);
-      }
-      out.models[i] = model;
       mesh = static_cast<uint32_t>(kPrimitiveCount) + model->index;
     }
     if (seeThrough) {
@@ -103,8 +117,15 @@ void addMesh(const MeshRenderer& r, const Mat4& world, const GatherOptions& o, D
   // A blob shows under a caster that may itself be out of view.
   const Vec3 foot{centre.x, 0.03f, centre.z};
   const float blobRadius = radius * 1.7f;
+  ++out.blobRoom;
   if (o.view && !o.view->sees(foot, blobRadius * std::sqrt(2.f))) return;
   out.blobs.push_back({foot.x, foot.y, foot.z, blobRadius, alpha, {0, 0, 0}});
+}
+
+// Room for `room` and half as many again, so a few things more in the scene fit too.
+template <class T>
+void keepRoom(std::vector<T>& list, std::size_t room) {
+  if (list.capacity() < room) list.reserve(room + room / 2);
 }
 
 float unitHash(uint32_t i, uint32_t salt) {
@@ -197,6 +218,9 @@ void DrawList::clear() {
     v.clear();
   seeThrough.clear();
   blobs.clear();
+  opaqueRoom.fill(0);
+  std::fill(modelRoom.begin(), modelRoom.end(), 0);
+  seeThroughRoom = blobRoom = 0;
   particles.clear();
 }
 
@@ -214,6 +238,12 @@ void gatherScene(const Scene& scene, const GatherOptions& options, DrawList& out
   Mat4 identity;
   for (const auto& obj : scene.root().children())
     visit(*obj, identity, options, out);
+  for (std::size_t m = 0; m < out.opaque.size(); ++m)
+    keepRoom(out.opaque[m], out.opaqueRoom[m]);
+  for (std::size_t m = 0; m < out.modelOpaque.size(); ++m)
+    keepRoom(out.modelOpaque[m], out.modelRoom[m]);
+  keepRoom(out.seeThrough, out.seeThroughRoom);
+  keepRoom(out.blobs, out.blobRoom);
   std::sort(out.seeThrough.begin(), out.seeThrough.end(),
             [](const SeeThroughInstance& a, const SeeThroughInstance& b) {
               return a.distance2 != b.distance2 ? a.distance2 > b.distance2 : a.order < b.order;

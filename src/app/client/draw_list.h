@@ -69,6 +69,12 @@ struct DrawList {
   std::vector<SeeThroughInstance> seeThrough;  // farthest first
   std::vector<ShadowBlob> blobs;
   std::vector<ParticleSprite> particles;
+  // The instances each batch could take, in view or not, and models[i] is set for every model
+  // that could be drawn: the batches keep room for all of them and the renderer readies their
+  // buffers, so a thing coming into view allocates nothing.
+  std::array<std::size_t, kPrimitiveCount> opaqueRoom{};
+  std::vector<std::size_t> modelRoom;
+  std::size_t seeThroughRoom = 0, blobRoom = 0;
 
   void clear();  // keeps the storage
   std::size_t instanceCount() const;

@@ -197,7 +197,6 @@ constexpr float kHazeDensity = 0.0025f;
 constexpr float kFogDensity = 0.02f;
 const Vec3 kSunDir = Vec3{-0.4f, 0.8f, -0.45f}.normalized();
 const float kSunReach = std::tan(12 * kDegToRad);
-constexpr float kPi = 3.14159265358979323846f;
 
 // The dome's rings, in degrees of elevation: every 2 degrees through the clouds, which lie
 // between 1 and 26 degrees above the horizon, and few elsewhere: a software renderer shades the
@@ -233,18 +232,16 @@ void floatAttribute(GLuint location, int size, GLsizei stride, std::size_t offse
   if (perInstance) gl::VertexAttribDivisor(location, 1);
 }
 
-// Points the bound vertex array's instance attributes at the bound buffer, from instance `first`.
-void pointInstances(std::size_t first) {
+// Points the bound vertex array's instance attributes at the bound buffer.
+void pointInstances() {
   const auto is = static_cast<GLsizei>(sizeof(MeshInstance));
-  const std::size_t base = first * sizeof(MeshInstance);
   for (int c = 0; c < 4; ++c) {
-    floatAttribute(static_cast<GLuint>(3 + c), 4, is, base + offsetof(MeshInstance, model) + c * 16,
-                   true);
+    floatAttribute(static_cast<GLuint>(3 + c), 4, is, offsetof(MeshInstance, model) + c * 16, true);
   }
-  floatAttribute(7, 4, is, base + offsetof(MeshInstance, color1), true);
-  floatAttribute(8, 4, is, base + offsetof(MeshInstance, color2), true);
-  floatAttribute(9, 4, is, base + offsetof(MeshInstance, uv), true);
-  floatAttribute(10, 4, is, base + offsetof(MeshInstance, layer), true);
+  floatAttribute(7, 4, is, offsetof(MeshInstance, color1), true);
+  floatAttribute(8, 4, is, offsetof(MeshInstance, color2), true);
+  floatAttribute(9, 4, is, offsetof(MeshInstance, uv), true);
+  floatAttribute(10, 4, is, offsetof(MeshInstance, layer), true);
 }
 
 }  // namespace
@@ -261,14 +258,13 @@ void SceneRenderer::release() {
   for (Mesh& m : meshes_)
     release(m);
   for (Mesh& m : seeThrough_)
-    release(m);
+    gl::DeleteVertexArrays(1, &m.vao);  // its buffers are its opaque mesh's and the shared one
   for (Mesh& m : modelMeshes_)
     release(m);
   seeThrough_.clear();
   modelMeshes_.clear();
   gl::DeleteBuffers(1, &seeThroughInstances_);
   seeThroughInstances_ = 0;
-  seeThroughCapacity_ = 0;
   release(ground_);
   gl::DeleteBuffers(1, &blobBuffer_);
   gl::DeleteBuffers(1, &particleBuffer_);
@@ -297,7 +293,6 @@ bool SceneRenderer::init(std::string& error) {
   for (int p = 0; p < kPrimitiveCount; ++p)
     makeMesh(meshes_[static_cast<std::size_t>(p)], buildPrimitive(static_cast<MeshPrimitive>(p)));
   gl::GenBuffers(1, &seeThroughInstances_);
-  seeThroughList_.reserve(64);
   makeMesh(ground_, buildPrimitive(MeshPrimitive::Plane));
 
   // One layer per pattern.
@@ -349,32 +344,35 @@ bool SceneRenderer::init(std::string& error) {
   return true;
 }
 
-void SceneRenderer::makeMesh(Mesh& mesh, const MeshData& data, GLuint sharedInstances) {
-  gl::GenVertexArrays(1, &mesh.vao);
-  gl::BindVertexArray(mesh.vao);
+void SceneRenderer::makeMesh(Mesh& mesh, const MeshData& data) {
   gl::GenBuffers(1, &mesh.vertices);
   gl::BindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
   gl::BufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                  data.vertices.data(), GL_STATIC_DRAW);
-  const auto vs = static_cast<GLsizei>(sizeof(MeshVertex));
-  floatAttribute(0, 3, vs, offsetof(MeshVertex, position), false);
-  floatAttribute(1, 3, vs, offsetof(MeshVertex, normal), false);
-  floatAttribute(2, 2, vs, offsetof(MeshVertex, uv), false);
-  floatAttribute(11, 4, vs, offsetof(MeshVertex, color), false);
   gl::GenBuffers(1, &mesh.indices);
   gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
   gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
   mesh.indexCount = static_cast<GLsizei>(data.indices.size());
-  if (sharedInstances) {
-    gl::BindBuffer(GL_ARRAY_BUFFER, sharedInstances);
-  } else {
-    gl::GenBuffers(1, &mesh.instances);
-    gl::BindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-  }
-  pointInstances(0);
+  gl::GenBuffers(1, &mesh.instances);
+  makeVertexArray(mesh, mesh, mesh.instances);
+}
+
+void SceneRenderer::makeVertexArray(Mesh& mesh, const Mesh& shape, GLuint instances) {
+  gl::GenVertexArrays(1, &mesh.vao);
+  gl::BindVertexArray(mesh.vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, shape.vertices);
+  const auto vs = static_cast<GLsizei>(sizeof(MeshVertex));
+  floatAttribute(0, 3, vs, offsetof(MeshVertex, position), false);
+  floatAttribute(1, 3, vs, offsetof(MeshVertex, normal), false);
+  floatAttribute(2, 2, vs, offsetof(MeshVertex, uv), false);
+  floatAttribute(11, 4, vs, offsetof(MeshVertex, color), false);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, shape.indices);
+  mesh.indexCount = shape.indexCount;
+  gl::BindBuffer(GL_ARRAY_BUFFER, instances);
+  pointInstances();
   gl::BindVertexArray(0);
 }
 
@@ -400,23 +398,27 @@ void SceneRenderer::drawBatch(Mesh& mesh, const std::vector<MeshInstance>& list)
 
 void SceneRenderer::drawModels(const DrawList& list) {
   for (std::size_t i = 0; i < list.modelOpaque.size(); ++i) {
-    if (list.modelOpaque[i].empty()) continue;
-    // A model's buffers are made the first frame it is drawn and kept for the process.
-    if (modelMeshes_.size() <= i) modelMeshes_.resize(i + 1);
-    if (!modelMeshes_[i].vao) makeMesh(modelMeshes_[i], buildModel(*list.models[i]));
-    drawBatch(modelMeshes_[i], list.modelOpaque[i]);
+    if (!list.modelOpaque[i].empty()) drawBatch(modelMeshes_[i], list.modelOpaque[i]);
   }
 }
 
-SceneRenderer::Mesh& SceneRenderer::seeThroughMesh(const DrawList& list, uint32_t mesh) {
-  if (seeThrough_.size() <= mesh) seeThrough_.resize(mesh + 1);
+void SceneRenderer::readyModels(const DrawList& list) {
+  // A model's buffers are made the first frame it may be drawn and kept for the process.
+  if (modelMeshes_.size() < list.models.size()) modelMeshes_.resize(list.models.size());
+  for (std::size_t i = 0; i < list.models.size(); ++i) {
+    if (list.models[i] && !modelMeshes_[i].vao)
+      makeMesh(modelMeshes_[i], buildModel(*list.models[i]));
+  }
+  const std::size_t meshes = static_cast<std::size_t>(kPrimitiveCount) + list.models.size();
+  if (seeThrough_.size() < meshes) seeThrough_.resize(meshes);
+}
+
+SceneRenderer::Mesh& SceneRenderer::seeThroughMesh(uint32_t mesh) {
   Mesh& m = seeThrough_[mesh];
   if (!m.vao) {
     const auto primitives = static_cast<uint32_t>(kPrimitiveCount);
-    makeMesh(m,
-             mesh < primitives ? buildPrimitive(static_cast<MeshPrimitive>(mesh))
-                               : buildModel(*list.models[mesh - primitives]),
-             seeThroughInstances_);
+    makeVertexArray(m, mesh < primitives ? meshes_[mesh] : modelMeshes_[mesh - primitives],
+                    seeThroughInstances_);
   }
   return m;
 }
@@ -424,28 +426,21 @@ SceneRenderer::Mesh& SceneRenderer::seeThroughMesh(const DrawList& list, uint32_
 void SceneRenderer::drawSeeThrough(const DrawList& list) {
   if (list.seeThrough.empty()) return;
   seeThroughList_.clear();
+  seeThroughList_.reserve(list.seeThroughRoom);
   for (const SeeThroughInstance& s : list.seeThrough)
     seeThroughList_.push_back(s.instance);
-  gl::BindBuffer(GL_ARRAY_BUFFER, seeThroughInstances_);
-  if (seeThroughList_.size() > seeThroughCapacity_) {
-    seeThroughCapacity_ = seeThroughList_.size() + seeThroughList_.size() / 2;
-    gl::BufferData(GL_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(seeThroughCapacity_ * sizeof(MeshInstance)), nullptr,
-                   GL_STREAM_DRAW);
-  }
-  gl::BufferSubData(GL_ARRAY_BUFFER, 0,
-                    static_cast<GLsizeiptr>(seeThroughList_.size() * sizeof(MeshInstance)),
-                    seeThroughList_.data());
-  // Back to front, each run of one mesh in one call.
+  // Back to front, each run of one mesh in one call. Each run's instances are given the buffer
+  // anew (the driver keeps the storage a queued draw reads), so every run reads from its start.
   for (std::size_t first = 0; first < list.seeThrough.size();) {
     const uint32_t mesh = list.seeThrough[first].mesh;
     std::size_t end = first + 1;
     while (end < list.seeThrough.size() && list.seeThrough[end].mesh == mesh)
       ++end;
-    Mesh& m = seeThroughMesh(list, mesh);
-    gl::BindVertexArray(m.vao);
+    Mesh& m = seeThroughMesh(mesh);
     gl::BindBuffer(GL_ARRAY_BUFFER, seeThroughInstances_);
-    pointInstances(first);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>((end - first) * sizeof(MeshInstance)),
+                   seeThroughList_.data() + first, GL_STREAM_DRAW);
+    gl::BindVertexArray(m.vao);
     gl::DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                               static_cast<GLsizei>(end - first));
     ++drawCalls_;
@@ -561,6 +556,7 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
   gl::Uniform1i(gl::GetUniformLocation(meshProgram_, "uPatterns"), 0);
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindTexture(GL_TEXTURE_2D_ARRAY, patterns_);
+  readyModels(list);
   if (!skips(kPartShapes)) {
     for (std::size_t m = 0; m < meshes_.size(); ++m)
       drawBatch(meshes_[m], list.opaque[m]);
@@ -591,14 +587,9 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
     gl::BindVertexArray(skyDome_.vao);
     gl::DrawElements(GL_TRIANGLES, skyDome_.indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
-    // The sun where its square may be in view: within the view's half diagonal of the look.
-    const Vec3 sun{kSunDir.x * cosSin[0] - kSunDir.z * cosSin[1], kSunDir.y,
-                   kSunDir.z * cosSin[0] + kSunDir.x * cosSin[1]};
-    const float halfDiagonal =
-        std::atan(std::tan(camera.fieldOfView * kDegToRad / 2) * std::sqrt(1 + aspect * aspect));
-    const float reach = std::min(halfDiagonal + std::atan(kSunReach * std::sqrt(2.f)), kPi);
-    if (dot(camera.rotation.rotate({0, 0, 1}), sun) >= std::cos(reach))
-      drawSun(skyViewProj, cosSin);
+    // Drawn out of view too (clipped, it costs next to nothing): first drawn when it comes into
+    // view, it would make the driver build its shaders in the middle of play.
+    drawSun(skyViewProj, cosSin);
   }
   gl::DepthFunc(GL_LESS);
 

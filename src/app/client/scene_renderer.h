@@ -74,13 +74,17 @@ class SceneRenderer {
     std::size_t capacity = 0;  // instances the buffer holds
   };
 
-  // With sharedInstances, the mesh reads its instances from that buffer, which it does not own.
-  static void makeMesh(Mesh& mesh, const MeshData& data, GLuint sharedInstances = 0);
+  static void makeMesh(Mesh& mesh, const MeshData& data);
+  // A vertex array over the vertices and indices of `shape` and the instances of `instances`.
+  static void makeVertexArray(Mesh& mesh, const Mesh& shape, GLuint instances);
+  // Makes the buffers of every model the list may draw, and room for their see-through meshes.
+  void readyModels(const DrawList& list);
   void uploadInstances(Mesh& mesh, const std::vector<MeshInstance>& list);
   void drawModels(const DrawList& list);
   void drawBatch(Mesh& mesh, const std::vector<MeshInstance>& list);
-  // The see-through mesh of a SeeThroughInstance::mesh number, made on its first use.
-  Mesh& seeThroughMesh(const DrawList& list, uint32_t mesh);
+  // The see-through mesh of a SeeThroughInstance::mesh number: a vertex array made on its first
+  // use over its opaque mesh's buffers.
+  Mesh& seeThroughMesh(uint32_t mesh);
   void drawSeeThrough(const DrawList& list);
   void makeSkyDome();
   void drawSun(const Mat4& skyViewProj, const float* cosSin);
@@ -89,12 +93,11 @@ class SceneRenderer {
 
   std::array<Mesh, kPrimitiveCount> meshes_;
   std::vector<Mesh> modelMeshes_;  // by Model::index
-  // See-through meshes read one instance buffer of their own, filled in drawing order and drawn
-  // in runs of one mesh; refilling a buffer that an opaque draw of the same frame reads would
-  // make the driver finish that draw first.
+  // See-through meshes read one instance buffer of their own, filled for each run of one mesh in
+  // drawing order; refilling a buffer that an opaque draw of the same frame reads would make the
+  // driver finish that draw first.
   std::vector<Mesh> seeThrough_;  // by SeeThroughInstance::mesh
   GLuint seeThroughInstances_ = 0;
-  std::size_t seeThroughCapacity_ = 0;
   std::vector<MeshInstance> seeThroughList_;
   Mesh ground_;
   Mesh skyDome_;
