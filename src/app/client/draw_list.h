@@ -63,7 +63,7 @@ inline constexpr float kLowerDetailPixels = 72;
 
 struct DrawList {
   std::array<std::vector<MeshInstance>, kPrimitiveCount> opaque;
-  // By Model::index of the library gathered from; models[i] null until model i is first drawn.
+  // By Model::index of the library gathered from; models[i] null until model i may first be drawn.
   std::vector<const Model*> models;
   std::vector<std::vector<MeshInstance>> modelOpaque;
   std::vector<SeeThroughInstance> seeThrough;  // farthest first

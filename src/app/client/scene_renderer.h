@@ -1,9 +1,9 @@
 // SceneRenderer: draws a gathered frame with OpenGL 3.3: every mesh instance batched by
-// primitive or model in one instanced call per batch, lit by one directional light with the scene's
-// ambient colour and fogged with distance, then the ground, the sky (a gradient with clouds and
-// a sun's glow, turned by the sky material's "_Rotation") where nothing else is, then shadow blobs,
-// see- through meshes and particle sprites. GPU buffers grow to the largest frame seen and are
-// reused, so steady frames allocate nothing.
+// primitive or model in one instanced call per batch, lit by one directional light with the
+// scene's ambient colour and fogged with distance, then the ground, the sky (a gradient with
+// clouds and a sun's glow, turned by the sky material's "_Rotation") where nothing else is, then
+// shadow blobs, see-through meshes farthest first, and particle sprites. GPU buffers grow to the
+// largest frame seen and are reused, so steady frames allocate nothing.
 #pragma once
 
 #include <array>
