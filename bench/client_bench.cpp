@@ -1,13 +1,20 @@
 // The desktop client's frame at 1280x720 on a private Xvfb display (Mesa's software renderer),
-// frame cap off: the shipped menu and each mode's heaviest level (the one whose started scene
-// draws the most mesh instances), each beside the floor measured in the same run: the same window
-// cleared, the interface's empty frame drawn and presented, with no scene loaded. Reports fps, the
-// median and 99th-percentile frame times, their ratio to the floor's, draw calls and heap
-// allocations per frame. A second reference, the floor plus one full-screen pass of the cheapest
-// kind (one untextured, unlit, depth-tested quad over the window), tells what a single shaded
-// layer of pixels costs on this renderer: every level covers the window with ground, sky and
-// meshes at least once, so no 3D frame can come in under the floor plus that pass. Its run draws
-// the pass on every other frame, so its cost is told from floor frames taken under the same load.
+// frame cap off: the shipped menu and every shipped level (the three modes' and the legacy
+// campaign's), each beside the floor measured in the same run: the same window cleared, the
+// interface's empty frame drawn and presented, with no scene loaded. Reports fps, the median and
+// 99th-percentile frame times, their ratio to the floor's, draw calls, heap allocations per frame
+// and the level's load (its start and its first drawn frame). A second reference, the floor plus
+// one full-screen pass of the cheapest kind (one untextured, unlit, depth-tested quad over the
+// window), tells what a single shaded layer of pixels costs on this renderer: every level covers
+// the window with ground, sky and meshes at least once, so no 3D frame can come in under the
+// floor plus that pass. Its run draws the pass on every other frame, so its cost is told from
+// floor frames taken under the same load.
+//
+// With GROUNDWORKS_BENCH_PARTS set, BM_ClientFrameParts/<level> tells where a level's frame goes:
+// each part of the frame (shapes, models, ground, sky, shadow blobs, see-through meshes,
+// particles, interface) is left out of every other frame of a run of its own, and its cost is the
+// difference of the two medians, also in full-screen passes, and of the process's CPU per frame
+// (llvmpipe's threads included), which a loaded machine blurs less.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -22,15 +29,16 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/client/desktop_client.h"
-#include "app/client/draw_list.h"
 #include "app/client/gl_api.h"
 #include "app/client/gl_program.h"
+#include "app/client/scene_renderer.h"
 #include "app/startup.h"
 #include "level_bench.h"
 #include "platform/log.h"
@@ -85,8 +93,9 @@ struct FrameFigures {
   double fps = 0, medianMs = 0, p99Ms = 0, allocsPerFrame = 0, cpuMs = 0, mainMs = 0;
   int drawCalls = 0;
   int allocatingFrames = 0;  // events allocate once; steady frames must not
+  double firstFrameMs = 0;   // the models' first reads and GPU buffers, the shaders' first use
   // Medians of the even and the odd measured frames alone: a run that draws the full-screen pass
-  // on every other frame has its floor and its pass frames side by side, under the same load.
+  // (or leaves a part out) on every other frame has both kinds side by side, under the same load.
   double evenMedianMs = 0, oddMedianMs = 0;
   double evenCpuMs = 0, oddCpuMs = 0;  // the process's CPU per frame, llvmpipe's threads included
 };
@@ -101,12 +110,19 @@ double medianMsOf(std::vector<double> t) {
   return t[t.size() / 2] * 1000;
 }
 
-// Steps the client's loop: warm-up frames, then `frames` measured ones.
-FrameFigures measure(gw::client::DesktopClient& client, int frames) {
-  for (int i = 0; i < 30; ++i)
+// Steps the client's loop: warm-up frames (the first one timed), then `frames` measured ones,
+// each after beforeFrame(its number) when given. The warm-up's frames are even in number, so
+// frame parity is the same counted from either.
+FrameFigures measure(gw::client::DesktopClient& client, int frames,
+                     const std::function<void(int)>& beforeFrame = {}) {
+  FrameFigures f;
+  const auto first = std::chrono::steady_clock::now();
+  client.step();
+  f.firstFrameMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+  for (int i = 1; i < 30; ++i)
     client.step();
   client.clearFrameTimes();
-  FrameFigures f;
   std::size_t allocations = 0;
   timespec c0{}, c1{}, t0{}, t1{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
@@ -114,6 +130,7 @@ FrameFigures measure(gw::client::DesktopClient& client, int frames) {
   double cpuByParity[2] = {0, 0};
   timespec last = c0;
   for (int i = 0; i < frames; ++i) {
+    if (beforeFrame) beforeFrame(i);
     const std::size_t before = gw::test::heapAllocations();
     client.step();
     const std::size_t n = gw::test::heapAllocations() - before;
@@ -198,7 +215,7 @@ class FullScreenPass {
 // but the full-screen pass.
 struct Shown {
   std::string scene;  // by name
-  std::string mode;
+  std::string mode;   // a mode, or "legacy"
   int level = 0;
 };
 
@@ -209,16 +226,35 @@ gw::RuntimeOptions runtimeOptions() {
   return ro;
 }
 
-// One client on a fresh runtime showing `shown`; nothing shown when `shown` is null, then with
-// the full-screen pass drawn after the clear of every odd frame when `withPass`.
-bool figuresOf(const Shown* shown, bool withPass, int frames, FrameFigures& out,
-               std::string& error) {
+double msSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+// How one client run goes: what it shows, and what it does before each measured frame.
+struct Run {
+  const Shown* shown = nullptr;  // null: no scene
+  bool withPass = false;         // the full-screen pass after the clear of every odd frame
+  std::function<void(gw::client::DesktopClient&, int frame)> beforeFrame;
+};
+
+struct RunFigures {
+  FrameFigures frames;
+  double startMs = 0;  // the scene's load, through the game's start
+};
+
+// One client on a fresh runtime, as `run` says.
+bool figuresOf(const Run& run, int frames, RunFigures& out, std::string& error) {
   gw::RuntimeOptions ro = runtimeOptions();
   bool ok = false;
   {
     gw::Runtime rt(ro);
     std::optional<gw::StartError> refused;
-    if (shown) refused = gw::startGame(rt, gw::StartPoint{shown->scene, shown->mode, shown->level});
+    const auto t0 = std::chrono::steady_clock::now();
+    if (run.shown) {
+      refused =
+          gw::startGame(rt, gw::StartPoint{run.shown->scene, run.shown->mode, run.shown->level});
+    }
+    out.startMs = msSince(t0);
     if (refused) {
       error = refused->message;
     } else {
@@ -226,14 +262,17 @@ bool figuresOf(const Shown* shown, bool withPass, int frames, FrameFigures& out,
       co.frameCap = false;
       auto client = gw::client::DesktopClient::open(rt, co, error);
       FullScreenPass pass;
-      if (client && (!withPass || pass.init(error))) {
-        int drawn = 0;  // the warm-up's frames are even in number, so odd measured frames pass
-        if (withPass) {
+      if (client && (!run.withPass || pass.init(error))) {
+        int drawn = 0;
+        if (run.withPass) {
           client->setEmptyFramePass([&pass, &drawn](int w, int h) {
             if (drawn++ % 2) pass.draw(w, h);
           });
         }
-        out = measure(*client, frames);
+        gw::client::DesktopClient& c = *client;
+        out.frames = measure(c, frames, [&](int i) {
+          if (run.beforeFrame) run.beforeFrame(c, i);
+        });
         ok = true;
       }
       if (client) pass.release();
@@ -243,71 +282,160 @@ bool figuresOf(const Shown* shown, bool withPass, int frames, FrameFigures& out,
   return ok;
 }
 
+constexpr int kFrames = 300;
+
+// Starts Xvfb for the benchmark and stops it at the end.
+class BenchDisplay {
+ public:
+  BenchDisplay() : pid_(startXvfb()) {}
+  ~BenchDisplay() {
+    if (pid_ < 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  BenchDisplay(const BenchDisplay&) = delete;
+  BenchDisplay& operator=(const BenchDisplay&) = delete;
+  bool up(benchmark::State& state) const {
+    if (pid_ < 0) {
+      state.SkipWithError(
+          "Xvfb cannot start on a free display (71, 72 or GROUNDWORKS_BENCH_DISPLAY)");
+    }
+    return pid_ >= 0;
+  }
+
+ private:
+  pid_t pid_;
+};
+
+// The floor and the full-screen pass of this run, with the pass's cost in ms.
+struct Reference {
+  FrameFigures floor, onePass;
+  double passMs() const { return onePass.oddMedianMs - onePass.evenMedianMs; }
+};
+
+bool measureReference(Reference& ref, std::string& error) {
+  RunFigures floor, onePass;
+  if (!figuresOf(Run{nullptr, false, {}}, kFrames, floor, error) ||
+      !figuresOf(Run{nullptr, true, {}}, kFrames, onePass, error))
+    return false;
+  ref.floor = floor.frames;
+  ref.onePass = onePass.frames;
+  return true;
+}
+
+void reportReference(benchmark::State& state, const Reference& ref) {
+  state.counters["floor_main_ms"] = ref.floor.mainMs;
+  state.counters["floor_cpu_ms"] = ref.floor.cpuMs;
+  state.counters["floor_fps"] = ref.floor.fps;
+  state.counters["floor_median_ms"] = ref.floor.medianMs;
+  state.counters["floor_p99_ms"] = ref.floor.p99Ms;
+  state.counters["fullscreen_pass_median_ms"] = ref.onePass.oddMedianMs;
+  state.counters["fullscreen_pass_floor_median_ms"] = ref.onePass.evenMedianMs;
+  state.counters["fullscreen_pass_ms"] = ref.passMs();
+  state.counters["fullscreen_pass_cpu_ms"] = ref.onePass.oddCpuMs - ref.onePass.evenCpuMs;
+  state.counters["fullscreen_pass_to_floor"] =
+      ref.onePass.evenMedianMs > 0 ? ref.passMs() / ref.onePass.evenMedianMs : 0;
+}
+
 void BM_ClientFrame1280x720(benchmark::State& state, Shown shown) {
   gw::Log::setEcho(false);
-  pid_t xvfb = startXvfb();
-  if (xvfb < 0) {
-    state.SkipWithError(
-        "Xvfb cannot start on a free display (71, 72 or GROUNDWORKS_BENCH_DISPLAY)");
-    return;
-  }
-  constexpr int kFrames = 300;
-  FrameFigures scene, floor, onePass;
+  BenchDisplay display;
+  if (!display.up(state)) return;
+  RunFigures run;
+  Reference ref;
   std::string error;
   bool ok = true;
   for (auto _ : state) {
-    ok = figuresOf(&shown, false, kFrames, scene, error) &&
-         figuresOf(nullptr, false, kFrames, floor, error) &&
-         figuresOf(nullptr, true, kFrames, onePass, error);
-    state.SetIterationTime(scene.medianMs / 1000);
+    ok = figuresOf(Run{&shown, false, {}}, kFrames, run, error) && measureReference(ref, error);
+    state.SetIterationTime(run.frames.medianMs / 1000);
   }
   if (!ok) {
     state.SkipWithError(("the client did not run: " + error).c_str());
-  } else {
-    state.counters["fps"] = scene.fps;
-    state.counters["cpu_ms"] = scene.cpuMs;
-    state.counters["main_ms"] = scene.mainMs;
-    state.counters["floor_main_ms"] = floor.mainMs;
-    state.counters["floor_cpu_ms"] = floor.cpuMs;
-    state.counters["median_ms"] = scene.medianMs;
-    state.counters["p99_ms"] = scene.p99Ms;
-    state.counters["draw_calls"] = scene.drawCalls;
-    state.counters["allocs_per_frame"] = scene.allocsPerFrame;
-    state.counters["allocating_frames"] = scene.allocatingFrames;
-    state.counters["floor_fps"] = floor.fps;
-    state.counters["floor_median_ms"] = floor.medianMs;
-    state.counters["floor_p99_ms"] = floor.p99Ms;
-    state.counters["median_to_floor"] = floor.medianMs > 0 ? scene.medianMs / floor.medianMs : 0;
-    // One full-screen layer's cost over the floor, and the frame's cost over the floor in layers.
-    const double passMs = onePass.oddMedianMs - onePass.evenMedianMs;
-    state.counters["fullscreen_pass_median_ms"] = onePass.oddMedianMs;
-    state.counters["fullscreen_pass_floor_median_ms"] = onePass.evenMedianMs;
-    state.counters["fullscreen_pass_ms"] = passMs;
-    state.counters["fullscreen_pass_cpu_ms"] = onePass.oddCpuMs - onePass.evenCpuMs;
-    state.counters["fullscreen_pass_to_floor"] =
-        onePass.evenMedianMs > 0 ? passMs / onePass.evenMedianMs : 0;
-    state.counters["fullscreen_passes_beyond_floor"] =
-        passMs > 0 ? (scene.medianMs - floor.medianMs) / passMs : 0;
+    return;
   }
-  ::kill(xvfb, SIGTERM);
-  ::waitpid(xvfb, nullptr, 0);
+  const FrameFigures& scene = run.frames;
+  state.counters["fps"] = scene.fps;
+  state.counters["cpu_ms"] = scene.cpuMs;
+  state.counters["main_ms"] = scene.mainMs;
+  state.counters["median_ms"] = scene.medianMs;
+  state.counters["p99_ms"] = scene.p99Ms;
+  state.counters["draw_calls"] = scene.drawCalls;
+  state.counters["allocs_per_frame"] = scene.allocsPerFrame;
+  state.counters["allocating_frames"] = scene.allocatingFrames;
+  state.counters["start_ms"] = run.startMs;
+  state.counters["first_frame_ms"] = run.frames.firstFrameMs;
+  reportReference(state, ref);
+  state.counters["median_to_floor"] =
+      ref.floor.medianMs > 0 ? scene.medianMs / ref.floor.medianMs : 0;
+  // The frame's cost over the floor in full-screen layers.
+  state.counters["fullscreen_passes_beyond_floor"] =
+      ref.passMs() > 0 ? (scene.medianMs - ref.floor.medianMs) / ref.passMs() : 0;
 }
 
-// Mesh instances the level's scene draws once its intro has begun.
-std::size_t instancesDrawn(const gw::test::ShippedLevel& level) {
-  gw::RuntimeOptions ro = runtimeOptions();
-  std::size_t n = 0;
-  {
-    gw::Runtime rt(ro);
-    if (!gw::startGame(rt, gw::StartPoint{"", level.mode, level.level})) {
-      rt.runFor(1);
-      gw::client::DrawList list;
-      gw::client::gatherScene(*rt.activeScene(), {}, list);
-      n = list.instanceCount();
+struct PartName {
+  gw::client::RenderPart part;
+  const char* name;
+};
+constexpr PartName kParts[] = {
+    {gw::client::kPartShapes, "shapes"},       {gw::client::kPartModels, "models"},
+    {gw::client::kPartGround, "ground"},       {gw::client::kPartSky, "sky"},
+    {gw::client::kPartBlobs, "blobs"},         {gw::client::kPartSeeThrough, "see_through"},
+    {gw::client::kPartParticles, "particles"}, {gw::client::kPartInterface, "interface"},
+};
+
+void BM_ClientFrameParts(benchmark::State& state, Shown shown) {
+  gw::Log::setEcho(false);
+  BenchDisplay display;
+  if (!display.up(state)) return;
+  Reference ref;
+  std::string error;
+  bool ok = true;
+  double partMs[std::size(kParts)] = {}, partCpuMs[std::size(kParts)] = {};
+  double wholeMs = 0;
+  for (auto _ : state) {
+    ok = measureReference(ref, error);
+    for (std::size_t p = 0; ok && p < std::size(kParts); ++p) {
+      RunFigures run;
+      const unsigned part = kParts[p].part;
+      ok = figuresOf(Run{&shown, false,
+                         [part](gw::client::DesktopClient& c, int frame) {
+                           c.renderer().setSkipped(frame % 2 ? part : 0);
+                         }},
+                     kFrames, run, error);
+      partMs[p] = run.frames.evenMedianMs - run.frames.oddMedianMs;
+      partCpuMs[p] = run.frames.evenCpuMs - run.frames.oddCpuMs;
+      wholeMs = run.frames.evenMedianMs;
     }
+    state.SetIterationTime(wholeMs / 1000);
   }
-  fs::remove_all(ro.dataDir);
-  return n;
+  if (!ok) {
+    state.SkipWithError(("the client did not run: " + error).c_str());
+    return;
+  }
+  reportReference(state, ref);
+  state.counters["median_ms"] = wholeMs;
+  for (std::size_t p = 0; p < std::size(kParts); ++p) {
+    state.counters[std::string(kParts[p].name) + "_ms"] = partMs[p];
+    state.counters[std::string(kParts[p].name) + "_cpu_ms"] = partCpuMs[p];
+    state.counters[std::string(kParts[p].name) + "_passes"] =
+        ref.passMs() > 0 ? partMs[p] / ref.passMs() : 0;
+  }
+}
+
+// The legacy campaign's levels: those the game starts, from 0 up to the first it refuses.
+std::vector<int> legacyLevels() {
+  std::vector<int> levels;
+  for (int level = 0;; ++level) {
+    gw::RuntimeOptions ro = runtimeOptions();
+    bool started = false;
+    {
+      gw::Runtime rt(ro);
+      started = !gw::startGame(rt, gw::StartPoint{"", "legacy", level});
+    }
+    fs::remove_all(ro.dataDir);
+    if (!started) return levels;
+    levels.push_back(level);
+  }
 }
 
 }  // namespace
@@ -315,28 +443,25 @@ std::size_t instancesDrawn(const gw::test::ShippedLevel& level) {
 namespace gw::bench {
 
 void registerClientBenchmarks() {
-  auto add = [](const std::string& name, Shown shown) {
+  const bool parts = std::getenv("GROUNDWORKS_BENCH_PARTS") != nullptr;
+  auto add = [parts](const std::string& name, Shown shown) {
     benchmark::RegisterBenchmark(("BM_ClientFrame1280x720/" + name).c_str(), BM_ClientFrame1280x720,
+                                 shown)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    if (!parts) return;
+    benchmark::RegisterBenchmark(("BM_ClientFrameParts/" + name).c_str(), BM_ClientFrameParts,
                                  shown)
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   };
   add("menu", {"Menu", "", 0});
-  const std::vector<test::ShippedLevel> levels = test::shippedLevels(defaultAssetsDir());
-  for (const std::string& mode : test::kModes) {
-    const test::ShippedLevel* heaviest = nullptr;
-    std::size_t most = 0;
-    for (const test::ShippedLevel& level : levels) {
-      if (level.mode != mode) continue;
-      std::size_t n = instancesDrawn(level);
-      if (!heaviest || n > most) {
-        heaviest = &level;
-        most = n;
-      }
-    }
-    if (heaviest) add("heaviest_" + heaviest->name(), {"", heaviest->mode, heaviest->level});
-  }
+  for (const test::ShippedLevel& level : test::shippedLevels(defaultAssetsDir()))
+    add(level.name(), {"", level.mode, level.level});
+  for (int level : legacyLevels())
+    add("legacy-level-" + std::to_string(level), {"", "legacy", level});
 }
 
 }  // namespace gw::bench

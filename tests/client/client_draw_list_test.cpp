@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/client/camera_source.h"
 #include "app/client/draw_list.h"
 #include "platform/media/model.h"
 #include "platform/media/particle_system.h"
@@ -95,8 +96,8 @@ TEST_F(DrawListTest, CarriesMaterialTextureAndScrollingOffset) {
   EXPECT_FLOAT_EQ(m.uv[0], 3);
   EXPECT_FLOAT_EQ(m.uv[2], 0.25f);
   EXPECT_FLOAT_EQ(m.layer[0], static_cast<float>(TexturePattern::Arrow));
-  EXPECT_EQ(list.transparent[at(MeshPrimitive::Box)].size(), 1u)
-      << "see-through glass is drawn apart";
+  ASSERT_EQ(list.seeThrough.size(), 1u) << "see-through glass is drawn apart";
+  EXPECT_EQ(list.seeThrough[0].mesh, at(MeshPrimitive::Box));
 }
 
 TEST_F(DrawListTest, ParticlesShowWhilePlayingAndStayBounded) {
@@ -181,6 +182,87 @@ TEST_F(DrawListTest, AModelIsBatchedByModelAndOneItCannotReadDrawsAsItsShape) {
   EXPECT_EQ(gather().opaque[at(MeshPrimitive::Cylinder)].size(), 2u);
   // Once seen, a model's batch keeps its storage: a steady frame gathers without allocating.
   EXPECT_EQ(allocationsDuring([&] { client::gatherScene(scene(), o, list); }), 0u);
+}
+
+// The camera of these tests: at the origin, looking along +z (or turned about the vertical), on
+// a 1280 x 720 window.
+client::View forwardView(float yaw = 0) {
+  client::CameraPose camera;
+  camera.rotation = Quat::euler({0, yaw, 0});
+  return client::View(client::viewProjection(camera, 1280.f / 720.f), camera.position,
+                      camera.fieldOfView, 720);
+}
+
+TEST_F(DrawListTest, SeeThroughMeshesAreDrawnFarthestFirstWhateverTheirShape) {
+  Material* glass = nullptr;
+  start([&](Scene& s) {
+    glass = &s.addAsset<Material>("Glass");
+    glass->setColor({1, 1, 1, 0.4f});
+    const std::pair<const char*, float> panes[] = {{"Near", 5}, {"Far", 30}, {"Middle", 12}};
+    for (const auto& [name, z] : panes) {
+      MeshRenderer& r = mesh(s, name, z == 12 ? MeshPrimitive::Sphere : MeshPrimitive::Box);
+      r.setMaterial(glass);
+      r.gameObject().transform().setLocalPosition({0, 0, z});
+    }
+  });
+  const client::View view = forwardView();
+  client::GatherOptions o;
+  o.view = &view;
+  client::DrawList list = gather(o);
+  ASSERT_EQ(list.seeThrough.size(), 3u);
+  std::vector<float> order;
+  for (const client::SeeThroughInstance& s : list.seeThrough)
+    order.push_back(s.instance.model[14]);
+  EXPECT_EQ(order, (std::vector<float>{30, 12, 5}));
+  EXPECT_EQ(list.seeThrough[1].mesh, at(MeshPrimitive::Sphere));
+}
+
+TEST_F(DrawListTest, WhatTheCameraCannotSeeIsLeftOutAndSmallModelsDrawTheirLowerDetail) {
+  struct Case {
+    const char* name;
+    Vec3 at;
+    bool drawn, lower;
+  };
+  const Case cases[] = {
+      {"Close", {0, 0, 4}, true, false},       {"Far", {0, 0, 150}, true, true},
+      {"Behind", {0, 0, -10}, false, false},   {"WideLeft", {-60, 0, 10}, false, false},
+      {"AtTheEdge", {-31, 0, 30}, true, true},  // its centre just out of view, its rim in
+  };
+  start([&](Scene& s) {
+    for (const Case& c : cases) {
+      MeshRenderer& r = mesh(s, c.name, MeshPrimitive::Cylinder);
+      r.setModel("tyre");
+      r.gameObject().transform().setLocalPosition(c.at);
+    }
+  });
+  ModelLibrary& models = ModelLibrary::ofAssets(std::filesystem::path(GW_SOURCE_DIR) / "assets");
+  const Model* tyre = models.find("tyre");
+  ASSERT_TRUE(tyre && tyre->lowerDetail) << "the shipped tyre has a lower detail";
+  const client::View view = forwardView();
+  client::GatherOptions o;
+  o.models = &models;
+  o.view = &view;
+  client::DrawList list = gather(o);
+  auto drawnAt = [&](const Model& m, Vec3 p) {
+    if (list.modelOpaque.size() <= m.index) return false;
+    for (const client::MeshInstance& i : list.modelOpaque[m.index]) {
+      if (Vec3{i.model[12], i.model[13], i.model[14]} == p) return true;
+    }
+    return false;
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(drawnAt(*tyre, c.at), c.drawn && !c.lower) << c.name << " in full";
+    EXPECT_EQ(drawnAt(*tyre->lowerDetail, c.at), c.drawn && c.lower) << c.name << " lower";
+  }
+  // Without a view, everything is drawn in full.
+  EXPECT_EQ(gather({0, false, &models}).modelOpaque[tyre->index].size(), std::size(cases));
+
+  // Gathered first looking the other way, the list keeps room for what comes into view later.
+  const client::View back = forwardView(180);
+  client::DrawList turning;
+  client::gatherScene(scene(), {0, false, &models, &back}, turning);
+  EXPECT_EQ(turning.modelOpaque[tyre->index].size(), 1u) << "only the one behind";
+  EXPECT_EQ(allocationsDuring([&] { client::gatherScene(scene(), o, turning); }), 0u);
 }
 
 TEST_F(DrawListTest, ShadowBlobsOnlyAtHighQualityForRaisedCasters) {

@@ -95,8 +95,8 @@ TEST_F(ClientTest, DrawsTheSceneAndItsInterfaceInTheWindow) {
   PictureStats s = statsOf(p);
   EXPECT_GT(s.colours, 40u) << "the picture looks blank";
   EXPECT_GT(s.brightnessSpread, 15);
-  // The scene is batched by mesh: sky, ground, boxes, cylinders, planes.
-  EXPECT_LE(c.renderer().lastDrawCalls(), 6);
+  // The scene is batched by mesh: sky, sun, ground, boxes, cylinders, planes.
+  EXPECT_LE(c.renderer().lastDrawCalls(), 7);
 
   // The Play button's face shows its green where the layout puts it.
   ScreenRect play = rectOf("/Canvas/Menu/Play");

@@ -10,9 +10,9 @@
 namespace gw::test {
 namespace {
 
-// A camera at the origin looking a little upwards (yaw degrees about the vertical), a crate in
-// front of it, and a sky of the given colour and rotation.
-std::string skyScene(float yaw, float skyRotation, const std::string& skyColor) {
+// A camera at the origin looking a little upwards (yaw degrees about the vertical, or as far up as
+// pitch says), a crate in front of it, and a sky of the given colour and rotation.
+std::string skyScene(float yaw, float skyRotation, const std::string& skyColor, float pitch = -15) {
   return R"({
   "assets": [
     {"type": "Material", "name": "Crate", "color": [0.85, 0.45, 0.1, 1]},
@@ -23,8 +23,8 @@ std::string skyScene(float yaw, float skyRotation, const std::string& skyColor) 
   ],
   "objects": [
     {"name": "Look", "components": [{"type": "SceneRenderSettings", "skybox": "Sky"}]},
-    {"name": "Camera", "position": [0, 2, 0], "rotation": [-15, )" +
-         std::to_string(yaw) + R"(, 0],
+    {"name": "Camera", "position": [0, 2, 0], "rotation": [)" +
+         std::to_string(pitch) + ", " + std::to_string(yaw) + R"(, 0],
      "components": [{"type": "Camera", "fieldOfView": 60}]},
     {"name": "Crate", "position": [0, 2, 6], "scale": [1.5, 1.5, 1.5],
      "components": [{"type": "MeshRenderer", "mesh": "box", "material": "Crate"}]}
@@ -82,6 +82,22 @@ TEST_F(ClientTest, TheSkyShowsOnlyWhereNothingElseIsDrawn) {
   EXPECT_LT(differenceIn(blue, pink, {580, 460, 120, 140}), 1)
       << "the sky was drawn over the crate";
   EXPECT_GT(differenceIn(blue, pink, kSkyBand), 20) << "the sky's colour did not show";
+}
+
+// The sun stands 53 degrees up, 138 degrees left of +z: looked at, its glow fills the middle of
+// the picture, and it turns away with the sky.
+TEST_F(ClientTest, TheSunGlowsWhereItStandsAndTurnsWithTheSky) {
+  auto brightness = [](const client::Picture& p, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 4;
+    return (p.rgba[i] + p.rgba[i + 1] + p.rgba[i + 2]) / 3;
+  };
+  open(skyScene(-138, 0, kBlue, -53));
+  const client::Picture atSun = frames(2);
+  EXPECT_TRUE(client::writePng(shots() / "sun.png", atSun));
+  EXPECT_GT(brightness(atSun, 640, 360), 240) << "no glow at the sun";
+  EXPECT_LT(brightness(atSun, 640, 100), 200) << "the glow spreads too far";
+  open(skyScene(-138, 90, kBlue, -53));
+  EXPECT_LT(brightness(frames(2), 640, 360), 200) << "the sun did not turn with the sky";
 }
 
 }  // namespace

@@ -59,8 +59,14 @@ std::vector<fs::path> filesIn(const fs::path& dir, const char* extension) {
 }
 
 TEST(ShippedModels, EachReadsAndIsNoOlderThanItsScript) {
-  const std::vector<fs::path> models = filesIn(kRoot / "assets" / "models", ".glb");
+  std::vector<fs::path> models = filesIn(kRoot / "assets" / "models", ".glb");
   ASSERT_FALSE(models.empty());
+  // A lower detail is made from its model, and goes stale with it.
+  for (const fs::path& lod : filesIn(kRoot / "assets" / "models" / "lod", ".glb")) {
+    EXPECT_TRUE(fs::is_regular_file(kRoot / "assets" / "models" / lod.filename()))
+        << lod << " is the lower detail of no model";
+    models.push_back(lod);
+  }
   std::set<fs::path> scripts;
   for (const fs::path& glb : models) {
     std::string error;

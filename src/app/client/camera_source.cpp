@@ -22,4 +22,9 @@ CameraPose currentCamera(Scene& scene) {
   return pose;
 }
 
+Mat4 viewProjection(const CameraPose& camera, float aspect) {
+  return Mat4::perspective(camera.fieldOfView, aspect, camera.nearClip, camera.farClip) *
+         Mat4::view(camera.position, camera.rotation);
+}
+
 }  // namespace gw::client

@@ -2,6 +2,7 @@
 // has none, a fixed view over the scene's origin so a scene without a camera still shows.
 #pragma once
 
+#include "app/client/mat4.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 
@@ -17,5 +18,8 @@ struct CameraPose {
 };
 
 CameraPose currentCamera(Scene& scene);
+
+// The camera's projection times its view, for a window of that width / height.
+Mat4 viewProjection(const CameraPose& camera, float aspect);
 
 }  // namespace gw::client

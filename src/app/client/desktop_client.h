@@ -81,6 +81,7 @@ class DesktopClient {
   SDL_Window* window() const { return window_; }
   PointerInput& pointer() { return pointer_; }
   const SceneRenderer& renderer() const { return view_.renderer(); }
+  SceneRenderer& renderer() { return view_.renderer(); }
   // Wall seconds of each frame since the last clear, for the benchmark.
   const std::vector<double>& frameTimes() const { return frameTimes_; }
   void clearFrameTimes() { frameTimes_.clear(); }

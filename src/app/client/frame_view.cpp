@@ -68,8 +68,11 @@ CameraPose FrameView::draw(Runtime& rt, ScreenSize s, int fbw, int fbh, const Po
     go.shadowBlobs = rs.qualityLevel() >= 2;
     if (!models_) models_ = &ModelLibrary::ofAssets(rt.options().assetsDir);
     go.models = models_;
-    gatherScene(*scene, go, drawList_);
     camera = currentCamera(*scene);
+    const float aspect = fbh > 0 ? static_cast<float>(fbw) / static_cast<float>(fbh) : 1;
+    const View view(viewProjection(camera, aspect), camera.position, camera.fieldOfView, fbh);
+    go.view = &view;
+    gatherScene(*scene, go, drawList_);
     SkyLook sky;
     if (Material* m = rs.skybox()) {
       sky.zenith = m->color();
@@ -83,7 +86,7 @@ CameraPose FrameView::draw(Runtime& rt, ScreenSize s, int fbw, int fbh, const Po
       renderer_.clear(Color{0, 0, 0, 1}, fbw, fbh);
     } else {
       ImDrawList& dl = *ImGui::GetBackgroundDrawList();
-      painter_.draw(*scene, s, dl, font_, pointer, marked);
+      if (!renderer_.skips(kPartInterface)) painter_.draw(*scene, s, dl, font_, pointer, marked);
       // A panel over the whole window hides the scene: its colour is all there is to see of it.
       if (const std::optional<Color>& cover = painter_.cover()) {
         renderer_.clear(*cover, fbw, fbh);

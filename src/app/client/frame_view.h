@@ -45,6 +45,7 @@ class FrameView {
 
   ImFont* font() const { return font_; }
   const SceneRenderer& renderer() const { return renderer_; }
+  SceneRenderer& renderer() { return renderer_; }
   const UiPainter& painter() const { return painter_; }
 
  private:

@@ -161,6 +161,26 @@ MeshData buildPrimitive(MeshPrimitive primitive) {
   return box();
 }
 
+void primitiveBounds(MeshPrimitive primitive, Vec3& lo, Vec3& hi) {
+  Vec3 half{0.5f, 0.5f, 0.5f};
+  switch (primitive) {
+    case MeshPrimitive::Cylinder:
+    case MeshPrimitive::Capsule:
+      half = {0.5f, 1, 0.5f};
+      break;
+    case MeshPrimitive::Plane:
+      half = {5, 0, 5};
+      break;
+    case MeshPrimitive::Quad:
+      half = {0.5f, 0.5f, 0};
+      break;
+    default:
+      break;
+  }
+  lo = -half;
+  hi = half;
+}
+
 MeshData buildModel(const Model& model) {
   MeshData m;
   m.vertices.reserve(model.vertices.size());

@@ -25,6 +25,8 @@ struct MeshData {
 };
 
 MeshData buildPrimitive(MeshPrimitive primitive);
+// The corners of the primitive's bounding box, as sized above.
+void primitiveBounds(MeshPrimitive primitive, Vec3& lo, Vec3& hi);
 // A model's triangles with its colours, drawn with the plain pattern.
 MeshData buildModel(const Model& model);
 

@@ -76,9 +76,9 @@ void main() {
 )";
 
 // The sky is a dome of directions around the eye, drawn on the far plane. Its gradient and
-// clouds change slowly across the sky and are worked out per vertex; only the sun's small glow
-// needs the exact direction of each pixel. The
-// material's rotation turns the dome about the vertical.
+// clouds change slowly across the sky and are worked out per vertex, so a pixel of it only takes
+// its colour; the sun's small glow, which needs the exact direction of each pixel, is a square of
+// its own about the sun. The material's rotation turns both about the vertical.
 const char* kSkyVertex = R"(#version 330 core
 layout(location = 0) in vec3 aDir;
 layout(location = 1) in float aBand;  // how cloudy the sky is that way, above 0.6 the clouds begin
@@ -88,7 +88,6 @@ uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform float uClouds;
-out vec3 vDir;
 out vec3 vColor;
 void main() {
   float e = aDir.y;
@@ -98,23 +97,46 @@ void main() {
   sky = mix(sky, vec3(0.97), cloud * 0.8);
   vec3 below = mix(uHorizon, uGround, smoothstep(0.0, 0.05, -e));
   vColor = e >= 0.0 ? sky : below;  // both are the horizon's colour on the horizon's ring
-  vDir = aDir;
   vec3 d = vec3(aDir.x * uTurn.x - aDir.z * uTurn.y, aDir.y, aDir.z * uTurn.x + aDir.x * uTurn.y);
   gl_Position = (uViewProj * vec4(d, 1.0)).xyww;  // on the far plane: only where nothing else is
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec3 vDir;
 in vec3 vColor;
+out vec4 outColor;
+void main() {
+  outColor = vec4(vColor, 1.0);
+}
+)";
+
+// The glow falls off as the cosine to the sun to the 300th power, here as the exponential that
+// matches it near the sun and is as good as 0 where they part; it is under half a step of an
+// 8-bit colour from 12 degrees off the sun, so a square reaching that far holds all of it. It is
+// added to the sky under it.
+const char* kSunVertex = R"(#version 330 core
+uniform mat4 uViewProj;
+uniform vec2 uTurn;
+uniform vec3 uSunDir;
+uniform vec3 uSunRight;  // across the square, each as long as the reach
+uniform vec3 uSunUp;
+out vec3 vDir;
+void main() {
+  vec2 corner = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1) * 2.0 - 1.0;
+  vDir = uSunDir + corner.x * uSunRight + corner.y * uSunUp;
+  vec3 d = vec3(vDir.x * uTurn.x - vDir.z * uTurn.y, vDir.y, vDir.z * uTurn.x + vDir.x * uTurn.y);
+  gl_Position = (uViewProj * vec4(d, 1.0)).xyww;
+}
+)";
+
+const char* kSunFragment = R"(#version 330 core
+in vec3 vDir;
 uniform vec3 uSunDir;
 out vec4 outColor;
 void main() {
-  // The glow falls off as the cosine to the sun to the 300th power, here as the exponential
-  // that matches it near the sun and is as good as 0 where they part.
   float c = dot(vDir, uSunDir) * inversesqrt(dot(vDir, vDir));
   float glow = exp2(432.8 * (c - 1.0));  // 300 / ln 2
-  outColor = vec4(vColor + vec3(1.0, 0.9, 0.7) * glow, 1.0);
+  outColor = vec4(vec3(1.0, 0.9, 0.7) * glow, 1.0);
 }
 )";
 
@@ -174,6 +196,7 @@ void main() {
 constexpr float kHazeDensity = 0.0025f;
 constexpr float kFogDensity = 0.02f;
 const Vec3 kSunDir = Vec3{-0.4f, 0.8f, -0.45f}.normalized();
+const float kSunReach = std::tan(12 * kDegToRad);
 
 // The dome's rings, in degrees of elevation: every 2 degrees through the clouds, which lie
 // between 1 and 26 degrees above the horizon, and few elsewhere: a software renderer shades the
@@ -209,6 +232,18 @@ void floatAttribute(GLuint location, int size, GLsizei stride, std::size_t offse
   if (perInstance) gl::VertexAttribDivisor(location, 1);
 }
 
+// Points the bound vertex array's instance attributes at the bound buffer.
+void pointInstances() {
+  const auto is = static_cast<GLsizei>(sizeof(MeshInstance));
+  for (int c = 0; c < 4; ++c) {
+    floatAttribute(static_cast<GLuint>(3 + c), 4, is, offsetof(MeshInstance, model) + c * 16, true);
+  }
+  floatAttribute(7, 4, is, offsetof(MeshInstance, color1), true);
+  floatAttribute(8, 4, is, offsetof(MeshInstance, color2), true);
+  floatAttribute(9, 4, is, offsetof(MeshInstance, uv), true);
+  floatAttribute(10, 4, is, offsetof(MeshInstance, layer), true);
+}
+
 }  // namespace
 
 void SceneRenderer::release() {
@@ -223,39 +258,41 @@ void SceneRenderer::release() {
   for (Mesh& m : meshes_)
     release(m);
   for (Mesh& m : seeThrough_)
-    release(m);
+    gl::DeleteVertexArrays(1, &m.vao);  // its buffers are its opaque mesh's and the shared one
   for (Mesh& m : modelMeshes_)
     release(m);
-  for (Mesh& m : modelSeeThrough_)
-    release(m);
+  seeThrough_.clear();
+  modelMeshes_.clear();
+  gl::DeleteBuffers(1, &seeThroughInstances_);
+  seeThroughInstances_ = 0;
   release(ground_);
   gl::DeleteBuffers(1, &blobBuffer_);
   gl::DeleteBuffers(1, &particleBuffer_);
   gl::DeleteVertexArrays(1, &blobVao_);
   gl::DeleteVertexArrays(1, &particleVao_);
+  gl::DeleteVertexArrays(1, &sunVao_);
   gl::DeleteTextures(1, &patterns_);
   release(skyDome_);
-  for (GLuint* p : {&meshProgram_, &skyProgram_, &blobProgram_, &particleProgram_}) {
+  for (GLuint* p : {&meshProgram_, &skyProgram_, &sunProgram_, &blobProgram_, &particleProgram_}) {
     if (*p) gl::DeleteProgram(*p);
     *p = 0;
   }
   // Zero names are ignored by the deletes, so a second release frees nothing twice.
-  blobBuffer_ = particleBuffer_ = blobVao_ = particleVao_ = patterns_ = 0;
+  blobBuffer_ = particleBuffer_ = blobVao_ = particleVao_ = sunVao_ = patterns_ = 0;
 }
 
 bool SceneRenderer::init(std::string& error) {
   meshProgram_ = buildProgram("mesh", kMeshVertex, kMeshFragment, error);
   skyProgram_ = meshProgram_ ? buildProgram("sky", kSkyVertex, kSkyFragment, error) : 0;
-  blobProgram_ = skyProgram_ ? buildProgram("shadow", kBlobVertex, kBlobFragment, error) : 0;
+  sunProgram_ = skyProgram_ ? buildProgram("sun", kSunVertex, kSunFragment, error) : 0;
+  blobProgram_ = sunProgram_ ? buildProgram("shadow", kBlobVertex, kBlobFragment, error) : 0;
   particleProgram_ =
       blobProgram_ ? buildProgram("particle", kParticleVertex, kParticleFragment, error) : 0;
   if (!particleProgram_) return false;
 
-  for (int p = 0; p < kPrimitiveCount; ++p) {
-    const MeshData data = buildPrimitive(static_cast<MeshPrimitive>(p));
-    makeMesh(meshes_[static_cast<std::size_t>(p)], data);
-    makeMesh(seeThrough_[static_cast<std::size_t>(p)], data);
-  }
+  for (int p = 0; p < kPrimitiveCount; ++p)
+    makeMesh(meshes_[static_cast<std::size_t>(p)], buildPrimitive(static_cast<MeshPrimitive>(p)));
+  gl::GenBuffers(1, &seeThroughInstances_);
   makeMesh(ground_, buildPrimitive(MeshPrimitive::Plane));
 
   // One layer per pattern.
@@ -276,6 +313,7 @@ bool SceneRenderer::init(std::string& error) {
   gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
   makeSkyDome();
+  gl::GenVertexArrays(1, &sunVao_);
   auto makeSprites = [](GLuint& vao, GLuint& buffer, GLsizei stride) {
     gl::GenVertexArrays(1, &vao);
     gl::BindVertexArray(vao);
@@ -307,18 +345,11 @@ bool SceneRenderer::init(std::string& error) {
 }
 
 void SceneRenderer::makeMesh(Mesh& mesh, const MeshData& data) {
-  gl::GenVertexArrays(1, &mesh.vao);
-  gl::BindVertexArray(mesh.vao);
   gl::GenBuffers(1, &mesh.vertices);
   gl::BindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
   gl::BufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                  data.vertices.data(), GL_STATIC_DRAW);
-  const auto vs = static_cast<GLsizei>(sizeof(MeshVertex));
-  floatAttribute(0, 3, vs, offsetof(MeshVertex, position), false);
-  floatAttribute(1, 3, vs, offsetof(MeshVertex, normal), false);
-  floatAttribute(2, 2, vs, offsetof(MeshVertex, uv), false);
-  floatAttribute(11, 4, vs, offsetof(MeshVertex, color), false);
   gl::GenBuffers(1, &mesh.indices);
   gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
   gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -326,15 +357,22 @@ void SceneRenderer::makeMesh(Mesh& mesh, const MeshData& data) {
                  data.indices.data(), GL_STATIC_DRAW);
   mesh.indexCount = static_cast<GLsizei>(data.indices.size());
   gl::GenBuffers(1, &mesh.instances);
-  gl::BindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-  const auto is = static_cast<GLsizei>(sizeof(MeshInstance));
-  for (int c = 0; c < 4; ++c) {
-    floatAttribute(static_cast<GLuint>(3 + c), 4, is, offsetof(MeshInstance, model) + c * 16, true);
-  }
-  floatAttribute(7, 4, is, offsetof(MeshInstance, color1), true);
-  floatAttribute(8, 4, is, offsetof(MeshInstance, color2), true);
-  floatAttribute(9, 4, is, offsetof(MeshInstance, uv), true);
-  floatAttribute(10, 4, is, offsetof(MeshInstance, layer), true);
+  makeVertexArray(mesh, mesh, mesh.instances);
+}
+
+void SceneRenderer::makeVertexArray(Mesh& mesh, const Mesh& shape, GLuint instances) {
+  gl::GenVertexArrays(1, &mesh.vao);
+  gl::BindVertexArray(mesh.vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, shape.vertices);
+  const auto vs = static_cast<GLsizei>(sizeof(MeshVertex));
+  floatAttribute(0, 3, vs, offsetof(MeshVertex, position), false);
+  floatAttribute(1, 3, vs, offsetof(MeshVertex, normal), false);
+  floatAttribute(2, 2, vs, offsetof(MeshVertex, uv), false);
+  floatAttribute(11, 4, vs, offsetof(MeshVertex, color), false);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, shape.indices);
+  mesh.indexCount = shape.indexCount;
+  gl::BindBuffer(GL_ARRAY_BUFFER, instances);
+  pointInstances();
   gl::BindVertexArray(0);
 }
 
@@ -358,15 +396,55 @@ void SceneRenderer::drawBatch(Mesh& mesh, const std::vector<MeshInstance>& list)
   ++drawCalls_;
 }
 
-void SceneRenderer::drawModels(const DrawList& list,
-                               const std::vector<std::vector<MeshInstance>>& batches,
-                               std::vector<Mesh>& meshes) {
-  for (std::size_t i = 0; i < batches.size(); ++i) {
-    if (batches[i].empty()) continue;
-    // A model's buffers are made the first frame it is drawn and kept for the process.
-    if (meshes.size() <= i) meshes.resize(i + 1);
-    if (!meshes[i].vao) makeMesh(meshes[i], buildModel(*list.models[i]));
-    drawBatch(meshes[i], batches[i]);
+void SceneRenderer::drawModels(const DrawList& list) {
+  for (std::size_t i = 0; i < list.modelOpaque.size(); ++i) {
+    if (!list.modelOpaque[i].empty()) drawBatch(modelMeshes_[i], list.modelOpaque[i]);
+  }
+}
+
+void SceneRenderer::readyModels(const DrawList& list) {
+  // A model's buffers are made the first frame it may be drawn and kept for the process.
+  if (modelMeshes_.size() < list.models.size()) modelMeshes_.resize(list.models.size());
+  for (std::size_t i = 0; i < list.models.size(); ++i) {
+    if (list.models[i] && !modelMeshes_[i].vao)
+      makeMesh(modelMeshes_[i], buildModel(*list.models[i]));
+  }
+  const std::size_t meshes = static_cast<std::size_t>(kPrimitiveCount) + list.models.size();
+  if (seeThrough_.size() < meshes) seeThrough_.resize(meshes);
+}
+
+SceneRenderer::Mesh& SceneRenderer::seeThroughMesh(uint32_t mesh) {
+  Mesh& m = seeThrough_[mesh];
+  if (!m.vao) {
+    const auto primitives = static_cast<uint32_t>(kPrimitiveCount);
+    makeVertexArray(m, mesh < primitives ? meshes_[mesh] : modelMeshes_[mesh - primitives],
+                    seeThroughInstances_);
+  }
+  return m;
+}
+
+void SceneRenderer::drawSeeThrough(const DrawList& list) {
+  if (list.seeThrough.empty()) return;
+  seeThroughList_.clear();
+  seeThroughList_.reserve(list.seeThroughRoom);
+  for (const SeeThroughInstance& s : list.seeThrough)
+    seeThroughList_.push_back(s.instance);
+  // Back to front, each run of one mesh in one call. Each run's instances are given the buffer
+  // anew (the driver keeps the storage a queued draw reads), so every run reads from its start.
+  for (std::size_t first = 0; first < list.seeThrough.size();) {
+    const uint32_t mesh = list.seeThrough[first].mesh;
+    std::size_t end = first + 1;
+    while (end < list.seeThrough.size() && list.seeThrough[end].mesh == mesh)
+      ++end;
+    Mesh& m = seeThroughMesh(mesh);
+    gl::BindBuffer(GL_ARRAY_BUFFER, seeThroughInstances_);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>((end - first) * sizeof(MeshInstance)),
+                   seeThroughList_.data() + first, GL_STREAM_DRAW);
+    gl::BindVertexArray(m.vao);
+    gl::DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(end - first));
+    ++drawCalls_;
+    first = end;
   }
 }
 
@@ -423,6 +501,24 @@ void SceneRenderer::makeSkyDome() {
   gl::BindVertexArray(0);
 }
 
+void SceneRenderer::drawSun(const Mat4& skyViewProj, const float* cosSin) {
+  const Vec3 right = cross(kSunDir, Vec3{0, 1, 0}).normalized() * kSunReach;
+  const Vec3 up = cross(right, kSunDir).normalized() * kSunReach;
+  gl::UseProgram(sunProgram_);
+  gl::UniformMatrix4fv(gl::GetUniformLocation(sunProgram_, "uViewProj"), 1, GL_FALSE,
+                       skyViewProj.m);
+  gl::Uniform2fv(gl::GetUniformLocation(sunProgram_, "uTurn"), 1, cosSin);
+  uniform3(sunProgram_, "uSunDir", kSunDir);
+  uniform3(sunProgram_, "uSunRight", right);
+  uniform3(sunProgram_, "uSunUp", up);
+  gl::Enable(GL_BLEND);
+  gl::BlendFunc(GL_ONE, GL_ONE);
+  gl::BindVertexArray(sunVao_);  // no attributes: the corners come from the vertex numbers
+  gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  ++drawCalls_;
+  gl::Disable(GL_BLEND);
+}
+
 void SceneRenderer::clear(Color color, int width, int height) {
   drawCalls_ = 0;
   gl::Viewport(0, 0, width, height);
@@ -435,9 +531,7 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
   clear(Color{0, 0, 0, 1}, width, height);
 
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
-  const Mat4 viewProj =
-      Mat4::perspective(camera.fieldOfView, aspect, camera.nearClip, camera.farClip) *
-      Mat4::view(camera.position, camera.rotation);
+  const Mat4 viewProj = viewProjection(camera, aspect);
   const Vec3 right = camera.rotation.rotate({1, 0, 0});
   const Vec3 up = camera.rotation.rotate({0, 1, 0});
   const Color horizon = mixColor(sky.zenith, Color{0.86f, 0.9f, 0.95f, 1}, 0.65f);
@@ -462,12 +556,17 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
   gl::Uniform1i(gl::GetUniformLocation(meshProgram_, "uPatterns"), 0);
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindTexture(GL_TEXTURE_2D_ARRAY, patterns_);
-  for (std::size_t m = 0; m < meshes_.size(); ++m)
-    drawBatch(meshes_[m], list.opaque[m]);
-  drawModels(list, list.modelOpaque, modelMeshes_);
-  gl::BindVertexArray(ground_.vao);
-  gl::DrawElementsInstanced(GL_TRIANGLES, ground_.indexCount, GL_UNSIGNED_INT, nullptr, 1);
-  ++drawCalls_;
+  readyModels(list);
+  if (!skips(kPartShapes)) {
+    for (std::size_t m = 0; m < meshes_.size(); ++m)
+      drawBatch(meshes_[m], list.opaque[m]);
+  }
+  if (!skips(kPartModels)) drawModels(list);
+  if (!skips(kPartGround)) {
+    gl::BindVertexArray(ground_.vao);
+    gl::DrawElementsInstanced(GL_TRIANGLES, ground_.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+    ++drawCalls_;
+  }
 
   gl::DepthFunc(GL_LEQUAL);
   gl::DepthMask(GL_FALSE);
@@ -483,16 +582,20 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
   uniform3(skyProgram_, "uZenith", sky.zenith);
   uniform3(skyProgram_, "uHorizon", horizon);
   uniform3(skyProgram_, "uGround", below);
-  uniform3(skyProgram_, "uSunDir", kSunDir);
   gl::Uniform1f(gl::GetUniformLocation(skyProgram_, "uClouds"), sky.clouds ? 1.f : 0.f);
-  gl::BindVertexArray(skyDome_.vao);
-  gl::DrawElements(GL_TRIANGLES, skyDome_.indexCount, GL_UNSIGNED_INT, nullptr);
-  ++drawCalls_;
+  if (!skips(kPartSky)) {
+    gl::BindVertexArray(skyDome_.vao);
+    gl::DrawElements(GL_TRIANGLES, skyDome_.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+    // Drawn out of view too (clipped, it costs next to nothing): first drawn when it comes into
+    // view, it would make the driver build its shaders in the middle of play.
+    drawSun(skyViewProj, cosSin);
+  }
   gl::DepthFunc(GL_LESS);
 
   gl::Enable(GL_BLEND);
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  if (!list.blobs.empty()) {
+  if (!list.blobs.empty() && !skips(kPartBlobs)) {
     uploadSprites(blobBuffer_, blobCapacity_, list.blobs);
     gl::UseProgram(blobProgram_);
     gl::UniformMatrix4fv(gl::GetUniformLocation(blobProgram_, "uViewProj"), 1, GL_FALSE,
@@ -502,10 +605,8 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
     ++drawCalls_;
   }
   gl::UseProgram(meshProgram_);
-  for (std::size_t m = 0; m < meshes_.size(); ++m)
-    drawBatch(seeThrough_[m], list.transparent[m]);
-  drawModels(list, list.modelTransparent, modelSeeThrough_);
-  if (!list.particles.empty()) {
+  if (!skips(kPartSeeThrough)) drawSeeThrough(list);
+  if (!list.particles.empty() && !skips(kPartParticles)) {
     uploadSprites(particleBuffer_, particleCapacity_, list.particles);
     gl::UseProgram(particleProgram_);
     gl::UniformMatrix4fv(gl::GetUniformLocation(particleProgram_, "uViewProj"), 1, GL_FALSE,

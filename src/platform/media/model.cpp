@@ -385,6 +385,7 @@ const Model* ModelLibrary::find(const std::string& name, std::string* error) {
       if (e.model) {
         e.model->name = name;
         e.model->index = nextIndex_++;
+        readLowerDetail(*e.model);
       } else {
         Log::warning("model " + name +
                      " cannot be read, renderers naming it draw their shape: " + e.error);
@@ -394,6 +395,21 @@ const Model* ModelLibrary::find(const std::string& name, std::string* error) {
   }
   if (error) *error = it->second.error;
   return it->second.model.get();
+}
+
+void ModelLibrary::readLowerDetail(Model& model) {
+  const std::filesystem::path file = folder_ / "lod" / (model.name + ".glb");
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return;
+  std::string error;
+  model.lowerDetail = readModel(file, error);
+  if (!model.lowerDetail) {
+    Log::warning("model " + model.name +
+                 "'s lower detail cannot be read, it is drawn in full: " + error);
+    return;
+  }
+  model.lowerDetail->name = model.name + " (lower detail)";
+  model.lowerDetail->index = nextIndex_++;
 }
 
 std::string checkModelName(const std::filesystem::path& assetsDir, const std::string& name) {

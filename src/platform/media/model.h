@@ -2,7 +2,8 @@
 // that names it in place of a primitive shape. Every triangle primitive of the file's default
 // scene is baked into one triangle list in the file's own units, with the node transforms applied
 // and each vertex coloured by its material's base colour times its vertex colour. Models are
-// read once per process and shared by every scene that names them.
+// read once per process and shared by every scene that names them, each with its lower level of
+// detail where one is shipped.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,9 @@ struct Model {
   std::vector<ModelVertex> vertices;
   std::vector<uint32_t> indices;  // triangles
   Vec3 boundsMin, boundsMax;
+  // The same model with fewer triangles (models/lod/<name>.glb), for instances drawn small; null
+  // where none is shipped. Its index is its own.
+  std::unique_ptr<Model> lowerDetail;
 };
 
 // Reads one file; null with the reason (a JSON pointer into the file where one applies) when it
@@ -54,6 +58,8 @@ class ModelLibrary {
     std::string error;
   };
   explicit ModelLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  // A broken one is reported and left out: the model is then drawn in full.
+  void readLowerDetail(Model& model);
 
   std::filesystem::path folder_;
   std::unordered_map<std::string, Entry> entries_;
