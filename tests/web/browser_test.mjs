@@ -171,6 +171,24 @@ async function chooseControls(page, mode) {
   return (await value(page, 'Vehicles', '', 'inputMode')) === mode;
 }
 
+// Whether the steering the active vehicle takes comes to pass `test` within a few seconds: a busy
+// machine's game time runs behind the wall clock.
+const steersSo = (page, test) =>
+  waitFor(page, 'the steering', async () => test(await steering(page)), 5);
+
+// A browser without an orientation sensor sends one event without angles: the gyro controls then
+// steer by the keys, the tilt they lean the device by.
+async function keysTiltWithoutASensor(page) {
+  await page.evaluate(() => window.dispatchEvent(new DeviceOrientationEvent('deviceorientation')));
+  if (!check(await chooseControls(page, 'gyro'), 'the Controls button chooses the tilt steering'))
+    return;
+  await page.keyboard.down('ArrowRight');
+  const leant = await steersSo(page, (s) => s > 0.3);
+  await page.keyboard.up('ArrowRight');
+  check(leant, 'with no sensor the arrow keys lean the tilt steering', `${(await steering(page)).toFixed(2)}`);
+  check(await chooseControls(page, 'touchButtons'), 'the Controls button brings the touch buttons back');
+}
+
 // Degrees the object has turned about the up axis since `from`, -180..180, right positive.
 const turnedSince = async (page, path, part, from) => {
   const now = await value(page, path, part, 'localEulerAngles.y');
@@ -181,53 +199,63 @@ const turnedSince = async (page, path, part, from) => {
 // truck that way, and with the pedal held it turns.
 async function tiltSteers(page, cdp, fingers, truck) {
   check(await chooseControls(page, 'gyro'), 'the Controls button chooses the tilt steering');
+  const now = async () => (await steering(page)).toFixed(2);
   await lean(cdp, 0);
-  await sleep(300);
-  check(Math.abs(await steering(page)) < 0.05, 'the phone held level steers straight',
-        `${(await steering(page)).toFixed(2)}`);
+  check(await steersSo(page, (s) => Math.abs(s) < 0.05), 'the phone held level steers straight',
+        await now());
   const heading = await value(page, truck, 'Transform', 'localEulerAngles.y');
   await lean(cdp, 15);
   await fingers.down(1, await drivingRect(page, 0));
-  await sleep(1200);
+  const right = await steersSo(page, (s) => s > 0.3);
+  await sleep(500);
   await page.screenshot({ path: join(outDir, 'tilt.png') });
-  const right = await steering(page);
   await fingers.upAll();
-  check(right > 0.3, 'leaning the phone right steers right', `${right.toFixed(2)}`);
+  check(right, 'leaning the phone right steers right', await now());
   const turned = await turnedSince(page, truck, 'Transform', heading);
   check(turned > 2, 'the truck turns right with the pedal held', `${turned.toFixed(1)} degrees`);
   await lean(cdp, -15);
-  await sleep(300);
-  const left = await steering(page);
-  check(left < -0.3, 'leaning the phone left steers left', `${left.toFixed(2)}`);
+  check(await steersSo(page, (s) => s < -0.3), 'leaning the phone left steers left', await now());
   await lean(cdp, 0);
   check(await chooseControls(page, 'touchButtons'), 'the Controls button brings the touch buttons back');
 }
 
+// Where `target` lies from `vehicle`: the angle off its heading in degrees, right positive, and
+// the distance; null once it is reached (gone, or the driving controls gone with it). Read in one
+// go, so the steering lags the game as little as it can.
+const bearing = (page, vehicle, target) => page.evaluate((v, t) => {
+  const q = (name, ...args) => Module.ccall(name, 'string', args.map(() => 'string'), args);
+  const active = (p) => Module.ccall('gw_active', 'number', ['string'], [p]);
+  if (active(t) !== 1 || active('/LevelInterface/RccCanvas') !== 1) return null;
+  const [px, , pz] = q('gw_position', v).split(' ').map(Number);
+  const [tx, , tz] = q('gw_position', t).split(' ').map(Number);
+  const yaw = Number(q('gw_value', v, 'Transform', 'eulerAngles.y')) * Math.PI / 180;
+  const [fx, fz, dx, dz] = [Math.sin(yaw), Math.cos(yaw), tx - px, tz - pz];
+  return { off: Math.atan2(dx * fz - dz * fx, dx * fx + dz * fz) * 180 / Math.PI,
+           distance: Math.hypot(dx, dz) };
+}, vehicle, target);
+
 // Drives `vehicle` by touch through each of `targets` (each gone once reached) and then into the
 // zone where the driving controls go away: a finger held on the pedal, another on the left or
-// right button while the target lies more than a few degrees off to that side.
+// right button while the target lies more than a few degrees off to that side. A target missed
+// close by lies inside the turning circle: the truck drives straight on until it can turn to it.
 async function driveThrough(page, fingers, vehicle, targets) {
-  const steerings = [null, 2, 3];  // no finger, the left button, the right button
+  const buttons = { [-1]: 2, 1: 3 };  // the left and right buttons of the driving controls
   let steer = 0;
   let reached = true;
   await fingers.down(1, await drivingRect(page, 0));
   for (const target of targets) {
     reached = reached && await waitFor(page, target, async () => {
-      if ((await active(page, target)) !== 1 || (await active(page, '/LevelInterface/RccCanvas')) !== 1)
-        return true;
-      const [px, , pz] = await position(page, vehicle);
-      const [tx, , tz] = await position(page, target);
-      const yaw = (await value(page, vehicle, 'Transform', 'eulerAngles.y')) * Math.PI / 180;
-      const [fx, fz] = [Math.sin(yaw), Math.cos(yaw)];
-      const [dx, dz] = [tx - px, tz - pz];
-      const off = Math.atan2(dx * fz - dz * fx, dx * fx + dz * fz) * 180 / Math.PI;
-      const want = off > 6 ? 2 : off < -6 ? 1 : 0;
+      const where = await bearing(page, vehicle, target);
+      if (where === null) return true;
+      const { off, distance } = where;
+      const missed = Math.abs(off) > 70 && distance < 15;
+      const want = missed ? 0 : off > 3 ? 1 : off < -3 ? -1 : 0;
       if (want !== steer) {
         await fingers.up(2);
-        if (want) await fingers.down(2, await drivingRect(page, steerings[want]));
+        if (want) await fingers.down(2, await drivingRect(page, buttons[want]));
         steer = want;
       }
-      await sleep(80);
+      await sleep(50);
       return false;
     }, 30);
   }
@@ -271,7 +299,8 @@ async function playsFromTheAddress(page, url) {
   await tiltSteers(page, cdp, fingers, `${level}/Truck`);
   const reached = await driveThrough(page, fingers, `${level}/Truck`,
       [1, 2, 3].map((n) => `${level}/CheckPoints/Cp${n}`).concat(`${level}/ExcavatorStop`));
-  check(reached, 'the truck is driven through the checkpoints to the excavator by touch');
+  check(reached, 'the truck is driven through the checkpoints to the excavator by touch',
+        reached ? '' : `it is at ${(await position(page, `${level}/Truck`)).map((v) => v.toFixed(1))}`);
   await joystickTurns(page, fingers, `${level}/Excavator`);
 }
 
@@ -361,6 +390,7 @@ async function main() {
       const moved = Math.hypot(to[0] - from[0], to[2] - from[2]);
       check(moved > 1, 'holding the pedal drives the drill', `${moved.toFixed(1)} m`);
     }
+    await keysTiltWithoutASensor(page);
     const before = await pref(page, 'control');
     const flushes = await page.evaluate(() => Module.storeFlushes);
     await tap(page, controls);
@@ -369,8 +399,10 @@ async function main() {
     check(stored, 'a tap on Controls stores the control mode',
           `${before} -> ${await pref(page, 'control')}`);
     const written = await pref(page, 'control');
-    check(await waitFor(page, 'the flush', async () =>
-                        (await page.evaluate(() => Module.storeFlushes)) > flushes, 5),
+    // A flush asked for before the tap may end after it: the storage is up to date once one has
+    // ended since and none is left to run.
+    check(await waitFor(page, 'the flush', async () => page.evaluate(
+                            (f) => Module.storeFlushes > f && Module.storeFlushed(), flushes), 5),
           'the change is flushed to the browser storage');
 
     check((await open(page, url)) !== null, 'the reloaded page starts the game');
