@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -39,6 +40,13 @@ constexpr const char* kNoPress = "(no press)";
 constexpr const char* kKindNames[] = {"press", "slider", "scrollbar", "joystick",
                                       "drive", "walk",   "idle"};
 
+#ifdef __EMSCRIPTEN__
+// The module's memory in use now, in KiB: up to the top of its heap, which a leak raises. A page
+// has no /proc, and on node the /proc read through its file system was a tenth of a soak.
+std::size_t residentKb() {
+  return reinterpret_cast<std::uintptr_t>(::sbrk(0)) / 1024;
+}
+#else
 // Resident memory of the process now, in KiB; 0 where it cannot be read.
 std::size_t residentKb() {
   std::ifstream statm("/proc/self/statm");
@@ -46,6 +54,7 @@ std::size_t residentKb() {
   if (!(statm >> total >> resident)) return 0;
   return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) / 1024;
 }
+#endif
 
 // Each level its own stream of choices, so adding a level changes no other level's play.
 uint64_t levelSeed(uint64_t seed, const std::string& name) {
@@ -74,20 +83,24 @@ struct Reachable {
 
 constexpr ScreenSize kScreen{1280, 720};
 
-bool touchable(Scene& scene, GameObject& obj, Selectable& s) {
+bool touchable(const std::vector<Canvas*>& canvases, GameObject& obj, Selectable& s) {
   if (!s.reachable()) return false;
   std::optional<ScreenRect> rect = screenRect(obj, kScreen);
-  return rect && UiInput::hitTest(scene, {rect->x + rect->width / 2, rect->y + rect->height / 2},
+  return rect && UiInput::hitTest(canvases, {rect->x + rect->width / 2, rect->y + rect->height / 2},
                                   kScreen) == &s;
 }
 
+// Speed: the canvases are gathered once for all the widgets' hit tests, not once for each (a
+// third of a soak's time in WebAssembly, where a dynamic_cast costs the most).
 Reachable reachableWidgets(Scene& scene) {
   Reachable r;
+  std::vector<Canvas*> canvases;
+  canvasesInDrawOrder(scene, canvases);
   scene.forEachObject([&](GameObject& obj) {
     if (!obj.activeInHierarchy()) return;
     for (const auto& c : obj.components()) {
       auto* s = dynamic_cast<Selectable*>(c.get());
-      if (!s || !touchable(scene, obj, *s)) continue;
+      if (!s || !touchable(canvases, obj, *s)) continue;
       if (dynamic_cast<Button*>(s)) r.buttons.push_back(&obj);
       if (dynamic_cast<Slider*>(s)) r.sliders.push_back(&obj);
       if (dynamic_cast<Scrollbar*>(s)) r.scrollbars.push_back(&obj);

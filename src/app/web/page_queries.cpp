@@ -1,16 +1,22 @@
 // What the page's script can ask the game, for a test driving the page as a player would: where
-// a widget is drawn (to tap it), whether an object is active and where it is, the active scene
+// a widget is drawn (to tap it), whether an object is active and where it is, a reflected value
+// as the input scripts' checks read it, the steering the active vehicle takes, the active scene
 // and a stored preference. They read the game's own state and change nothing.
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
+
+#include "platform/inspect.h"
 
 #include "platform/prefs.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/ui/layout.h"
+#include "platform/vehicles/vehicle_controller.h"
+#include "platform/vehicles/vehicles.h"
 
 namespace {
 
@@ -72,6 +78,40 @@ EMSCRIPTEN_KEEPALIVE const char* gw_position(const char* path) {
     text = buf;
   }
   return text.c_str();
+}
+
+// The value at `field` (a dotted path such as "localEulerAngles.y") of the object at `path`'s part
+// `part` (a component class or "Transform"), or of the service `path` names when it is not an
+// object path, as JSON text; empty when there is no such value.
+EMSCRIPTEN_KEEPALIVE const char* gw_value(const char* path, const char* part, const char* field) {
+  static std::string text;
+  text.clear();
+  gw::Runtime* rt = runtime();
+  gw::Scene* scene = activeScene();
+  if (!rt || !scene) return text.c_str();
+  const gw::ClassInfo* cls = nullptr;
+  void* owner = nullptr;
+  if (path[0] == '/') {
+    gw::GameObject* obj = scene->find(path);
+    cls = gw::inspect::objectPartClass(part);
+    if (obj && cls) owner = gw::inspect::partOf(*obj, *cls);
+  } else if (const gw::inspect::ServiceInfo* service = gw::inspect::findService(path)) {
+    cls = service->cls;
+    owner = service->get(*rt);
+  }
+  gw::inspect::Path steps;
+  if (!owner || !gw::inspect::compile(cls->type, field, steps).empty()) return text.c_str();
+  gw::inspect::Reading r = gw::inspect::read(cls->type, owner, steps);
+  if (r.value) text = r.value->dump();
+  return text.c_str();
+}
+
+// The steering (-1..1, right positive) the active vehicle took at the last physics step; NaN
+// while no vehicle is driven.
+EMSCRIPTEN_KEEPALIVE double gw_steer() {
+  gw::Runtime* rt = runtime();
+  gw::VehicleController* v = rt ? rt->service<gw::Vehicles>().active() : nullptr;
+  return v ? v->input().steer : std::nan("");
 }
 
 // The stored integer preference `key`, `def` when it is not stored.

@@ -14,6 +14,10 @@ Module['preRun'].push(function () {
 
 Module['storeFlushes'] = 0;
 var flushing = false, flushAgain = false;
+// Whether every flush asked for has been written (a test reloads the page once it is).
+Module['storeFlushed'] = function () {
+  return !flushing && !flushAgain;
+};
 Module['gwFlushStore'] = function () {
   if (flushing) {
     flushAgain = true;

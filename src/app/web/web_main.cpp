@@ -1,14 +1,17 @@
 // groundworks on a browser page: once the persistent storage is mounted and read in (persist.js
-// holds main back until then), the game starts on the menu, as on a phone, and runs at the
-// page's animation frames.
+// holds main back until then), the game starts on the splash, as on a phone, or in the level the
+// page's address asks for (?mode=road&level=1, page_start.h), and runs at the page's animation
+// frames.
 #include <emscripten.h>
 
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
+#include "app/page_start.h"
 #include "app/startup.h"
 #include "app/web/web_client.h"
 #include "platform/log.h"
@@ -25,17 +28,24 @@ void frame(void*) {
   gClient->step();
 }
 
-int start() {
-  gw::AppOptions options;
+// Says on the page why the game is not there.
+EM_JS(void, showNotStarted, (const char* why), { Module["gwNotStarted"](UTF8ToString(why)); });
+
+int notStarted(const std::string& why) {
+  gw::Log::error(why);
+  std::cout << "summary: not started, " << why << std::endl;
+  showNotStarted(why.c_str());
+  return 1;
+}
+
+int start(const std::vector<std::string>& pageArgs) {
+  gw::ParsedArgs parsed = gw::parsePageStart(pageArgs);
+  if (!parsed.ok()) return notStarted(parsed.error);
+  gw::AppOptions options = parsed.options;
   options.dataDir = kDataDir;
   gw::RuntimeOptions ro = gw::runtimeOptionsFor(options);
   ro.realTime = true;
   const gw::StartScript none;
-  auto notStarted = [](const std::string& why) {
-    gw::Log::error(why);
-    std::cout << "summary: not started, " << why << std::endl;
-    return 1;
-  };
   if (auto err = gw::prepareStore(ro, none)) return notStarted(err->message);
   const std::string storeProblem = gw::checkDataDir(ro);
   gRuntime = std::make_unique<gw::Runtime>(ro);
@@ -69,7 +79,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const float* gw_audio_mix(int frames, int rate) 
   return gClient ? gClient->audio().pull(frames, rate) : nullptr;
 }
 
-int main() {
+// The page's query, as index.html hands it over.
+int main(int argc, char** argv) {
   gw::Log::setEcho(true);
-  return start();
+  return start(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
 }

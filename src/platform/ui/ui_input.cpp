@@ -135,6 +135,10 @@ UiResult UiInput::releaseJoystick(GameObject& obj) {
 Selectable* UiInput::hitTest(Scene& scene, Vec2 point, ScreenSize screen) {
   std::vector<Canvas*> canvases;
   canvasesInDrawOrder(scene, canvases);
+  return hitTest(canvases, point, screen);
+}
+
+Selectable* UiInput::hitTest(const std::vector<Canvas*>& canvases, Vec2 point, ScreenSize screen) {
   GameObject* top = nullptr;
   for (const Canvas* canvas : canvases) {
     forEachWidget(*canvas, screen, [&](GameObject& obj, const ScreenRect& rect) {

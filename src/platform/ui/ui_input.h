@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/object.h"
 #include "platform/ui/geometry.h"
@@ -17,6 +18,7 @@
 
 namespace gw {
 
+class Canvas;
 class Scene;
 
 struct [[nodiscard]] UiResult {
@@ -45,6 +47,9 @@ struct UiInput {
   // to the nearest selectable on it or above it. nullptr when that selectable is not
   // interactable or there is none: a locked button or a panel on top blocks what lies below.
   static Selectable* hitTest(Scene& scene, Vec2 point, ScreenSize screen);
+  // The same among the scene's canvases as canvasesInDrawOrder gives them, for a caller testing
+  // many points of a scene that does not change in between.
+  static Selectable* hitTest(const std::vector<Canvas*>& canvases, Vec2 point, ScreenSize screen);
 };
 
 }  // namespace gw
