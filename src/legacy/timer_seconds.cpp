@@ -1,11 +1,9 @@
 #include "legacy/timer_seconds.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "legacy/gamemanager.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/ui/clock_text.h"
 #include "platform/ui/text.h"
 
 void TimerSeconds::describe(gw::ClassBuilder<TimerSeconds>& c) {
@@ -55,9 +53,5 @@ void TimerSeconds::DisplayTime(float timeToDisplay) {
 }
 
 std::string TimerSeconds::minutesAndSeconds(float seconds) {
-  const double minutes = std::floor(seconds / 60);
-  const double wholeSeconds = std::floor(std::fmod(seconds, 60.f));
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%02.0f:%02.0f", minutes, wholeSeconds);
-  return buffer;
+  return gw::clockText(seconds);
 }

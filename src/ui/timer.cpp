@@ -1,32 +1,14 @@
 #include "ui/timer.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdint>
-
 #include "level/game_master.h"
 #include "platform/runtime.h"
+#include "platform/ui/clock_text.h"
 #include "platform/ui/text.h"
 #include "state/common_info.h"
 #include "ui/ui_manager.h"
 
 namespace {
 constexpr float kWarningSeconds = 20;
-
-// A whole number as "%02.0f" prints it. The label is written every frame: the usual minutes and
-// seconds are printed as integers, which float formatting costs several times over.
-char* twoDigitsAtLeast(char* out, char* end, float whole) {
-  constexpr float kExactInteger = 16777216;  // 2^24: every whole float below it fits a uint32_t
-  char* p = whole >= 0 && whole < kExactInteger
-                ? std::to_chars(out, end, static_cast<uint32_t>(whole)).ptr
-                : std::to_chars(out, end, whole, std::chars_format::fixed, 0).ptr;
-  if (p - out == 1) {
-    out[1] = out[0];
-    out[0] = '0';
-    ++p;
-  }
-  return p;
-}
 }  // namespace
 
 void Timer::describe(gw::ClassBuilder<Timer>& c) {
@@ -79,12 +61,5 @@ void Timer::DisplayTime(float timeToDisplay) {
 }
 
 std::string Timer::format(float timeToDisplay) {
-  if (timeToDisplay < 0) timeToDisplay = 0;
-  float minutes = std::floor(timeToDisplay / 60);
-  float seconds = std::floor(std::fmod(timeToDisplay, 60.f));
-  char buffer[96];
-  char* end = twoDigitsAtLeast(buffer, buffer + 47, minutes);
-  *end++ = ':';
-  end = twoDigitsAtLeast(end, end + 47, seconds);
-  return std::string(buffer, end);
+  return gw::clockText(timeToDisplay < 0 ? 0 : timeToDisplay);
 }
