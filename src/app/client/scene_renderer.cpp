@@ -60,7 +60,7 @@ void main() {
 // lookup takes the rate of change of the unwrapped coordinate, so the mip level does not jump
 // where the repeat wraps. Speed: on the software renderer a lookup into a layer of a texture array
 // costs more than one into a 2D texture, and the ground and the road, snow and rock pieces cover
-// most of the window (BM_ClientFrame1280x720: about 6% less wall time than the array).
+// most of the window (BM_ClientFrame1280x720: 3-6% less wall time than the array).
 const char* kPatternStrip = R"(#version 330 core
 uniform sampler2D uPatterns;
 float patternMask(vec2 uv, float layer) {
