@@ -8,7 +8,7 @@ namespace {
 constexpr std::string_view kCoreVersion = "#version 330 core\n";
 constexpr std::string_view kEs3Version =
     "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-    "precision highp sampler2DArray;\n";
+    "precision highp sampler2D;\n";
 
 GLuint compile(GLenum stage, const char* source, std::string& log) {
   std::string text = source;

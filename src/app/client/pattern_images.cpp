@@ -88,4 +88,12 @@ std::vector<uint8_t> buildPattern(TexturePattern pattern) {
   return out;
 }
 
+void placeInStrip(int pattern, const std::vector<uint8_t>& image, std::vector<uint8_t>& strip) {
+  for (int r = 0; r < kStripSlot; ++r) {
+    const int row = (r + kPatternSize / 2) % kPatternSize;
+    std::copy_n(image.begin() + row * kPatternSize, kPatternSize,
+                strip.begin() + (pattern * kStripSlot + r) * kPatternSize);
+  }
+}
+
 }  // namespace gw::client

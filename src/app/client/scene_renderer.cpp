@@ -1,5 +1,6 @@
 #include "app/client/scene_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -54,7 +55,31 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
+// A batch whose instances all show one pattern reads it from a 2D texture of its own; the rest
+// read the pattern each instance names from the strip of all of them (see pattern_images.h). The
+// lookup takes the rate of change of the unwrapped coordinate, so the mip level does not jump
+// where the repeat wraps. Speed: on the software renderer a lookup into a layer of a texture array
+// costs more than one into a 2D texture, and the ground and the road, snow and rock pieces cover
+// most of the window (BM_ClientFrame1280x720: 3-6% less wall time than the array).
+const char* kPatternStrip = R"(#version 330 core
+uniform sampler2D uPatterns;
+float patternMask(vec2 uv, float layer) {
+  vec2 at = vec2(uv.x, (layer * 256.0 + 64.0 + fract(uv.y) * 128.0) / 2048.0);
+  vec2 rate = vec2(1.0, 128.0 / 2048.0);
+  return textureGrad(uPatterns, at, dFdx(uv) * rate, dFdy(uv) * rate).r;
+}
+)";
+static_assert(kPatternSize == 128 && kStripSlot == 256 && kPatternCount * kStripSlot == 2048);
+constexpr int kStripLevels = 6;  // the last mip level whose slots are 4 rows
+
+const char* kOnePattern = R"(#version 330 core
+uniform sampler2D uPattern;
+float patternMask(vec2 uv, float layer) {
+  return texture(uPattern, uv).r;
+}
+)";
+
+const char* kMeshFragment = R"(
 in vec3 vToEye;
 in vec3 vLight;
 in vec2 vUv;
@@ -62,12 +87,11 @@ flat in vec4 vColor1;
 flat in vec4 vColor2;
 flat in float vLayer;
 in vec4 vTint;
-uniform sampler2DArray uPatterns;
 uniform vec3 uFogColor;
 uniform float uFogScale;  // -(density^2) / ln 2, so the fog is one exp2 of the squared distance
 out vec4 outColor;
 void main() {
-  float mask = texture(uPatterns, vec3(vUv, vLayer)).r;
+  float mask = patternMask(vUv, vLayer);
   vec4 albedo = mix(vColor2, vColor1, mask) * vTint;
   // Fog stays per pixel: the ground and long road pieces span hundreds of metres per triangle.
   float fog = 1.0 - exp2(dot(vToEye, vToEye) * uFogScale);
@@ -232,6 +256,26 @@ void floatAttribute(GLuint location, int size, GLsizei stride, std::size_t offse
   if (perInstance) gl::VertexAttribDivisor(location, 1);
 }
 
+// Mipmapped, trilinear and repeating, alike for the strip and the single patterns, so a surface
+// looks the same through either.
+void patternSampling(GLenum target) {
+  gl::GenerateMipmap(target);
+  gl::TexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  gl::TexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(target, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  gl::TexParameteri(target, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
+// The pattern every instance of a batch shows, or -1 where they differ.
+int onePattern(const std::vector<MeshInstance>& list) {
+  const float first = list.front().layer[0];
+  for (const MeshInstance& m : list) {
+    if (m.layer[0] != first) return -1;
+  }
+  const int p = static_cast<int>(first);
+  return p >= 0 && p < kPatternCount ? p : -1;
+}
+
 // Points the bound vertex array's instance attributes at the bound buffer.
 void pointInstances() {
   const auto is = static_cast<GLsizei>(sizeof(MeshInstance));
@@ -272,8 +316,11 @@ void SceneRenderer::release() {
   gl::DeleteVertexArrays(1, &particleVao_);
   gl::DeleteVertexArrays(1, &sunVao_);
   gl::DeleteTextures(1, &patterns_);
+  if (patternImages_[0]) gl::DeleteTextures(kPatternCount, patternImages_.data());
+  patternImages_.fill(0);
   release(skyDome_);
-  for (GLuint* p : {&meshProgram_, &skyProgram_, &sunProgram_, &blobProgram_, &particleProgram_}) {
+  for (GLuint* p : {&meshProgram_, &onePatternProgram_, &skyProgram_, &sunProgram_, &blobProgram_,
+                    &particleProgram_}) {
     if (*p) gl::DeleteProgram(*p);
     *p = 0;
   }
@@ -282,8 +329,12 @@ void SceneRenderer::release() {
 }
 
 bool SceneRenderer::init(std::string& error) {
-  meshProgram_ = buildProgram("mesh", kMeshVertex, kMeshFragment, error);
-  skyProgram_ = meshProgram_ ? buildProgram("sky", kSkyVertex, kSkyFragment, error) : 0;
+  const std::string layersFragment = std::string(kPatternStrip) + kMeshFragment;
+  const std::string oneFragment = std::string(kOnePattern) + kMeshFragment;
+  meshProgram_ = buildProgram("mesh", kMeshVertex, layersFragment.c_str(), error);
+  onePatternProgram_ =
+      meshProgram_ ? buildProgram("mesh", kMeshVertex, oneFragment.c_str(), error) : 0;
+  skyProgram_ = onePatternProgram_ ? buildProgram("sky", kSkyVertex, kSkyFragment, error) : 0;
   sunProgram_ = skyProgram_ ? buildProgram("sun", kSunVertex, kSunFragment, error) : 0;
   blobProgram_ = sunProgram_ ? buildProgram("shadow", kBlobVertex, kBlobFragment, error) : 0;
   particleProgram_ =
@@ -295,22 +346,24 @@ bool SceneRenderer::init(std::string& error) {
   gl::GenBuffers(1, &seeThroughInstances_);
   makeMesh(ground_, buildPrimitive(MeshPrimitive::Plane));
 
-  // One layer per pattern.
-  gl::GenTextures(1, &patterns_);
-  gl::BindTexture(GL_TEXTURE_2D_ARRAY, patterns_);
+  // Each pattern twice: in the strip and as a 2D texture of its own.
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  std::vector<uint8_t> layers;
+  std::vector<uint8_t> strip(kStripBytes);
+  gl::GenTextures(kPatternCount, patternImages_.data());
   for (int p = 0; p < kPatternCount; ++p) {
     std::vector<uint8_t> img = buildPattern(static_cast<TexturePattern>(p));
-    layers.insert(layers.end(), img.begin(), img.end());
+    gl::BindTexture(GL_TEXTURE_2D, patternImages_[static_cast<std::size_t>(p)]);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPatternSize, kPatternSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                   img.data());
+    patternSampling(GL_TEXTURE_2D);
+    placeInStrip(p, img, strip);
   }
-  gl::TexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, kPatternSize, kPatternSize, kPatternCount, 0,
-                 GL_RED, GL_UNSIGNED_BYTE, layers.data());
-  gl::GenerateMipmap(GL_TEXTURE_2D_ARRAY);
-  gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  gl::TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  gl::GenTextures(1, &patterns_);
+  gl::BindTexture(GL_TEXTURE_2D, patterns_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPatternSize, kStripSlot * kPatternCount, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, strip.data());
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kStripLevels);
+  patternSampling(GL_TEXTURE_2D);
 
   makeSkyDome();
   gl::GenVertexArrays(1, &sunVao_);
@@ -387,8 +440,20 @@ void SceneRenderer::uploadInstances(Mesh& mesh, const std::vector<MeshInstance>&
   gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.data());
 }
 
+void SceneRenderer::usePatterns(const std::vector<MeshInstance>& list) {
+  const int pattern = onePattern(list);
+  if (pattern < 0) {
+    gl::UseProgram(meshProgram_);
+    return;
+  }
+  gl::UseProgram(onePatternProgram_);
+  gl::ActiveTexture(GL_TEXTURE1);
+  gl::BindTexture(GL_TEXTURE_2D, patternImages_[static_cast<std::size_t>(pattern)]);
+}
+
 void SceneRenderer::drawBatch(Mesh& mesh, const std::vector<MeshInstance>& list) {
   if (list.empty()) return;
+  usePatterns(list);
   uploadInstances(mesh, list);
   gl::BindVertexArray(mesh.vao);
   gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -544,18 +609,21 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
   gl::Disable(GL_BLEND);
   gl::DepthFunc(GL_LESS);
   gl::DepthMask(GL_TRUE);
-  gl::UseProgram(meshProgram_);
-  gl::UniformMatrix4fv(gl::GetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
-  uniform3(meshProgram_, "uEye", camera.position);
-  uniform3(meshProgram_, "uLightDir", kSunDir);
-  uniform3(meshProgram_, "uAmbient", light.ambient);
-  uniform3(meshProgram_, "uFogColor", horizon);
   const float density = light.denseFog ? kFogDensity : kHazeDensity;
-  gl::Uniform1f(gl::GetUniformLocation(meshProgram_, "uFogScale"),
-                -density * density / std::log(2.f));
+  for (GLuint program : {onePatternProgram_, meshProgram_}) {
+    gl::UseProgram(program);
+    gl::UniformMatrix4fv(gl::GetUniformLocation(program, "uViewProj"), 1, GL_FALSE, viewProj.m);
+    uniform3(program, "uEye", camera.position);
+    uniform3(program, "uLightDir", kSunDir);
+    uniform3(program, "uAmbient", light.ambient);
+    uniform3(program, "uFogColor", horizon);
+    gl::Uniform1f(gl::GetUniformLocation(program, "uFogScale"), -density * density / std::log(2.f));
+  }
   gl::Uniform1i(gl::GetUniformLocation(meshProgram_, "uPatterns"), 0);
+  gl::UseProgram(onePatternProgram_);
+  gl::Uniform1i(gl::GetUniformLocation(onePatternProgram_, "uPattern"), 1);
   gl::ActiveTexture(GL_TEXTURE0);
-  gl::BindTexture(GL_TEXTURE_2D_ARRAY, patterns_);
+  gl::BindTexture(GL_TEXTURE_2D, patterns_);
   readyModels(list);
   if (!skips(kPartShapes)) {
     for (std::size_t m = 0; m < meshes_.size(); ++m)
@@ -563,6 +631,7 @@ void SceneRenderer::draw(const DrawList& list, const CameraPose& camera, const S
   }
   if (!skips(kPartModels)) drawModels(list);
   if (!skips(kPartGround)) {
+    usePatterns(groundList_);
     gl::BindVertexArray(ground_.vao);
     gl::DrawElementsInstanced(GL_TRIANGLES, ground_.indexCount, GL_UNSIGNED_INT, nullptr, 1);
     ++drawCalls_;

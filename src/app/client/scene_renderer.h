@@ -13,6 +13,7 @@
 #include "app/client/draw_list.h"
 #include "app/client/gl_api.h"
 #include "app/client/mat4.h"
+#include "app/client/pattern_images.h"
 #include "platform/math.h"
 
 namespace gw::client {
@@ -81,6 +82,8 @@ class SceneRenderer {
   void readyModels(const DrawList& list);
   void uploadInstances(Mesh& mesh, const std::vector<MeshInstance>& list);
   void drawModels(const DrawList& list);
+  // Binds the program and texture that read the batch's patterns.
+  void usePatterns(const std::vector<MeshInstance>& list);
   void drawBatch(Mesh& mesh, const std::vector<MeshInstance>& list);
   // The see-through mesh of a SeeThroughInstance::mesh number: a vertex array made on its first
   // use over its opaque mesh's buffers.
@@ -101,8 +104,10 @@ class SceneRenderer {
   std::vector<MeshInstance> seeThroughList_;
   Mesh ground_;
   Mesh skyDome_;
-  GLuint meshProgram_ = 0, skyProgram_ = 0, sunProgram_ = 0, blobProgram_ = 0, particleProgram_ = 0;
-  GLuint patterns_ = 0;
+  GLuint meshProgram_ = 0, onePatternProgram_ = 0, skyProgram_ = 0, sunProgram_ = 0,
+         blobProgram_ = 0, particleProgram_ = 0;
+  GLuint patterns_ = 0;                                // one layer per pattern
+  std::array<GLuint, kPatternCount> patternImages_{};  // the same, one 2D texture each
   GLuint blobVao_ = 0, blobBuffer_ = 0, sunVao_ = 0;
   std::size_t blobCapacity_ = 0;
   GLuint particleVao_ = 0, particleBuffer_ = 0;
