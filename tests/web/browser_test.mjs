@@ -255,23 +255,30 @@ const bearing = (page, vehicle, target) => page.evaluate((v, t) => {
   const yaw = Number(q('gw_value', v, 'Transform', 'eulerAngles.y')) * Math.PI / 180;
   const [fx, fz, dx, dz] = [Math.sin(yaw), Math.cos(yaw), tx - px, tz - pz];
   return { off: Math.atan2(dx * fz - dz * fx, dx * fx + dz * fz) * 180 / Math.PI,
-           distance: Math.hypot(dx, dz) };
+           distance: Math.hypot(dx, dz), x: px, z: pz };
 }, vehicle, target);
 
 // Drives `vehicle` by touch through each of `targets` (each gone once reached) and then into the
-// zone where the driving controls go away: a finger held on the pedal, another on the left or
-// right button while the target lies more than a few degrees off to that side. A target missed
-// close by lies inside the turning circle: the truck drives straight on until it can turn to it.
+// zone where the driving controls go away: a finger on the pedal, another on the left or right
+// button while the target lies more than a few degrees off to that side. The pedal is let go while
+// the truck went more than a metre since the last look, so a machine slow to answer the test's
+// reads gets a slower truck rather than one carried past a zone; close to a target it is held
+// only while the truck points at it (or stands). A target missed close by lies inside the turning
+// circle: the truck drives straight on until it can turn to it.
 async function driveThrough(page, fingers, vehicle, targets) {
   const buttons = { [-1]: 2, 1: 3 };  // the left and right buttons of the driving controls
   let steer = 0;
+  let pedal = true;
+  let last = null;
   let reached = true;
   await fingers.down(1, await drivingRect(page, 0));
   for (const target of targets) {
     reached = reached && await waitFor(page, target, async () => {
       const where = await bearing(page, vehicle, target);
       if (where === null) return true;
-      const { off, distance } = where;
+      const { off, distance, x, z } = where;
+      const moved = last ? Math.hypot(x - last.x, z - last.z) : 0;
+      last = { x, z };
       const missed = Math.abs(off) > 70 && distance < 15;
       const want = missed ? 0 : off > 3 ? 1 : off < -3 ? -1 : 0;
       if (want !== steer) {
@@ -279,9 +286,15 @@ async function driveThrough(page, fingers, vehicle, targets) {
         if (want) await fingers.down(2, await drivingRect(page, buttons[want]));
         steer = want;
       }
-      await sleep(50);
+      const press = moved < 0.05 ||
+          (moved < 1 && (missed || distance > 15 || Math.abs(off) <= 5));
+      if (press !== pedal) {
+        if (press) await fingers.down(1, await drivingRect(page, 0));
+        else await fingers.up(1);
+        pedal = press;
+      }
       return false;
-    }, 30);
+    }, 60);
   }
   await fingers.upAll();
   return reached;
