@@ -131,6 +131,7 @@ class Fingers {
     if (this.points.size > 0) await this.send('touchStart');
   }
   async upAll() {
+    if (this.points.size === 0) return;  // the protocol refuses an end with no touch begun
     this.points.clear();
     await this.send('touchEnd');
   }
