@@ -81,13 +81,19 @@ async function waitFor(page, what, test, seconds) {
   return false;
 }
 
-// A finger on the widget at `path`, where the game draws it.
-async function tap(page, path) {
+// Where the game draws the widget at `path`: [x, y, width, height] in the page's pixels, or null.
+async function widgetRect(page, path) {
   const rect = await page.evaluate(
       (p) => Module.ccall('gw_rect', 'string', ['string', 'number', 'number'],
                           [p, innerWidth, innerHeight]), path);
+  return rect ? rect.split(' ').map(Number) : null;
+}
+
+// A finger on the widget at `path`, where the game draws it.
+async function tap(page, path) {
+  const rect = await widgetRect(page, path);
   if (!rect) return false;
-  const [x, y, w, h] = rect.split(' ').map(Number);
+  const [x, y, w, h] = rect;
   await page.touchscreen.tap(x + w / 2, y + h / 2);
   return true;
 }
@@ -310,9 +316,7 @@ async function joystickTurns(page, fingers, excavator) {
   if (!check(shown, 'the excavator takes over, with its joysticks')) return;
   const body = `${excavator}/mainBody`;
   const from = await value(page, body, 'Transform', 'localEulerAngles.y');
-  const rect = (await page.evaluate(
-      (p) => Module.ccall('gw_rect', 'string', ['string', 'number', 'number'],
-                          [p, innerWidth, innerHeight]), stick)).split(' ').map(Number);
+  const rect = await widgetRect(page, stick);
   await fingers.down(1, rect);
   const [x, y, w, h] = rect;
   for (let step = 1; step <= 5; step++) await fingers.move(1, x + w / 2 + step * w / 10, y + h / 2);
